@@ -124,6 +124,9 @@ public:
         // the box, and SceneGrid::GetSlopeBound's answer for it
         float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         float alongX = 0.0f, alongY = 0.0f, normalTan = 0.0f;
+        // the object's own box as the placement reads it, once taken
+        bool boxKnown = false;
+        kit::BoundingBox box;
     };
     // How far ComputePlacementAt tilts an upright pose turned to the heading
     // (radians about z) at the position: the angle between its z axis and
@@ -133,6 +136,10 @@ public:
     // With a cache the slope may come from a wider box around the position.
     float BoundCandidateTilt(const kit::Vector& position, float heading,
                              TiltBoundCache* cache = nullptr) const;
+    // The same for the heading's cosine and sine, as std::cos and std::sin
+    // give them.
+    float BoundCandidateTilt(const kit::Vector& position, float cosine, float sine,
+                             TiltBoundCache* cache) const;
     // Holds the visibility (render techniques leave it alone) and hides the
     // entity.
     virtual void MakeInvisible();

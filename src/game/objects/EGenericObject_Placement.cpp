@@ -159,8 +159,14 @@ float FaceOffset(int32_t face, const kit::Vector& d, const kit::BoundingBox& box
 }
 
 // Turns the rotation 90 % of the way from d to the ground normal n. Lying on
-// its side (faces 2 and 3) the object takes all three new angles; on the
-// other faces it keeps its heading.
+// its side (faces 2 and 3) the object takes all three angles of the turned
+// rotation; on the other faces it keeps its heading and takes the turned
+// rotation's pitch and roll. The frame is built from the heading of the
+// facing axis and the turned rotation's vertical row (the sines and cosines
+// of its pitch and roll) as the angles' matrix has them; where an angle is
+// not unique (a pitch of 90 degrees, before or after the turn), and on the
+// side faces, the angles are taken and turned back into a matrix, which
+// gives such a rotation its one reading.
 kit::Matrix3 Tilt(const kit::Matrix3& rotation, const kit::Vector& d, const kit::Vector& n, int32_t face,
                   bool normaliseLocalAxis)
 {
@@ -170,12 +176,46 @@ kit::Matrix3 Tilt(const kit::Matrix3& rotation, const kit::Vector& d, const kit:
     const float angle = std::acos(std::clamp(d.Dot(n), -1.0f, 1.0f)) * kTiltShare;
     if (!(std::fabs(angle) > kMinTiltAngle))
         return rotation;
-    const kit::Matrix3 tilted = rotation * kit::Matrix3::FromAxisAngle(axis, angle);
-    const kit::Vector oldAngles = kit::MatrixToEuler(rotation);
-    const kit::Vector newAngles = kit::MatrixToEuler(tilted);
-    if (face == 2 || face == 3)
-        return kit::EulerToMatrix(newAngles);
-    return kit::EulerToMatrix(oldAngles.x, newAngles.y, newAngles.z);
+    const kit::Matrix3 turn = kit::Matrix3::FromAxisAngle(axis, angle);
+    const float* r = rotation.m;
+    const float* t = turn.m;
+    // the turned rotation's vertical row: (-sin p, cos p sin r, cos p cos r)
+    const float z0 = r[6] * t[0] + r[7] * t[3] + r[8] * t[6];
+    const float z1 = r[6] * t[1] + r[7] * t[4] + r[8] * t[7];
+    const float z2 = r[6] * t[2] + r[7] * t[5] + r[8] * t[8];
+    const float sp = std::clamp(-z0, -1.0f, 1.0f);
+    // the facing axis's heading: (cos y, sin y) times cos p of the rotation
+    const float hx = r[0];
+    const float hy = r[3];
+    const float heading = std::sqrt(hx * hx + hy * hy);
+    const float roll = std::sqrt(z1 * z1 + z2 * z2);
+    constexpr float kGimbal = 0.99999f;
+    if (face == 2 || face == 3 || std::fabs(sp) > kGimbal ||
+        std::fabs(std::clamp(-r[6], -1.0f, 1.0f)) > kGimbal || !(heading > 0.0f) || !(roll > 0.0f))
+    {
+        const kit::Matrix3 tilted = rotation * turn;
+        const kit::Vector oldAngles = kit::MatrixToEuler(rotation);
+        const kit::Vector newAngles = kit::MatrixToEuler(tilted);
+        if (face == 2 || face == 3)
+            return kit::EulerToMatrix(newAngles);
+        return kit::EulerToMatrix(oldAngles.x, newAngles.y, newAngles.z);
+    }
+    const float cy = hx / heading;
+    const float sy = hy / heading;
+    const float cp = std::sqrt(std::max(0.0f, 1.0f - sp * sp));
+    const float sr = z1 / roll;
+    const float cr = z2 / roll;
+    kit::Matrix3 out;
+    out.m[0] = cy * cp;
+    out.m[1] = cy * sp * sr - sy * cr;
+    out.m[2] = cy * sp * cr + sy * sr;
+    out.m[3] = sy * cp;
+    out.m[4] = sy * sp * sr + cy * cr;
+    out.m[5] = sy * sp * cr - cy * sr;
+    out.m[6] = -sp;
+    out.m[7] = cp * sr;
+    out.m[8] = cp * cr;
+    return out;
 }
 
 void DrawGroundQuad(const kit::Vector ground[4])
@@ -235,6 +275,12 @@ void EGenericObject::ComputePlacementAt(kit::Vector& position, kit::Matrix3& rot
 float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float heading,
                                          TiltBoundCache* cache) const
 {
+    return BoundCandidateTilt(position, std::cos(heading), std::sin(heading), cache);
+}
+
+float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float c, float s,
+                                         TiltBoundCache* cache) const
+{
     switch (mPlacement)
     {
     case kPlacementFree:
@@ -251,13 +297,16 @@ float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float head
     }
     if (mBoxMin.x == mBoxMax.x && mBoxMin.y == mBoxMax.y && mBoxMin.z == mBoxMax.z)
         return 0.0f;
-    const kit::BoundingBox box = LocalBox(mEntity);
+    if (cache != nullptr && !cache->boxKnown)
+    {
+        cache->box = LocalBox(mEntity);
+        cache->boxKnown = true;
+    }
+    const kit::BoundingBox box = cache != nullptr ? cache->box : LocalBox(mEntity);
     if (IsEmptyBox(box))
         return 0.0f;
     // Upright, the object rests on its bottom face, a rectangle along the
     // heading; its x-y box, one unit wider for the rounding of its corners.
-    const float c = std::cos(heading);
-    const float s = std::sin(heading);
     const float ac = std::fabs(c);
     const float as = std::fabs(s);
     const float midX = (box.min.x + box.max.x) * 0.5f;
@@ -292,14 +341,14 @@ float EGenericObject::BoundCandidateTilt(const kit::Vector& position, float head
         if (cache != nullptr && grid->GetSlopeBound(minX - kCacheMargin, minY - kCacheMargin,
                                                     maxX + kCacheMargin, maxY + kCacheMargin, normals, slope))
         {
-            *cache = {true,
-                      minX - kCacheMargin,
-                      minY - kCacheMargin,
-                      maxX + kCacheMargin,
-                      maxY + kCacheMargin,
-                      slope.alongX,
-                      slope.alongY,
-                      slope.normalTan};
+            cache->valid = true;
+            cache->minX = minX - kCacheMargin;
+            cache->minY = minY - kCacheMargin;
+            cache->maxX = maxX + kCacheMargin;
+            cache->maxY = maxY + kCacheMargin;
+            cache->alongX = slope.alongX;
+            cache->alongY = slope.alongY;
+            cache->normalTan = slope.normalTan;
         }
         else if (!grid->GetSlopeBound(minX, minY, maxX, maxY, normals, slope))
         {
@@ -399,19 +448,39 @@ void EGenericObject::PlaceOnFace(int32_t mode, kit::Vector& position, kit::Matri
     const kit::BoundingBox box = LocalBox(mEntity);
     if (IsEmptyBox(box))
         return;
-    kit::Vector corners[8];
-    WorldCorners(box, rotation, position, corners);
-    kit::Vector d;
-    const int32_t face = RestingFace(corners, rotation, d);
     const auto groundUnder = [mode](const kit::Vector& corner)
     { return mode == kPlacementFaceOnTerrain ? TerrainHeight(corner.x, corner.y) : GroundHeight(corner); };
 
     kit::Vector ground[4];
-    for (int32_t k = 0; k < 4; ++k)
+    kit::Vector d;
+    int32_t face = kBottomFace;
+    const float* r = rotation.m;
+    if (r[2] == 0.0f && r[5] == 0.0f && r[6] == 0.0f && r[7] == 0.0f && r[8] == 1.0f &&
+        (box.max.x - box.min.x) * (box.max.y - box.min.y) >= 1.0f)
     {
-        ground[k] = corners[kFaces[face][k]];
-        ground[k].z = groundUnder(ground[k]);
+        // Upright (turned about the vertical only): it rests on its bottom,
+        // whose corners share the height, and d is the vertical. The corners
+        // come out as the whole box's would.
+        d = kit::Vector(0.0f, 0.0f, 1.0f);
+        const float z = box.min.z + position.z;
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            const int32_t* pick = kCornerPicks[kFaces[kBottomFace][k]];
+            const float x = pick[0] != 0 ? box.max.x : box.min.x;
+            const float y = pick[1] != 0 ? box.max.y : box.min.y;
+            ground[k] = kit::Vector(r[0] * x + r[1] * y + position.x, r[3] * x + r[4] * y + position.y, z);
+        }
     }
+    else
+    {
+        kit::Vector corners[8];
+        WorldCorners(box, rotation, position, corners);
+        face = RestingFace(corners, rotation, d);
+        for (int32_t k = 0; k < 4; ++k)
+            ground[k] = corners[kFaces[face][k]];
+    }
+    for (kit::Vector& corner : ground)
+        corner.z = groundUnder(corner);
     if (!candidate && s_debug.GetBool())
         DrawGroundQuad(ground);
     const kit::Vector normal = ((ground[2] - ground[0]).Cross(ground[1] - ground[0]) +

@@ -135,6 +135,42 @@ void OrientedBox::UpdateRadii()
     mGroundRadius = std::sqrt(e.x * e.x + e.y * e.y);
 }
 
+namespace
+{
+
+// fmin and fmax over the values in order. Without a NaN, and unless the
+// answer is a zero (whose sign fmin and fmax may take from either zero),
+// that is the smallest and the largest value, to the bit: comparisons find
+// them for a fraction of the library calls.
+void BoundsOf(const float (&values)[8], float& low, float& high)
+{
+    float lo = values[0];
+    float hi = values[0];
+    bool number = values[0] == values[0];
+    for (int32_t i = 1; i < 8; ++i)
+    {
+        const float v = values[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+        number = number && v == v;
+    }
+    if (number && lo != 0.0f && hi != 0.0f)
+    {
+        low = lo;
+        high = hi;
+        return;
+    }
+    low = values[0];
+    high = values[0];
+    for (int32_t i = 1; i < 8; ++i)
+    {
+        low = std::fmin(low, values[i]);
+        high = std::fmax(high, values[i]);
+    }
+}
+
+} // namespace
+
 void OrientedBox::ComputeBounds()
 {
     const float x = mHalfExtents.x;
@@ -142,20 +178,19 @@ void OrientedBox::ComputeBounds()
     const float z = mHalfExtents.z;
     const kit::Vector corners[8] = {{-x, -y, -z}, {x, -y, -z}, {x, y, -z}, {-x, y, -z},
                                     {-x, -y, z},  {x, -y, z},  {x, y, z},  {-x, y, z}};
+    float xs[8];
+    float ys[8];
+    float zs[8];
     for (int32_t i = 0; i < 8; ++i)
     {
         const kit::Vector p = mRotation * corners[i] + mCentre;
-        if (i == 0)
-        {
-            mBoundsMin = p;
-            mBoundsMax = p;
-            continue;
-        }
-        mBoundsMin = kit::Vector(std::fmin(mBoundsMin.x, p.x), std::fmin(mBoundsMin.y, p.y),
-                                 std::fmin(mBoundsMin.z, p.z));
-        mBoundsMax = kit::Vector(std::fmax(mBoundsMax.x, p.x), std::fmax(mBoundsMax.y, p.y),
-                                 std::fmax(mBoundsMax.z, p.z));
+        xs[i] = p.x;
+        ys[i] = p.y;
+        zs[i] = p.z;
     }
+    BoundsOf(xs, mBoundsMin.x, mBoundsMax.x);
+    BoundsOf(ys, mBoundsMin.y, mBoundsMax.y);
+    BoundsOf(zs, mBoundsMin.z, mBoundsMax.z);
     mBoundsMin.w = 1.0f;
     mBoundsMax.w = 1.0f;
     mBoundsValid = true;

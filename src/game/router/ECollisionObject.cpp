@@ -464,6 +464,31 @@ bool ECollisionBox::Intersects(const ECollisionObject& other) const
     return prism->ContainsPoint(mBox.GetCenter());
 }
 
+void ECollisionBox::AssignWithoutOutline(const ECollisionBox& other)
+{
+    if (this == &other)
+        return;
+    mQueryMark = other.mQueryMark;
+    mCellMinX = other.mCellMinX;
+    mCellMinY = other.mCellMinY;
+    mCellMaxX = other.mCellMaxX;
+    mCellMaxY = other.mCellMaxY;
+    mStamp = other.mStamp;
+    mId = other.mId;
+    mKind = other.mKind;
+    mShape = other.mShape;
+    mIgnoreOwner = other.mIgnoreOwner;
+    mOwner = other.mOwner;
+    mSpeedValues = other.mSpeedValues;
+    mTerrainName = other.mTerrainName;
+    mBox = other.mBox;
+    mLocalOffset = other.mLocalOffset;
+    mLocalRotation = other.mLocalRotation;
+    mFootprintDirty = true;
+    mVirtualTestMode = other.mVirtualTestMode;
+    mFixedRotation = other.mFixedRotation;
+}
+
 void ECollisionBox::RebuildFootprint()
 {
     mFootprintDirty = false;

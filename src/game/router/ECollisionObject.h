@@ -198,6 +198,10 @@ public:
     // points first; any other value never).
     bool Intersects(const ECollisionObject& other) const;
     void RebuildFootprint();
+    // What operator= does but for the outline, which keeps what it held and
+    // is out of date (made again when asked for): a copy that a query
+    // places and tests by its box only.
+    void AssignWithoutOutline(const ECollisionBox& other);
 
     // Placement from the owner's position and rotation.
     void SetTransform(const kit::Vector& position, const kit::Matrix3& rotation, bool markDirty);
@@ -230,6 +234,8 @@ public:
                                  float* footprintArea);
 
 protected:
+    // (AssignWithoutOutline copies each member of both classes but the
+    // outline: a member added here or in the base goes there too)
     OrientedBox mBox;
     kit::Vector mLocalOffset{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Matrix3 mLocalRotation;

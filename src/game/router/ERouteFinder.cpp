@@ -27,13 +27,15 @@ void RemoveFrom(std::vector<EActor*>& list, EActor* actor)
 void ERouteFinder::AddObject(EActor* object)
 {
     ++mObjectAdds;
-    AddOnce(mObjects, object);
+    if (object != nullptr && mHeldObjects.insert(object).second)
+        mObjects.push_back(object);
     mEnvironment->AddObject(object);
 }
 
 void ERouteFinder::RemoveObject(EActor* object)
 {
-    RemoveFrom(mObjects, object);
+    if (mHeldObjects.erase(object) != 0)
+        RemoveFrom(mObjects, object);
     mEnvironment->RemoveObject(object);
     // the search must not outlive the object it moves
     if (EGenericObject* generic = EActor::AsGenericObject(object))
@@ -70,7 +72,7 @@ void ERouteFinder::RemoveStreet(EActor* street, bool rebuild)
 
 bool ERouteFinder::UpdateObject(EActor* object)
 {
-    if (object == nullptr || std::find(mObjects.begin(), mObjects.end(), object) == mObjects.end())
+    if (object == nullptr || mHeldObjects.count(object) == 0)
         return false;
     ++mObjectUpdates;
     // an object without volumes is held all the same
@@ -107,7 +109,9 @@ bool ERouteFinder::UpdateObjectTerrain(EActor* object)
 
 bool ERouteFinder::Contains(const EActor* actor) const
 {
-    for (const std::vector<EActor*>* list : {&mObjects, &mVirtualObjects, &mStreets})
+    if (mHeldObjects.count(actor) != 0)
+        return true;
+    for (const std::vector<EActor*>* list : {&mVirtualObjects, &mStreets})
         if (std::find(list->begin(), list->end(), actor) != list->end())
             return true;
     return false;

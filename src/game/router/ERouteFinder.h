@@ -10,7 +10,12 @@
 // - Update, once per frame, shares 0.012 s of game-clock time among the
 //   computing searches by weight (5; civilians 2, animals 1): each gets the
 //   budget left times its weight over the weights of itself and the
-//   searches after it, and is charged the time it actually used.
+//   searches after it in the frame's round, but never less than a minimum
+//   turn (0.004 s), and is charged the time it actually used. The round
+//   goes on where the last frame's stopped, wrapping round the active list:
+//   with many waiting searches every one gets its turns in order, each long
+//   enough that its graph's first reads from memory cost little against
+//   its work. A frame may run over its budget by one minimum turn.
 // - The pending searches are ordered by their object's identifier (then by
 //   request), so the save block and the rebuilt active list come out the
 //   same in every run.
@@ -32,6 +37,7 @@
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class BLFile;
@@ -51,6 +57,8 @@ class ERouteFinder : public BLSingleton<ERouteFinder>
 public:
     // The per-frame budget of the searches, in seconds of game-clock time.
     static constexpr float kFrameBudget = 0.012f;
+    // The shortest turn a search gets in a frame, however small its share.
+    static constexpr float kMinimumTurn = 0.004f;
 
     ERouteFinder();
     // Clears everything (the searches and the route tests go).
@@ -98,8 +106,12 @@ public:
     // The object's pending search; null without one.
     ERouterSearch* GetSearch(const EGenericObject* object) const;
     int32_t GetSearchCount() const { return mSearches.GetCount(); }
-    // The computing searches in the order Update serves them.
+    // The computing searches in the order of the active list (by weight,
+    // then by request); Update's round starts at the next turn's search.
     std::vector<ERouterSearch*> GetActiveSearches() const;
+    // The search whose turn comes first in the next frame; null without
+    // computing searches.
+    ERouterSearch* GetNextTurn() const;
     // The game-clock time Update measures with; tests install a clock of
     // their own (an empty function gives the game clock back).
     using Clock = std::function<double()>;
@@ -365,6 +377,8 @@ private:
     void DiscardSearch(SearchMap::Node* node);
     // Unlinks the search's node of the active list, when it has one.
     void Deactivate(const ERouterSearch* search);
+    // Unlinks the node; the next turn moves on to the node after it.
+    void RemoveActive(BLList<ERouterSearch*>::Node* node);
     // A new entry: keyed by the object's identifier, then by request.
     SearchMap::Node* InsertSearch(EGenericObject* object, ERouterSearch* search);
     double ClockTime() const;
@@ -379,6 +393,8 @@ private:
     std::unordered_map<const EGenericObject*, SearchMap::Node*> mSearchNodes;
     uint32_t mNextSearchSerial = 0;
     BLList<ERouterSearch*> mActiveSearches;
+    // Where the next frame's round starts; null: at the head.
+    BLList<ERouterSearch*>::Node* mNextTurn = nullptr;
     std::vector<std::unique_ptr<ERouteTest>> mRouteTests;
     Clock mClock;
 
@@ -388,6 +404,9 @@ private:
     int32_t mVirtualObjectUpdates = 0;
     int32_t mObjectAdds = 0;
     std::vector<EActor*> mObjects;
+    // the same objects, for the question whether one is held (asked by
+    // every move of an object)
+    std::unordered_set<const EActor*> mHeldObjects;
     std::vector<EActor*> mVirtualObjects;
     std::vector<EActor*> mStreets;
     BoxTest mBoxTest;

@@ -13,6 +13,7 @@
 #include "platform/kit/KitProfiling.h"
 #include "render/GameClock.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
@@ -80,10 +81,17 @@ void ERouteFinder::Deactivate(const ERouterSearch* search)
     {
         if (node->mItem == search)
         {
-            mActiveSearches.RemoveNode(node);
+            RemoveActive(node);
             return;
         }
     }
+}
+
+void ERouteFinder::RemoveActive(BLList<ERouterSearch*>::Node* node)
+{
+    if (mNextTurn == node)
+        mNextTurn = node->mNext;
+    mActiveSearches.RemoveNode(node);
 }
 
 void ERouteFinder::DiscardSearch(SearchMap::Node* node)
@@ -149,6 +157,13 @@ ERouterSearch* ERouteFinder::GetSearch(const EGenericObject* object) const
     return node != nullptr ? node->mValue.search : nullptr;
 }
 
+ERouterSearch* ERouteFinder::GetNextTurn() const
+{
+    if (mNextTurn != nullptr)
+        return mNextTurn->mItem;
+    return mActiveSearches.IsEmpty() ? nullptr : mActiveSearches.GetHead()->mItem;
+}
+
 std::vector<ERouterSearch*> ERouteFinder::GetActiveSearches() const
 {
     std::vector<ERouterSearch*> searches;
@@ -191,22 +206,30 @@ void ERouteFinder::Update()
         weights += search->GetWeight();
     double budget = static_cast<double>(kFrameBudget);
 
-    BLList<ERouterSearch*>::Node* node = mActiveSearches.GetHead();
-    while (node != nullptr && budget > 0.0)
+    // one round at most, from where the last frame's stopped
+    BLList<ERouterSearch*>::Node* node = mNextTurn != nullptr ? mNextTurn : mActiveSearches.GetHead();
+    int32_t turns = mActiveSearches.GetCount();
+    while (node != nullptr && turns-- > 0 && budget > 0.0)
     {
         const double started = ClockTime();
         ERouterSearch* search = node->mItem;
-        const double share = budget / static_cast<double>(weights) * static_cast<double>(search->GetWeight());
+        const double share =
+            std::max(budget / static_cast<double>(weights) * static_cast<double>(search->GetWeight()),
+                     static_cast<double>(kMinimumTurn));
         weights -= search->GetWeight();
-        // the next node first: a finished search leaves the list below
-        BLList<ERouterSearch*>::Node* next = node->mNext;
         search->Compute(share);
+        // the next node first, wrapping round to the head: a finished search
+        // leaves the list below
+        BLList<ERouterSearch*>::Node* next = node->mNext != nullptr ? node->mNext : mActiveSearches.GetHead();
+        if (next == node)
+            next = nullptr;
         if (search->GetStatus() != ERouterSearch::kStatusComputing)
-            mActiveSearches.RemoveNode(node);
+            RemoveActive(node);
         // the time actually used is charged, not the share
         budget -= ClockTime() - started;
         node = next;
     }
+    mNextTurn = node;
 }
 
 // ---- Clearing and drawing ----
@@ -218,6 +241,7 @@ void ERouteFinder::Clear()
     mEnvironment->Clear();
     mLaneSide = mEnvironment->GetLaneSide() != 0;
     mActiveSearches.Clear();
+    mNextTurn = nullptr;
     {
         SearchMap::ScopedIterationLock lock(mSearches);
         for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
@@ -229,6 +253,7 @@ void ERouteFinder::Clear()
     mSearches.Clear();
     mSearchNodes.clear();
     mObjects.clear();
+    mHeldObjects.clear();
     mVirtualObjects.clear();
     mStreets.clear();
 }

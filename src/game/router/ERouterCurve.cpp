@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
@@ -52,6 +57,34 @@ void ERouterCurve::Recompute()
     for (int32_t i = 0; i < mDegree && i < kMaxDegree; ++i)
         mDeltas[i] = Delta(mPoints[i], mPoints[i + 1]);
     mLength = mDegree == 0 ? 0.0f : GetLengthAt(1.0f);
+}
+
+bool ERouterCurve::IsRebuiltByItsSetter() const
+{
+    // Every other member follows from the degree and the points, and nothing
+    // but the setters and the record's reader writes them.
+    if (mDegree < 2 || mDegree > kMaxDegree)
+        return false;
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int32_t i = 0; i <= kMaxDegree; ++i)
+    {
+        const kit::Vector& p = mPoints[i];
+        if (!sameBits(p.w, 1.0f))
+            return false;
+        if (i > mDegree && !(sameBits(p.x, 0.0f) && sameBits(p.y, 0.0f) && sameBits(p.z, 0.0f)))
+            return false;
+    }
+    return true;
+}
+
+void ERouterCurve::SetMeasured(int32_t degree, const kit::Vector* points, float length)
+{
+    mDegree = static_cast<int8_t>(degree);
+    for (int32_t i = 0; i <= kMaxDegree; ++i)
+        mPoints[i] = i <= degree ? kit::Vector(points[i].x, points[i].y, points[i].z, 1.0f) : kit::Vector();
+    for (int32_t i = 0; i < kMaxDegree; ++i)
+        mDeltas[i] = i < degree ? Delta(mPoints[i], mPoints[i + 1]) : kit::Vector();
+    mLength = length;
 }
 
 void ERouterCurve::SetLine(const kit::Vector& p0, const kit::Vector& p1, const kit::Vector& p2)
@@ -148,6 +181,60 @@ kit::Vector ERouterCurve::GetPoint(float t) const
     return result;
 }
 
+void ERouterCurve::GetPlanePoints(int32_t steps, float* xs, float* ys) const
+{
+    // GetPoint's sums term by term, for all parameters at once: each
+    // parameter's values come out of the same operations in the same order
+    const kit::Vector* p = mPoints;
+    const float n = static_cast<float>(steps);
+    switch (mDegree)
+    {
+    case 2:
+        for (int32_t i = 0; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / n;
+            const float s = 1.0f - t;
+            const float b0 = s * s;
+            const float b1 = 2.0f * t * s;
+            const float b2 = t * t;
+            xs[i] = p[0].x * b0 + p[1].x * b1 + p[2].x * b2;
+            ys[i] = p[0].y * b0 + p[1].y * b1 + p[2].y * b2;
+        }
+        break;
+    case 3:
+        for (int32_t i = 0; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / n;
+            const float s = 1.0f - t;
+            const float b0 = s * s * s;
+            const float b1 = 3.0f * t * s * s;
+            const float b2 = 3.0f * t * t * s;
+            const float b3 = t * t * t;
+            xs[i] = p[0].x * b0 + p[1].x * b1 + p[2].x * b2 + p[3].x * b3;
+            ys[i] = p[0].y * b0 + p[1].y * b1 + p[2].y * b2 + p[3].y * b3;
+        }
+        break;
+    case 4:
+        for (int32_t i = 0; i <= steps; ++i)
+        {
+            const float t = static_cast<float>(i) / n;
+            const float s = 1.0f - t;
+            const float b0 = s * s * s * s;
+            const float b1 = 4.0f * t * s * s * s;
+            const float b2 = 6.0f * t * t * s * s;
+            const float b3 = 4.0f * t * t * t * s;
+            const float b4 = t * t * t * t;
+            xs[i] = p[0].x * b0 + p[1].x * b1 + p[2].x * b2 + p[3].x * b3 + p[4].x * b4;
+            ys[i] = p[0].y * b0 + p[1].y * b1 + p[2].y * b2 + p[3].y * b3 + p[4].y * b4;
+        }
+        break;
+    default:
+        for (int32_t i = 0; i <= steps; ++i)
+            xs[i] = ys[i] = 0.0f;
+        break;
+    }
+}
+
 kit::Vector ERouterCurve::GetDerivative(float t) const
 {
     const float s = 1.0f - t;
@@ -173,16 +260,133 @@ kit::Vector ERouterCurve::GetDerivative(float t) const
     return result;
 }
 
+namespace
+{
+
+// The ground-plane speeds |(dB/dt).xy| of a curve of the degree with the
+// difference vectors d at the parameters u[0 .. count - 1], each from
+// GetDerivative's sums term by term in the same order.
+template <int32_t Degree>
+void PlaneSpeeds(const kit::Vector* d, const float* u, int32_t count, float* speed)
+{
+#if defined(__SSE2__)
+    // four parameters at once, lane by lane the same operations
+    const auto splat = [](float v) { return _mm_set1_ps(v); };
+    for (int32_t i = 0; i + 4 <= count; i += 4)
+    {
+        const __m128 v = _mm_loadu_ps(u + i);
+        const __m128 s = _mm_sub_ps(splat(1.0f), v);
+        __m128 x;
+        __m128 y;
+        if constexpr (Degree == 2)
+        {
+            x = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].x), s), _mm_mul_ps(splat(d[1].x), v)),
+                           splat(2.0f));
+            y = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].y), s), _mm_mul_ps(splat(d[1].y), v)),
+                           splat(2.0f));
+        }
+        else if constexpr (Degree == 3)
+        {
+            const __m128 b0 = _mm_mul_ps(s, s);
+            const __m128 b1 = _mm_mul_ps(_mm_mul_ps(splat(2.0f), v), s);
+            const __m128 b2 = _mm_mul_ps(v, v);
+            x = _mm_mul_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].x), b0), _mm_mul_ps(splat(d[1].x), b1)),
+                           _mm_mul_ps(splat(d[2].x), b2)),
+                splat(3.0f));
+            y = _mm_mul_ps(
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].y), b0), _mm_mul_ps(splat(d[1].y), b1)),
+                           _mm_mul_ps(splat(d[2].y), b2)),
+                splat(3.0f));
+        }
+        else
+        {
+            const __m128 ss = _mm_mul_ps(s, s);
+            const __m128 b0 = _mm_mul_ps(ss, s);
+            const __m128 v3 = _mm_mul_ps(splat(3.0f), v);
+            const __m128 b1 = _mm_mul_ps(_mm_mul_ps(v3, s), s);
+            const __m128 b2 = _mm_mul_ps(_mm_mul_ps(v3, v), s);
+            const __m128 b3 = _mm_mul_ps(_mm_mul_ps(v, v), v);
+            x = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].x), b0),
+                                                            _mm_mul_ps(splat(d[1].x), b1)),
+                                                 _mm_mul_ps(splat(d[2].x), b2)),
+                                      _mm_mul_ps(splat(d[3].x), b3)),
+                           splat(4.0f));
+            y = _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(splat(d[0].y), b0),
+                                                            _mm_mul_ps(splat(d[1].y), b1)),
+                                                 _mm_mul_ps(splat(d[2].y), b2)),
+                                      _mm_mul_ps(splat(d[3].y), b3)),
+                           splat(4.0f));
+        }
+        _mm_storeu_ps(speed + i, _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y))));
+    }
+    const int32_t done = count - count % 4;
+#else
+    const int32_t done = 0;
+#endif
+    for (int32_t i = done; i < count; ++i)
+    {
+        const float v = u[i];
+        const float s = 1.0f - v;
+        float x;
+        float y;
+        if constexpr (Degree == 2)
+        {
+            x = (d[0].x * s + d[1].x * v) * 2.0f;
+            y = (d[0].y * s + d[1].y * v) * 2.0f;
+        }
+        else if constexpr (Degree == 3)
+        {
+            const float b0 = s * s;
+            const float b1 = 2.0f * v * s;
+            const float b2 = v * v;
+            x = (d[0].x * b0 + d[1].x * b1 + d[2].x * b2) * 3.0f;
+            y = (d[0].y * b0 + d[1].y * b1 + d[2].y * b2) * 3.0f;
+        }
+        else
+        {
+            const float b0 = s * s * s;
+            const float b1 = 3.0f * v * s * s;
+            const float b2 = 3.0f * v * v * s;
+            const float b3 = v * v * v;
+            x = (d[0].x * b0 + d[1].x * b1 + d[2].x * b2 + d[3].x * b3) * 4.0f;
+            y = (d[0].y * b0 + d[1].y * b1 + d[2].y * b2 + d[3].y * b3) * 4.0f;
+        }
+        speed[i] = std::sqrt(x * x + y * y);
+    }
+}
+
+} // namespace
+
 float ERouterCurve::GetLengthAt(float t) const
 {
+    // the speeds at the ten nodes h +- h a_k, then their weighted sum in the
+    // order of the rule (twelve slots: the vector steps take four at once)
     const float h = t * 0.5f;
-    float sum = 0.0f;
+    float u[12] = {};
     for (int32_t k = 0; k < 5; ++k)
     {
-        const kit::Vector a = GetDerivative(h + h * kAbscissae[k]);
-        const kit::Vector b = GetDerivative(h - h * kAbscissae[k]);
-        sum += kWeights[k] * (std::sqrt(a.x * a.x + a.y * a.y) + std::sqrt(b.x * b.x + b.y * b.y));
+        u[2 * k] = h + h * kAbscissae[k];
+        u[2 * k + 1] = h - h * kAbscissae[k];
     }
+    float speed[12] = {};
+    switch (mDegree)
+    {
+    case 2:
+        PlaneSpeeds<2>(mDeltas, u, 12, speed);
+        break;
+    case 3:
+        PlaneSpeeds<3>(mDeltas, u, 12, speed);
+        break;
+    case 4:
+        PlaneSpeeds<4>(mDeltas, u, 12, speed);
+        break;
+    default:
+        break;
+    }
+    float sum = 0.0f;
+    for (int32_t k = 0; k < 5; ++k)
+        sum += kWeights[k] * (speed[2 * k] + speed[2 * k + 1]);
     return h * sum;
 }
 
@@ -252,8 +456,19 @@ float ERouterCurve::GetParameterAtLength(float length, LengthMemo& memo) const
 float ERouterCurve::GetParameterAtLength(float length, BisectionTrail& trail) const
 {
     return BisectLength(mLength, length,
-                        [&](int32_t step, size_t, float t)
+                        [&](int32_t step, size_t node, float t)
                         {
+                            if (node < (size_t{1} << BisectionTrail::kKeptLevels))
+                            {
+                                uint64_t& word = trail.mKept.bits[node / 64];
+                                const uint64_t bit = uint64_t{1} << (node % 64);
+                                if ((word & bit) == 0)
+                                {
+                                    trail.mKeptLengths[node] = GetLengthAt(t);
+                                    word |= bit;
+                                }
+                                return trail.mKeptLengths[node];
+                            }
                             BisectionTrail::Step& kept = trail.mSteps[step];
                             int32_t way = 0;
                             while (way < kept.count && kept.parameters[way] != t)

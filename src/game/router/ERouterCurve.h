@@ -34,6 +34,9 @@ public:
     // than 2 to 4.
     kit::Vector GetPoint(float t) const;
     kit::Vector GetDerivative(float t) const;
+    // The x and y of GetPoint(i / steps) for i = 0 to steps, to the bit,
+    // into xs and ys (steps + 1 each; steps at least 1).
+    void GetPlanePoints(int32_t steps, float* xs, float* ys) const;
     // Ground-plane arc length from 0 to t (10-point Gauss-Legendre).
     float GetLengthAt(float t) const;
     // The parameter at which the arc length from the start is the length: 0
@@ -71,18 +74,28 @@ public:
     // their first steps, and each of these is measured once. A step's
     // parameter tells the path of decisions that led to it, so an entry is
     // found by the parameter alone. Clear it before it serves another curve.
+    // The first levels of the bisection's tree (the parameters every
+    // length's search starts with) are kept whole, one entry per parameter.
     class BisectionTrail
     {
     public:
         static constexpr int32_t kWays = 4;
+        static constexpr int32_t kKeptLevels = 8;
         void Clear()
         {
             for (Step& step : mSteps)
                 step.count = step.next = 0;
+            mKept = {};
         }
 
     private:
         friend class ERouterCurve;
+        // heap order: 1 the root, 2i and 2i + 1 the lower and upper halves
+        float mKeptLengths[1 << kKeptLevels] = {};
+        struct Known
+        {
+            uint64_t bits[(1 << kKeptLevels) / 64] = {};
+        } mKept;
         struct Step
         {
             float parameters[kWays] = {};
@@ -108,6 +121,15 @@ public:
     // record fails the read and leaves the curve as it was.
     bool SerializeTo(EArchive* archive) const;
     bool SerializeFrom(EArchive* archive);
+
+    // Whether a setter makes this very curve again of its control points: a
+    // degree of 2 to 4, w 1 in each point, nothing past the degree (a curve
+    // of a setter or of a record whose points carry w 1).
+    bool IsRebuiltByItsSetter() const;
+    // The curve the setter of the degree (2 to 4) makes of the points, their
+    // w taken as 1, given the length that setter measured for them: the same
+    // curve without measuring it again.
+    void SetMeasured(int32_t degree, const kit::Vector* points, float length);
 
     int32_t GetDegree() const { return mDegree; }
     const kit::Vector& GetControlPoint(int32_t index) const { return mPoints[index]; }

@@ -53,12 +53,21 @@ public:
 void PlaceWidenedCopy(const ECollisionBox& source, float margin, bool widenZ, const kit::Vector& position,
                       const kit::Matrix3& rotation, ECollisionBox& copy)
 {
-    copy = source;
+    copy.AssignWithoutOutline(source);
     const kit::Vector& e = source.GetBox().GetExtents();
     copy.SetExtents(kit::Vector(e.x + margin, e.y + margin, widenZ ? e.z + margin : e.z), true);
+    // the outline is made again when it is asked for (the queries read the
+    // box and its bounds; a boat's scan makes the outline itself)
     copy.SetTransform(position, rotation, true);
     copy.GetBox().ComputeBounds();
-    copy.RebuildFootprint();
+}
+
+// The copy the queries place, kept with its storage from query to query
+// (main thread only; each query is done with it before the next).
+ECollisionBox& ScratchBox()
+{
+    static ECollisionBox& scratch = *new ECollisionBox();
+    return scratch;
 }
 
 // A virtual object's volume closed to cars and open to boats, ships or
@@ -113,7 +122,7 @@ bool ERouterEnvironment::HasCollisionForClass(EActor* object, const kit::Vector&
     if (volumes == nullptr)
         return false;
     EGenericObject* mover = EActor::AsGenericObject(object);
-    ECollisionBox scratch;
+    ECollisionBox& scratch = ScratchBox();
     for (ECollisionObject* volume : *volumes)
     {
         const auto* box = ToCollisionBox(volume);
@@ -143,7 +152,7 @@ bool ERouterEnvironment::FindCollisions(EActor* object, const kit::Vector& posit
     if (volumes == nullptr)
         return false;
     EGenericObject* mover = EActor::AsGenericObject(object);
-    ECollisionBox scratch;
+    ECollisionBox& scratch = ScratchBox();
     bool hit = false;
     for (ECollisionObject* volume : *volumes)
     {
@@ -314,7 +323,7 @@ bool ERouterEnvironment::GetNearestPlacedVolumeDistance(const EActor* object, co
     bool found = false;
     float nearest = 0.0f;
     kit::Vector nearestOffset;
-    ECollisionBox scratch;
+    ECollisionBox& scratch = ScratchBox();
     for (const ECollisionObject* volume : *volumes)
     {
         const auto* box = ToCollisionBox(volume);

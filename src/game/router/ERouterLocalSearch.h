@@ -237,13 +237,16 @@ public:
             float mPriority;
             int32_t mCurve1;
             int32_t mCurve2;
+            // the lengths of curves kept as their control points
+            float mLength1;
+            float mLength2;
             uint8_t mDirection;
             uint8_t mForm1;
             uint8_t mForm2;
         };
-        // Where the curve is kept, with its form.
-        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form);
-        void RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const;
+        // Where the curve is kept, with its form and its length.
+        int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form, float& length);
+        void RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const;
         void DropCurve(int32_t index, uint8_t form);
 
         std::vector<Entry> mHeap;
@@ -295,7 +298,9 @@ public:
     using ParentMap = ERouterFlatMap<int32_t, int32_t>;
     using ReachedSet = ERouterFlatSet<NodeKey>;
     using CornerNodeMap = ERouterFlatMap<NodeKey, int32_t>;
-    using ExpandedCornerSet = ERouterFlatSet<CornerExpansionKey>;
+    // The corner-expansion keys in the order they were claimed, each once
+    // (a hash table answers whether one was).
+    using ExpandedCornerSet = std::vector<CornerExpansionKey>;
     // Seconds of game-clock time; the search reads it to slice its work.
     using Clock = std::function<double()>;
 
@@ -546,8 +551,10 @@ private:
     // there (ordinary items add the obstacles' corners first). A sample
     // whose ground circle reaches no volume's bounds is free without being
     // placed; the placement is owed until PlaceOwedSample.
-    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, bool fallback,
-                    StretchVolumes& volumes);
+    // The heading's cosine and sine come with it (std::cos and std::sin of
+    // it, taken once for a straight drive).
+    bool TestSample(const SearchItem& item, const kit::Vector& position, float heading, float cosine,
+                    float sine, bool fallback, StretchVolumes& volumes);
     // Whether no volume of the stretch can reach the mover's box at the
     // sample, wherever the placement puts it in height or tilt (never with
     // a water test, which reads the placed box).
@@ -558,8 +565,10 @@ private:
     // rectangle along the heading (never with a water test, a box of fixed
     // rotation or a mover with its own placement rule). The rectangle holds
     // the steepest tilt first, then the tilt the ground under the box
-    // allows.
-    bool IsSampleClearAtHeading(const kit::Vector& position, float heading,
+    // allows. The heading comes as its cosine and sine; they may differ
+    // from std::cos and std::sin of the heading placed by a rounding (the
+    // margins of the rectangle are far wider).
+    bool IsSampleClearAtHeading(const kit::Vector& position, float cosine, float sine,
                                 const StretchVolumes& volumes) const;
     // Whether the rectangle of the given half sizes along the heading
     // (cosine c, sine s) and across it is apart from every volume's box

@@ -94,7 +94,8 @@ bool ERouterLocalSearch::ClaimCorner(const kit::Vector& position, float heading,
     }
     if (!mClaimedCorners.Insert(TableKey(key)))
         return false;
-    return mExpandedCorners.insert(key).second;
+    mExpandedCorners.push_back(key);
+    return true;
 }
 
 kit::Vector ERouterLocalSearch::CornerPoint(const ERouterPolygon& outline, int32_t corner, bool inwards) const

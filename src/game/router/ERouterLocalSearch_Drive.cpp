@@ -213,6 +213,8 @@ struct ERouterLocalSearch::StretchVolumes
         float maxY;
     };
     std::vector<Reach> reaches;
+    // per volume of the list, the index of its reach; -1 for one without
+    std::vector<int32_t> reachOf;
     // Per reach, the volume's own x-y box (its centre and half sizes) and
     // the rounding margin of its reach.
     struct Bounds
@@ -270,9 +272,10 @@ public:
         mVolumes->ordered.clear();
         mVolumes->chords.Clear();
         mVolumes->reaches.clear();
+        mVolumes->reachOf.clear();
         mVolumes->bounds.clear();
         mVolumes->near.clear();
-        mVolumes->ground.valid = false;
+        mVolumes->ground = EGenericObject::TiltBoundCache();
         Spare().push_back(mVolumes);
     }
     BorrowedStretchVolumes(const BorrowedStretchVolumes&) = delete;
@@ -314,6 +317,7 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
 {
     volumes.all.clear();
     volumes.reaches.clear();
+    volumes.reachOf.clear();
     volumes.bounds.clear();
     // The box centre lies within the offset's length of the sample, and the
     // box within its bounding radius of the centre, in any rotation. A box
@@ -419,7 +423,11 @@ void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
             fullMaxY = maxY;
         }
         if (!reachable)
+        {
+            volumes.reachOf.push_back(-1);
             continue;
+        }
+        volumes.reachOf.push_back(static_cast<int32_t>(volumes.reaches.size()));
         const float largest =
             std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
         const float size = std::max(std::max(maxX - minX, maxY - minY), std::max(moverX, moverY));
@@ -460,7 +468,7 @@ bool ERouterLocalSearch::IsSampleClear(const kit::Vector& position, const Stretc
                         });
 }
 
-bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, float heading,
+bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, float c, float s,
                                                 const StretchVolumes& volumes) const
 {
     if (!volumes.footprintValid || mWaterVolumeId != kNone ||
@@ -468,16 +476,13 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
         return false;
     // PoseAtHeading's turn; the placement keeps it up to the rounding of
     // its angles, far below the margins
-    const float c = std::cos(heading);
-    const float s = std::sin(heading);
     if (IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide, volumes))
         return true;
     // The ground under the box bounds its tilt far below the placement's
     // steepest on most ground: the tangent t of the tilt gives sin <= t and
     // 1 - cos <= t^2 / 2. Without an object nothing places the box.
-    const float tangent = mDrivenObject != nullptr
-                              ? mDrivenObject->BoundCandidateTilt(position, heading, &volumes.ground)
-                              : 0.0f;
+    const float tangent =
+        mDrivenObject != nullptr ? mDrivenObject->BoundCandidateTilt(position, c, s, &volumes.ground) : 0.0f;
     if (!(tangent >= 0.0f && tangent < kTiltSin))
         return false;
     float forward = 0.0f;
@@ -515,7 +520,7 @@ bool ERouterLocalSearch::IsFootprintApart(const kit::Vector& position, float c, 
 }
 
 bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& position, float heading,
-                                    bool fallback, StretchVolumes& volumes)
+                                    float cosine, float sine, bool fallback, StretchVolumes& volumes)
 {
     if (IsSampleClear(position, volumes))
     {
@@ -526,7 +531,7 @@ bool ERouterLocalSearch::TestSample(const SearchItem& item, const kit::Vector& p
         mOwedCurve = nullptr;
         return true;
     }
-    if (IsSampleClearAtHeading(position, heading, volumes))
+    if (IsSampleClearAtHeading(position, cosine, sine, volumes))
     {
         mSampleOwed = true;
         mOwedPosition = position;
@@ -548,8 +553,21 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
     if (mWaterVolumeId != kNone && !WaterCheck(item, mCollisionBox, volumes.all))
         return false;
     bool hit = false;
-    for (ECollisionObject* volume : volumes.ordered)
+    // a sample outside a volume's reach cannot meet it, however placed (a
+    // sample that is no number is tested as it comes)
+    const bool reachKnown = position.x == position.x && position.y == position.y;
+    const size_t count = volumes.ordered.size();
+    for (size_t i = 0; i < count; ++i)
     {
+        ECollisionObject* volume = volumes.ordered[i];
+        const int32_t reach = reachKnown ? volumes.reachOf[i] : -1;
+        if (reach >= 0)
+        {
+            const StretchVolumes::Reach& r = volumes.reaches[static_cast<size_t>(reach)];
+            if (!(position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY &&
+                  position.y <= r.maxY))
+                continue;
+        }
         if (volume->GetSpeedValueAt(mTerrainClass) > 0.0f || !mCollisionBox.Intersects(*volume))
             continue;
         if (fallback)
@@ -601,6 +619,10 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
     mDrivenObject = GetLiveObject();
     kit::Vector position = s;
     float driven = 0.0f;
+    // every sample keeps the start's heading
+    const float heading = item.mStartPlacement.mHeading;
+    const float cosine = std::cos(heading);
+    const float sine = std::sin(heading);
     const BorrowedStretchVolumes borrowed;
     StretchVolumes& volumes = borrowed.Get();
     for (int32_t k = 1; k <= stretches; ++k)
@@ -631,7 +653,7 @@ int32_t ERouterLocalSearch::DriveStraight(const SearchItem& item, bool fallback,
             kit::Vector sample = driven >= length ? e : Point(s + unit * driven);
             if (!followsHeight)
                 sample.z = position.z;
-            if (!TestSample(item, sample, item.mStartPlacement.mHeading, fallback, volumes))
+            if (!TestSample(item, sample, heading, cosine, sine, fallback, volumes))
                 return 0;
             position = sample;
         }
@@ -761,15 +783,26 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
             }
             else
             {
-                const float heading = CurveHeading(curve, t, direction);
-                if (IsSampleClearAtHeading(sample, heading, volumes))
+                // The heading's cosine and sine straight from the curve's
+                // direction; the heading itself only for a placement (the
+                // owed one takes it from the curve too).
+                const kit::Vector derivative = curve.GetDerivative(t);
+                const kit::Vector along = direction == kDirectionBackward ? derivative * -1.0f : derivative;
+                const float speed = std::sqrt(along.x * along.x + along.y * along.y);
+                const bool turned = speed > 0.0f && speed < 1.0e30f;
+                const float heading = turned ? 0.0f : HeadingFromVector(along);
+                const float cosine = turned ? along.x / speed : std::cos(heading);
+                const float sine = turned ? along.y / speed : std::sin(heading);
+                if (IsSampleClearAtHeading(sample, cosine, sine, volumes))
                 {
                     mSampleOwed = true;
                     mOwedPosition = sample;
-                    mOwedHeading = heading;
-                    mOwedCurve = nullptr;
+                    mOwedCurve = &curve;
+                    mOwedT = t;
+                    mOwedDirection = direction;
                 }
-                else if (!PlaceAndTestSample(item, sample, heading, false, volumes))
+                else if (!PlaceAndTestSample(item, sample, turned ? HeadingFromVector(along) : heading, false,
+                                             volumes))
                 {
                     return false;
                 }

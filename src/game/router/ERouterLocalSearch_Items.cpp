@@ -48,17 +48,6 @@ bool IsDefaultCurve(const ERouterCurve& curve)
     return SameCurve(curve, none);
 }
 
-// The curve of degree 2 to 4 through its setter.
-void RebuildCurve(int32_t degree, const kit::Vector* points, ERouterCurve& out)
-{
-    if (degree == 2)
-        out.SetLine(points[0], points[1], points[2]);
-    else if (degree == 3)
-        out.SetCubic(points[0], points[1], points[2], points[3]);
-    else
-        out.SetQuartic(points[0], points[1], points[2], points[3], points[4]);
-}
-
 float Distance2D(const kit::Vector& a, const kit::Vector& b)
 {
     const float dx = b.x - a.x;
@@ -190,43 +179,37 @@ void OpenList::swap(OpenList& other) noexcept
         mFreePoints[i].swap(other.mFreePoints[i]);
 }
 
-int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
+int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form, float& length)
 {
     form = kCurveDefault;
+    length = 0.0f;
     if (IsDefaultCurve(curve))
         return 0;
-    const int32_t degree = curve.GetDegree();
-    if (degree >= 2 && degree <= ERouterCurve::kMaxDegree)
+    // Only the control points (and the length) are kept when the setter
+    // makes the very same curve of them again; anything else is kept whole.
+    if (curve.IsRebuiltByItsSetter())
     {
-        // Only the control points are kept when the setter makes the very
-        // same curve of them again; anything else is kept whole.
-        kit::Vector points[ERouterCurve::kMaxDegree + 1];
+        const int32_t degree = curve.GetDegree();
+        std::vector<int32_t>& free = mFreePoints[degree - 2];
+        int32_t at = 0;
+        if (!free.empty())
+        {
+            at = free.back();
+            free.pop_back();
+        }
+        else
+        {
+            at = static_cast<int32_t>(mPoints.size());
+            mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
+        }
         for (int32_t i = 0; i <= degree; ++i)
         {
             const kit::Vector& p = curve.GetControlPoint(i);
-            points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
+            mPoints[static_cast<size_t>(at + i)] = Point{p.x, p.y, p.z};
         }
-        ERouterCurve rebuilt;
-        RebuildCurve(degree, points, rebuilt);
-        if (SameCurve(rebuilt, curve))
-        {
-            std::vector<int32_t>& free = mFreePoints[degree - 2];
-            int32_t at = 0;
-            if (!free.empty())
-            {
-                at = free.back();
-                free.pop_back();
-            }
-            else
-            {
-                at = static_cast<int32_t>(mPoints.size());
-                mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
-            }
-            for (int32_t i = 0; i <= degree; ++i)
-                mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
-            form = static_cast<uint8_t>(degree);
-            return at;
-        }
+        form = static_cast<uint8_t>(degree);
+        length = curve.GetLength();
+        return at;
     }
     form = kCurveWhole;
     if (!mFreeCurves.empty())
@@ -240,7 +223,7 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
     return static_cast<int32_t>(mCurves.size() - 1);
 }
 
-void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const
+void OpenList::RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const
 {
     if (form == kCurveWhole)
         out = mCurves[static_cast<size_t>(index)];
@@ -252,7 +235,7 @@ void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) cons
             const Point& p = mPoints[static_cast<size_t>(index + i)];
             points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
         }
-        RebuildCurve(form, points, out);
+        out.SetMeasured(form, points, length);
     }
 }
 
@@ -277,8 +260,8 @@ void OpenList::Push(const SearchItem& item)
     slot.mCost = item.mCost;
     slot.mPriority = item.mPriority;
     slot.mDirection = item.mDirection;
-    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1);
-    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2);
+    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1, slot.mLength1);
+    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2, slot.mLength2);
     int32_t at = 0;
     if (!mFreeSlots.empty())
     {
@@ -309,8 +292,8 @@ ERouterLocalSearch::SearchItem OpenList::operator[](size_t i) const
     item.mCost = slot.mCost;
     item.mPriority = slot.mPriority;
     item.mDirection = slot.mDirection;
-    RestoreCurve(slot.mCurve1, slot.mForm1, item.mCurve1);
-    RestoreCurve(slot.mCurve2, slot.mForm2, item.mCurve2);
+    RestoreCurve(slot.mCurve1, slot.mForm1, slot.mLength1, item.mCurve1);
+    RestoreCurve(slot.mCurve2, slot.mForm2, slot.mLength2, item.mCurve2);
     return item;
 }
 

@@ -226,6 +226,22 @@ void ERouterPath::GetPlacementAtDistance(float distance, kit::Vector& position, 
         heading = 0.0f;
         return;
     }
+    if (IsCurveType())
+    {
+        // on a curve the parameter found once serves the point and the
+        // heading (what the two queries below find each for itself)
+        const int32_t i = FindNodeAtDistance(distance);
+        if (i < mCurves.GetCount() && i < mNodes.GetCount())
+        {
+            const float local = i < 1 ? 0.0f : distance - mNodes[i - 1].mDistance;
+            const ERouterCurve& curve = mCurves[i];
+            const float t = ParameterAtLength(i, local);
+            position = curve.GetPoint(t);
+            const float along = HeadingFromVector(curve.GetDerivative(t));
+            heading = IsReversing(i) ? TurnHalf(along) : along;
+            return;
+        }
+    }
     position = GetPositionAtDistance(distance);
     heading = GetDirectionAtDistance(distance);
 }

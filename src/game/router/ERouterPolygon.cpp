@@ -8,6 +8,31 @@
 
 #include <cmath>
 
+namespace
+{
+
+template <typename T>
+void CopyItems(const BLVector<T>& from, BLVector<T>& to)
+{
+    to.Clear();
+    for (int32_t i = 0; i < from.GetCount(); ++i)
+        to.PushBack(from[i]);
+}
+
+} // namespace
+
+ERouterPolygon& ERouterPolygon::operator=(const ERouterPolygon& other)
+{
+    if (this != &other)
+    {
+        CopyItems(other.mVertices, mVertices);
+        CopyItems(other.mEdges, mEdges);
+        CopyItems(other.mAvoidance, mAvoidance);
+        mArea = other.mArea;
+    }
+    return *this;
+}
+
 void ERouterPolygon::Clear()
 {
     mVertices.Clear();

@@ -23,6 +23,12 @@ public:
     static constexpr float kNoDistance = 1e30f;
 
     ERouterPolygon() = default;
+    ERouterPolygon(const ERouterPolygon& other) = default;
+    ERouterPolygon(ERouterPolygon&& other) noexcept = default;
+    // A copy into the storage this outline has: no new storage while the
+    // corners fit (placed copies of a volume, made again and again).
+    ERouterPolygon& operator=(const ERouterPolygon& other);
+    ERouterPolygon& operator=(ERouterPolygon&& other) noexcept = default;
 
     // No corners, edges or avoidance distances, area 0; storage stays.
     void Clear();

@@ -22,38 +22,33 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
     // (a length that is no number, from a damaged record, gives one chord)
     const float count = std::floor(curve.GetLength() * 0.05f);
     const int32_t steps = 1 + (count >= 0.0f && count < 2.0e9f ? static_cast<int32_t>(count) : 0);
-    // one pass: each end evaluated, then taken into the whole box and the
-    // box of its run (in the order of the ends, as separate passes would)
-    ends.resize(static_cast<size_t>(steps) + 1);
+    xs.resize(static_cast<size_t>(steps) + 1);
+    ys.resize(static_cast<size_t>(steps) + 1);
     runs.resize((static_cast<size_t>(steps) + kRun - 1) / kRun);
-    kit::Vector* out = ends.data();
-    out[0] = curve.GetPoint(0.0f);
-    minX = maxX = out[0].x;
-    minY = maxY = out[0].y;
-    minX = std::min(minX, out[0].x);
-    maxX = std::max(maxX, out[0].x);
-    minY = std::min(minY, out[0].y);
-    maxY = std::max(maxY, out[0].y);
-    Box* box = runs.data();
+    curve.GetPlanePoints(steps, xs.data(), ys.data());
+    // the whole box and the box of each run, taking the ends in order
+    minX = maxX = xs[0];
+    minY = maxY = ys[0];
     for (int32_t i = 1; i <= steps; ++i)
     {
-        const kit::Vector end = curve.GetPoint(static_cast<float>(i) / static_cast<float>(steps));
-        out[i] = end;
-        minX = std::min(minX, end.x);
-        maxX = std::max(maxX, end.x);
-        minY = std::min(minY, end.y);
-        maxY = std::max(maxY, end.y);
-        const auto at = static_cast<size_t>(i);
-        if ((at - 1) % kRun == 0)
+        minX = std::min(minX, xs[i]);
+        maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]);
+        maxY = std::max(maxY, ys[i]);
+    }
+    for (size_t run = 0; run < runs.size(); ++run)
+    {
+        const size_t first = run * kRun;
+        const size_t last = std::min(first + kRun, static_cast<size_t>(steps));
+        Box box{xs[first], ys[first], xs[first], ys[first]};
+        for (size_t at = first + 1; at <= last; ++at)
         {
-            const kit::Vector& first = out[at - 1];
-            box = &runs[(at - 1) / kRun];
-            *box = Box{first.x, first.y, first.x, first.y};
+            box.minX = std::min(box.minX, xs[at]);
+            box.maxX = std::max(box.maxX, xs[at]);
+            box.minY = std::min(box.minY, ys[at]);
+            box.maxY = std::max(box.maxY, ys[at]);
         }
-        box->minX = std::min(box->minX, end.x);
-        box->maxX = std::max(box->maxX, end.x);
-        box->minY = std::min(box->minY, end.y);
-        box->maxY = std::max(box->maxY, end.y);
+        runs[run] = box;
     }
     const float largest =
         std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
@@ -76,7 +71,7 @@ float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const k
 bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
                     RouterCurveChords& chords)
 {
-    if (chords.ends.empty())
+    if (chords.xs.empty())
     {
         // The curve lies in the box of its control points, and so do its
         // chords up to a rounding far below the slack: a point too far
@@ -114,7 +109,9 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
     // A run's box holds each of its chords' boxes, so a point too far
     // outside it is too far outside each of them (the answer is whether
     // any chord is near: the order they are measured in does not change it)
-    const size_t count = chords.ends.size();
+    const size_t count = chords.xs.size();
+    const float* xs = chords.xs.data();
+    const float* ys = chords.ys.data();
     for (size_t run = 0; run < chords.runs.size(); ++run)
     {
         const RouterCurveChords::Box& box = chords.runs[run];
@@ -123,12 +120,14 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
         const size_t last = std::min((run + 1) * RouterCurveChords::kRun, count - 1);
         for (size_t at = run * RouterCurveChords::kRun + 1; at <= last; ++at)
         {
-            const kit::Vector& a = chords.ends[at - 1];
-            const kit::Vector& b = chords.ends[at];
-            if (Outside(std::min(a.x, b.x), std::max(a.x, b.x), point.x) > limit ||
-                Outside(std::min(a.y, b.y), std::max(a.y, b.y), point.y) > limit)
+            const float ax = xs[at - 1];
+            const float ay = ys[at - 1];
+            const float bx = xs[at];
+            const float by = ys[at];
+            if (Outside(std::min(ax, bx), std::max(ax, bx), point.x) > limit ||
+                Outside(std::min(ay, by), std::max(ay, by), point.y) > limit)
                 continue;
-            if (SegmentPointDistance2D(a, b, point) <= reach)
+            if (SegmentPointDistance2D(kit::Vector(ax, ay, 0.0f), kit::Vector(bx, by, 0.0f), point) <= reach)
                 return true;
         }
     }

@@ -28,7 +28,9 @@ struct RouterCurveChords
         float maxY;
     };
 
-    std::vector<kit::Vector> ends;
+    // the chord ends' x and y
+    std::vector<float> xs;
+    std::vector<float> ys;
     // run r holds chords r x kRun + 1 ... (r + 1) x kRun (ends r x kRun to
     // (r + 1) x kRun)
     std::vector<Box> runs;
@@ -42,9 +44,11 @@ struct RouterCurveChords
     float slack = 0.0f;
 
     void Fill(const ERouterCurve& curve);
+    size_t GetEndCount() const { return xs.size(); }
     void Clear()
     {
-        ends.clear();
+        xs.clear();
+        ys.clear();
         runs.clear();
     }
 };

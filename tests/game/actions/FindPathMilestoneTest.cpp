@@ -392,13 +392,15 @@ TEST_F(FindPathMilestoneTest, APersonAndACarOrderedBehindAWallArriveAndASaveMidR
     EXPECT_EQ(router->GetUpdateCount() - updatesBefore, frames);
 
     // each search took several frames, none charged more than the frame's
-    // budget and the item that ran over it
+    // budget, one minimum turn and the item that ran over it
     EXPECT_GE(walker.searchFrames, 3);
     EXPECT_GE(driver.searchFrames, 3);
-    // (every read of the clock costs a step: the item that ran over the
-    // share and the router's own reads round the slice)
+    // (every read of the clock costs a step: the last turn begun within the
+    // budget lasts at least the minimum turn, then the item that ran over
+    // it and the router's own reads round the turn)
     const auto budgetSteps = static_cast<int32_t>(ERouteFinder::kFrameBudget / kClockStep + 1e-6);
-    EXPECT_LE(maxSteps, budgetSteps + 3);
+    const auto turnSteps = static_cast<int32_t>(std::ceil(ERouteFinder::kMinimumTurn / kClockStep - 1e-6));
+    EXPECT_LE(maxSteps, budgetSteps + turnSteps + 3);
     // no streets: the car's street request fell back to a local search
     EXPECT_EQ(driver.searchKinds,
               (std::vector<int32_t>{ERouterSearch::kKindStreet, ERouterSearch::kKindLocal}));

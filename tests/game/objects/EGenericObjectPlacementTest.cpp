@@ -13,6 +13,7 @@
 #include "game/router/RouterGeometry.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/ETerrainTable.h"
+#include "game/world/SceneGrid.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -199,6 +200,247 @@ TEST_F(PlacementTest, AnObjectLyingOnItsSideTakesTheWholeTilt)
     ASSERT_GT(before, 1.0f);
     EObject* object = MakeObject(3, kCrate, Vector(0, 0, 0), start);
     EXPECT_NEAR(AngleToSlope(object->GetRotation(), sideUp, slope), 0.1f * before, 0.01f);
+}
+
+// The placement on a face as it was built before its frame came straight
+// from the heading and the ground normal: the rotation turned about the
+// axis, its Euler angles taken, and the angles turned back into a matrix
+// with the old heading's angle. Kept here to hold the new frame to the same
+// pose within the rounding of those angles.
+namespace euler_placement
+{
+
+constexpr int32_t kCornerPicks[8][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1},
+                                        {0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+constexpr int32_t kFaces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {4, 0, 3, 5},
+                                  {7, 6, 2, 1}, {5, 3, 2, 6}, {4, 7, 1, 0}};
+
+Vector Corner(const BoundingBox& box, const Matrix3& rotation, const Vector& position, int32_t k)
+{
+    const Vector local(kCornerPicks[k][0] != 0 ? box.max.x : box.min.x,
+                       kCornerPicks[k][1] != 0 ? box.max.y : box.min.y,
+                       kCornerPicks[k][2] != 0 ? box.max.z : box.min.z);
+    return rotation * local + position;
+}
+
+int32_t RestingFace(const BoundingBox& box, const Matrix3& rotation, const Vector& position, Vector& d)
+{
+    Vector c[8];
+    for (int32_t k = 0; k < 8; ++k)
+        c[k] = Corner(box, rotation, position, k);
+    const auto normal = [&c](int32_t face)
+    {
+        const Vector& c0 = c[kFaces[face][0]];
+        return (c[kFaces[face][1]] - c0).Cross(c[kFaces[face][2]] - c0).Normalized();
+    };
+    int32_t resting = 1;
+    float lowest = 0.0f;
+    for (int32_t face = 0; face < 6; ++face)
+    {
+        const Vector n = normal(face);
+        if (n.z < lowest)
+        {
+            resting = face;
+            lowest = n.z;
+        }
+    }
+    d = -normal(resting);
+    return resting;
+}
+
+Matrix3 Tilt(const Matrix3& rotation, const Vector& d, const Vector& n, int32_t face, bool normaliseAxis)
+{
+    Vector axis = rotation.TransformInverse(d.Cross(n).Normalized());
+    if (normaliseAxis)
+        axis = axis.Normalized();
+    const float angle = std::acos(std::clamp(d.Dot(n), -1.0f, 1.0f)) * 0.9f;
+    if (!(std::fabs(angle) > 0.001f))
+        return rotation;
+    const Matrix3 tilted = rotation * Matrix3::FromAxisAngle(axis, angle);
+    const Vector oldAngles = kit::MatrixToEuler(rotation);
+    const Vector newAngles = kit::MatrixToEuler(tilted);
+    if (face == 2 || face == 3)
+        return kit::EulerToMatrix(newAngles);
+    return kit::EulerToMatrix(oldAngles.x, newAngles.y, newAngles.z);
+}
+
+float FaceOffset(int32_t face, const Vector& d, const BoundingBox& box)
+{
+    switch (face)
+    {
+    case 0:
+        return d.z * box.max.z;
+    case 2:
+        return -d.z * box.min.x;
+    case 3:
+        return d.z * box.max.x;
+    case 4:
+        return d.z * box.max.y;
+    case 5:
+        return -d.z * box.min.y;
+    default:
+        return 0.0f;
+    }
+}
+
+// Modes 3 (on the terrain) and 7 (on the ground, floors included).
+void OnFace(SceneGrid& grid, int32_t mode, const BoundingBox& box, float heightOffset, Vector& position,
+            Matrix3& rotation)
+{
+    Vector d;
+    const int32_t face = RestingFace(box, rotation, position, d);
+    const auto under = [&](const Vector& p)
+    { return mode == 3 ? grid.GetTerrainHeight(p.x, p.y) : grid.GetGroundHeight(p); };
+    Vector ground[4];
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        ground[k] = Corner(box, rotation, position, kFaces[face][k]);
+        ground[k].z = under(ground[k]);
+    }
+    const Vector normal = ((ground[2] - ground[0]).Cross(ground[1] - ground[0]) +
+                           (ground[3] - ground[0]).Cross(ground[2] - ground[0]))
+                              .Normalized();
+    const bool tilts = normal.z > 0.71f;
+    const Matrix3 turned = tilts ? Tilt(rotation, d, normal, face, false) : rotation;
+    const bool turnedAtAll = !turned.IsNear(rotation, 0.0f);
+    rotation = turned;
+    float sum = 0.0f;
+    float highest = 0.0f;
+    for (int32_t k = 0; k < 4; ++k)
+    {
+        const float h = turnedAtAll ? under(Corner(box, rotation, position, kFaces[face][k])) : ground[k].z;
+        sum += h;
+        highest = k == 0 ? h : std::max(highest, h);
+    }
+    position.z = tilts ? heightOffset + sum / 4.0f : heightOffset + (sum + 4.0f * highest) / 8.0f;
+    position.z += FaceOffset(face, d, box);
+}
+
+// Mode 4: on the highest terrain sample of a grid under the face, tilted
+// by the mean of the samples' normals.
+void OnTerrainGrid(SceneGrid& grid, const BoundingBox& box, Vector& position, Matrix3& rotation)
+{
+    Vector d;
+    const int32_t face = RestingFace(box, rotation, position, d);
+    const Vector origin = Corner(box, rotation, position, kFaces[face][0]);
+    const Vector e1 = Corner(box, rotation, position, kFaces[face][1]) - origin;
+    const Vector e2 = Corner(box, rotation, position, kFaces[face][3]) - origin;
+    const float l1 = e1.Length();
+    const float l2 = e2.Length();
+    const auto samples = [](float length)
+    { return static_cast<int32_t>(std::min(std::floor(length / 64.0f), 1023.0f)) + 1; };
+    const Vector u1 = l1 > 0.0f ? e1 / l1 : Vector(0, 0, 0);
+    const Vector u2 = l2 > 0.0f ? e2 / l2 : Vector(0, 0, 0);
+    float highest = -32000.0f;
+    Vector normalSum(0, 0, 0);
+    for (int32_t i = 0; i < samples(l1); ++i)
+    {
+        for (int32_t j = 0; j < samples(l2); ++j)
+        {
+            const Vector p =
+                origin + u1 * (64.0f * static_cast<float>(i)) + u2 * (64.0f * static_cast<float>(j));
+            highest = std::max(highest, grid.GetTerrainHeight(p.x, p.y));
+            normalSum += grid.GetCornerRecord(p.x, p.y).normal;
+        }
+    }
+    const Vector normal = normalSum.Normalized();
+    if (normal.z > 0.71f)
+        rotation = Tilt(rotation, d, normal, face, true);
+    position.z = highest + FaceOffset(face, d, box);
+}
+
+} // namespace euler_placement
+
+TEST_F(PlacementTest, TheFrameFromHeadingAndGroundNormalIsTheEulerRoundTripsPose)
+{
+    // Grounds of 33 x 33 samples 64 units apart, boxes of a crate, a car and
+    // a flat slab, upright poses at several headings, poses already tilted
+    // and poses lying on a side or an end, placed by the three modes that
+    // tilt: the object's own placement and, where the router asks for one,
+    // a candidate's, against the placement through Euler angles.
+    struct Ground
+    {
+        const char* name;
+        float (*height)(float x, float y);
+    };
+    const Ground grounds[] = {
+        {"flat", [](float, float) { return 30.0f; }},
+        {"gentle along x", [](float x, float) { return 0.05f * x; }},
+        {"along y", [](float, float y) { return -0.3f * y; }},
+        {"diagonal", [](float x, float y) { return 0.4f * x + 0.3f * y; }},
+        {"steeper than the tilt limit", [](float x, float) { return 1.5f * x; }},
+        {"valley", [](float x, float y) { return 0.3f * std::fabs(x - 40.0f) + 0.2f * y; }},
+        {"bumps",
+         [](float x, float y) {
+             return 60.0f * std::sin(x * 0.011f) * std::cos(y * 0.009f) + 25.0f * std::sin((x + y) * 0.023f);
+         }},
+    };
+    const BoundingBox boxes[] = {kCrate, BoundingBox(Vector(-260, -128, -5), Vector(255, 127, 160)),
+                                 BoundingBox(Vector(-400, -300, 0), Vector(400, 300, 10))};
+    std::vector<std::pair<const char*, Matrix3>> poses;
+    for (float heading : {0.0f, 0.7f, 2.0f, -2.6f, 0.25f * kit::kPi, kit::kPi})
+        poses.emplace_back("upright", kit::Matrix3::FromAxisAngle(Vector(0, 0, 1), heading));
+    poses.emplace_back("tilted", kit::EulerToMatrix(30.0f, 6.0f, -4.0f));
+    poses.emplace_back("tilted the other way", kit::EulerToMatrix(200.0f, -12.0f, 9.0f));
+    poses.emplace_back("on its nose", kit::EulerToMatrix(30.0f, 85.0f, 0.0f));
+    poses.emplace_back("on its left side", kit::EulerToMatrix(45.0f, 0.0f, 88.0f));
+    poses.emplace_back("upside down", kit::EulerToMatrix(10.0f, 0.0f, 180.0f));
+    const Vector positions[] = {Vector(0, 0, 0), Vector(130, -190, 40), Vector(-77, 41, -10)};
+    SceneGrid& grid = mScene->GetGrid();
+    for (const Ground& ground : grounds)
+    {
+        SCOPED_TRACE(ground.name);
+        std::vector<float> heights;
+        for (int32_t row = 0; row < 33; ++row)
+        {
+            for (int32_t column = 0; column < 33; ++column)
+                heights.push_back(ground.height(-1024.0f + 64.0f * column, -1024.0f + 64.0f * row));
+        }
+        InstallGround(33, 33, 64.0f, -1024.0f, -1024.0f, heights);
+        grid.MarkStale(0.0f, 0.0f, 0.0f, 4000.0f);
+        grid.RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+        for (int32_t mode : {3, 4, 7})
+        {
+            for (const BoundingBox& box : boxes)
+            {
+                EObject* object = MakeObject(mode, box, Vector(0, 0, 0), Matrix3(), 2.5f);
+                for (const auto& [poseName, pose] : poses)
+                {
+                    for (const Vector& at : positions)
+                    {
+                        SCOPED_TRACE(testing::Message() << "mode " << mode << ", box " << box.max.x << ", "
+                                                        << poseName << ", at " << at.x << " " << at.y);
+                        Vector expected = at;
+                        Matrix3 expectedRotation = pose;
+                        if (mode == 4)
+                            euler_placement::OnTerrainGrid(grid, box, expected, expectedRotation);
+                        else
+                            euler_placement::OnFace(grid, mode, box, 2.5f, expected, expectedRotation);
+                        // the object's own placement
+                        object->SetTransform(at, pose);
+                        object->UpdatePlacement();
+                        const Vector placed = object->GetPosition();
+                        const Matrix3 rotation = object->GetRotation();
+                        for (int32_t i = 0; i < 9; ++i)
+                            EXPECT_NEAR(rotation.m[i], expectedRotation.m[i], 4e-6f) << "element " << i;
+                        EXPECT_FLOAT_EQ(placed.x, at.x);
+                        EXPECT_FLOAT_EQ(placed.y, at.y);
+                        EXPECT_NEAR(placed.z, expected.z, 1e-3f);
+                        // a candidate's placement is the same
+                        if (mode != 7)
+                        {
+                            Vector candidate = at;
+                            Matrix3 candidateRotation = pose;
+                            object->ComputePlacementAt(candidate, candidateRotation);
+                            EXPECT_EQ(candidate.z, placed.z);
+                            EXPECT_TRUE(candidateRotation.IsNear(rotation, 0.0f));
+                        }
+                    }
+                }
+                mScene->RemoveActor(object);
+            }
+        }
+    }
 }
 
 TEST_F(PlacementTest, DebugDrawsTheGroundQuadUnderTheRestingFace)

@@ -6,6 +6,7 @@
 #include "platform/kit/KitRenderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
@@ -347,6 +348,66 @@ TEST_F(OrientedBoxTest, BoundsFollowTheSettersAndRadiiTheExtents)
     EXPECT_TRUE(box.AreBoundsValid());
     box.SetCenter(kit::Vector(0, 0, 0));
     EXPECT_FALSE(box.AreBoundsValid());
+}
+
+TEST_F(OrientedBoxTest, BoundsAreTheCornersFminAndFmaxToTheBit)
+{
+    // Boxes turned every way, at the origin (bounds of either zero), with a
+    // flat or a NaN extent and on a centre of zeros of both signs: the
+    // bounds are fmin and fmax over the corners taken in order.
+    const float nan = std::nanf("");
+    struct Case
+    {
+        const char* what;
+        kit::Vector extents;
+        kit::Vector centre;
+        kit::Matrix3 rotation;
+    };
+    std::vector<Case> cases = {
+        {"square at the origin", kit::Vector(1, 2, 3), kit::Vector(0, 0, 0), kit::Matrix3()},
+        {"flat at the origin", kit::Vector(0, 2, 0), kit::Vector(-0.0f, 0, -0.0f), kit::Matrix3()},
+        {"a point", kit::Vector(0, 0, 0), kit::Vector(-0.0f, 0.0f, -0.0f), Turn(kAxisZ, 30.0f)},
+        {"touching zero", kit::Vector(5, 5, 5), kit::Vector(5, -5, 0), Turn(kAxisZ, 90.0f)},
+        {"NaN extent", kit::Vector(nan, 1, 1), kit::Vector(3, 4, 5), Turn(kAxisY, 10.0f)},
+        {"NaN centre", kit::Vector(1, 1, 1), kit::Vector(3, nan, 5), Turn(kAxisX, 45.0f)},
+    };
+    std::mt19937 engine(94);
+    std::uniform_real_distribution<float> any(-20000.0f, 20000.0f);
+    std::uniform_real_distribution<float> size(0.0f, 600.0f);
+    for (int32_t i = 0; i < 200; ++i)
+    {
+        const kit::Vector axis = kit::Vector(any(engine), any(engine), any(engine)).Normalized();
+        cases.push_back({"random", kit::Vector(size(engine), size(engine), size(engine)),
+                         kit::Vector(any(engine), any(engine), any(engine) * 0.01f),
+                         Turn(axis, any(engine) * 0.018f)});
+    }
+    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : cases)
+    {
+        OrientedBox box(c.extents, c.centre, c.rotation);
+        box.ComputeBounds();
+        const kit::Vector& e = c.extents;
+        const kit::Vector local[8] = {{-e.x, -e.y, -e.z}, {e.x, -e.y, -e.z}, {e.x, e.y, -e.z},
+                                      {-e.x, e.y, -e.z},  {-e.x, -e.y, e.z}, {e.x, -e.y, e.z},
+                                      {e.x, e.y, e.z},    {-e.x, e.y, e.z}};
+        kit::Vector low;
+        kit::Vector high;
+        for (int32_t k = 0; k < 8; ++k)
+        {
+            const kit::Vector p = box.GetRotation() * local[k] + box.GetCenter();
+            low =
+                k == 0 ? p : kit::Vector(std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z));
+            high = k == 0
+                       ? p
+                       : kit::Vector(std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z));
+        }
+        const kit::Vector& gotLow = box.GetBoundsMin();
+        const kit::Vector& gotHigh = box.GetBoundsMax();
+        EXPECT_TRUE(sameBits(gotLow.x, low.x) && sameBits(gotLow.y, low.y) && sameBits(gotLow.z, low.z))
+            << c.what;
+        EXPECT_TRUE(sameBits(gotHigh.x, high.x) && sameBits(gotHigh.y, high.y) && sameBits(gotHigh.z, high.z))
+            << c.what;
+    }
 }
 
 TEST_F(OrientedBoxTest, MapFormIsEightyEightBytesAndAShortOneIsRefused)

@@ -5,6 +5,7 @@
 #include "game/router/ERouterCurve.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -124,6 +125,104 @@ TEST(ERouterCurve, TheBisectionTrailGivesTheBisectionsOwnAnswerBitForBit)
         for (float at : lengths)
             EXPECT_EQ(curve.GetParameterAtLength(at, trail), curve.GetParameterAtLength(at)) << at;
     }
+}
+
+// The ten-point rule over GetDerivative, as the length was first measured.
+float LengthByDerivatives(const ERouterCurve& curve, float t)
+{
+    const float abscissae[5] = {0.14887434f, 0.43339539f, 0.67940957f, 0.86506337f, 0.9739065f};
+    const float weights[5] = {0.29552424f, 0.26926672f, 0.21908636f, 0.14945135f, 0.06667134f};
+    const float h = t * 0.5f;
+    float sum = 0.0f;
+    for (int32_t k = 0; k < 5; ++k)
+    {
+        const kit::Vector a = curve.GetDerivative(h + h * abscissae[k]);
+        const kit::Vector b = curve.GetDerivative(h - h * abscissae[k]);
+        sum += weights[k] * (std::sqrt(a.x * a.x + a.y * a.y) + std::sqrt(b.x * b.x + b.y * b.y));
+    }
+    return h * sum;
+}
+
+TEST(ERouterCurve, LengthsAndPlanePointsAreThoseOfTheDerivativesAndPointsToTheBit)
+{
+    // Curves of every degree across the map (heights and a w other than 1
+    // in their points), a point curve and an unset one: the length at many
+    // parameters is the rule's over GetDerivative, and the plane points of
+    // a few step counts are GetPoint's, bit for bit.
+    std::vector<ERouterCurve> curves(8);
+    curves[0].SetLine(kit::Vector(0, 0, 0), kit::Vector(40, 90, 0), kit::Vector(300, 20, 5));
+    curves[1].SetCubic(kit::Vector(-50, 10, 0), kit::Vector(400, -300, 0), kit::Vector(-200, 700, 3),
+                       kit::Vector(900, 650, 0));
+    curves[2].SetQuartic(kit::Vector(1000, 1000, 0), kit::Vector(1500, 900, 0), kit::Vector(1200, 1800, 0),
+                         kit::Vector(2600, 2100, 0), kit::Vector(2500, 1000, 0));
+    curves[3].SetCubic(kit::Vector(-15800.3f, 16001.7f, 40, 0.5f), kit::Vector(-15611.1f, 16180.2f, 41),
+                       kit::Vector(-15300.9f, 15990.4f, 38), kit::Vector(-15377.7f, 15811.3f, 39));
+    curves[4].SetQuartic(kit::Vector(7.25f, -3.5f, 0), kit::Vector(7.25f, -3.5f, 1), kit::Vector(-60, 80, 2),
+                         kit::Vector(333.3f, 0.1f, 3), kit::Vector(12000, -9000, 4));
+    curves[5].SetLine(kit::Vector(9, 9, 9), kit::Vector(9, 9, 9), kit::Vector(9, 9, 9));
+    curves[6].SetLine(kit::Vector(16383.9f, -16383.9f, 0), kit::Vector(1e-3f, 2e-3f, 0),
+                      kit::Vector(-16383.9f, 16383.9f, 0));
+    for (size_t c = 0; c < curves.size(); ++c)
+    {
+        const ERouterCurve& curve = curves[c];
+        for (int32_t i = 0; i <= 64; ++i)
+        {
+            const float t = static_cast<float>(i) / 64.0f + (i % 5 == 0 ? 3e-4f : 0.0f);
+            const float want = LengthByDerivatives(curve, t);
+            const float got = curve.GetLengthAt(t);
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "curve " << c << " t " << t;
+        }
+        for (int32_t steps : {1, 2, 3, 7, 64, 131})
+        {
+            std::vector<float> xs(static_cast<size_t>(steps) + 1);
+            std::vector<float> ys(static_cast<size_t>(steps) + 1);
+            curve.GetPlanePoints(steps, xs.data(), ys.data());
+            for (int32_t i = 0; i <= steps; ++i)
+            {
+                const kit::Vector p =
+                    curve.GetPoint(i == 0 ? 0.0f : static_cast<float>(i) / static_cast<float>(steps));
+                EXPECT_EQ(std::memcmp(&xs[static_cast<size_t>(i)], &p.x, sizeof p.x), 0) << c << " " << i;
+                EXPECT_EQ(std::memcmp(&ys[static_cast<size_t>(i)], &p.y, sizeof p.y), 0) << c << " " << i;
+            }
+        }
+    }
+}
+
+TEST(ERouterCurve, ASetterCurveIsMadeAgainFromItsPointsAndItsLength)
+{
+    const kit::Vector p[5] = {kit::Vector(10, 20, 1), kit::Vector(300, -40, 2), kit::Vector(-70, 500, 3),
+                              kit::Vector(800, 810, 4), kit::Vector(640, 100, 5)};
+    for (int32_t degree = 2; degree <= 4; ++degree)
+    {
+        SCOPED_TRACE(degree);
+        ERouterCurve curve;
+        if (degree == 2)
+            curve.SetLine(p[0], p[1], p[2]);
+        else if (degree == 3)
+            curve.SetCubic(p[0], p[1], p[2], p[3]);
+        else
+            curve.SetQuartic(p[0], p[1], p[2], p[3], p[4]);
+        ASSERT_TRUE(curve.IsRebuiltByItsSetter());
+        ERouterCurve again;
+        again.SetMeasured(degree, p, curve.GetLength());
+        EXPECT_EQ(again, curve);
+        EXPECT_EQ(again.GetLength(), curve.GetLength());
+        for (float t : {0.0f, 0.3f, 1.0f})
+        {
+            EXPECT_EQ(again.GetDerivative(t).x, curve.GetDerivative(t).x);
+            EXPECT_EQ(again.GetDerivative(t).y, curve.GetDerivative(t).y);
+            EXPECT_EQ(again.GetPoint(t).z, curve.GetPoint(t).z);
+            EXPECT_EQ(again.GetLengthAt(t), curve.GetLengthAt(t));
+        }
+        for (int32_t i = 0; i <= ERouterCurve::kMaxDegree; ++i)
+            EXPECT_EQ(again.GetControlPoint(i).w, curve.GetControlPoint(i).w);
+    }
+    // a point whose w is not 1, and a curve of no degree, are not their
+    // setter's of points with w 1
+    ERouterCurve weighted;
+    weighted.SetLine(p[0], kit::Vector(1, 2, 3, 0.5f), p[2]);
+    EXPECT_FALSE(weighted.IsRebuiltByItsSetter());
+    EXPECT_FALSE(ERouterCurve().IsRebuiltByItsSetter());
 }
 
 TEST(ERouterPath, QueriesFollowEveryChangeOfTheCurves)

@@ -79,6 +79,37 @@ TEST(ERouterPolygon, AddVertexKeepsTheOutlineClosed)
     EXPECT_EQ(grown.GetArea(), 0.0f);
 }
 
+TEST(ERouterPolygon, AnAssignedOutlineIsTheOtherWhateverItsOwnRoom)
+{
+    // onto a larger outline, a smaller one, an empty one and itself: the
+    // corners, edges, avoidance distances and area are the other's
+    ERouterPolygon hexagon;
+    hexagon.SetVertices({V(0, 0, 0), V(20, 0, 0), V(30, 10, 0), V(20, 20, 0), V(0, 20, 0), V(-10, 10, 0)});
+    hexagon.SetAvoidance(2, 7.5f);
+    ERouterPolygon square = Square();
+    square.SetAvoidance(1, 3.0f);
+    const ERouterPolygon empty;
+    for (const ERouterPolygon* from : std::vector<const ERouterPolygon*>{&square, &hexagon, &empty, &square})
+    {
+        ERouterPolygon to = hexagon;
+        to = *from;
+        ASSERT_EQ(to.GetVertexCount(), from->GetVertexCount());
+        ASSERT_EQ(to.GetAvoidanceCount(), from->GetAvoidanceCount());
+        EXPECT_EQ(to.GetArea(), from->GetArea());
+        for (int32_t i = 0; i < from->GetVertexCount(); ++i)
+        {
+            ExpectNear(to.GetVertex(i), from->GetVertex(i), "corner");
+            ExpectNear(to.GetEdge(i), from->GetEdge(i), "edge");
+            EXPECT_EQ(to.GetAvoidance(i), from->GetAvoidance(i));
+        }
+    }
+    ERouterPolygon self = hexagon;
+    const ERouterPolygon& alias = self;
+    self = alias;
+    EXPECT_EQ(self.GetVertexCount(), 6);
+    EXPECT_EQ(self.GetAvoidance(2), 7.5f);
+}
+
 TEST(ERouterPolygon, ContainsUsesHalfOpenEdges)
 {
     const struct

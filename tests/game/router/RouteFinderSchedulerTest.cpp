@@ -1,7 +1,8 @@
 // The route finder's pending searches and its per-frame time slice, driven by
 // scripted searches of the test's own: shares by weight with a standing and
-// an advancing clock, the budget running out, replacement, polling,
-// cancelling and the order of the active list.
+// an advancing clock, the budget running out, the minimum turn and the round
+// that goes on from frame to frame, replacement, polling, cancelling and the
+// order of the active list.
 
 #include "game/router/ERouteFinder.h"
 
@@ -10,6 +11,7 @@
 #include "game/router/ERouterSearch.h"
 #include "game/router/RouterSettings.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -149,10 +151,10 @@ TEST_F(RouteFinderSchedulerTest, ABudgetUsedUpStopsTheFrameBeforeTheTail)
     EXPECT_LE(mScript.now - started, kBudget + 0.005);
     EXPECT_EQ(mRouter->GetActiveSearches().size(), 4u);
 
-    // the next frame starts again at the head
+    // the next frame goes on where this one stopped, round to the head
     mScript.order.clear();
     mRouter->Update();
-    EXPECT_EQ(mScript.order, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(mScript.order, (std::vector<int32_t>{4, 1, 2}));
 
     // one search alone that overruns is still called once per frame
     mRouter->Clear();
@@ -161,6 +163,65 @@ TEST_F(RouteFinderSchedulerTest, ABudgetUsedUpStopsTheFrameBeforeTheTail)
     mRouter->Update();
     mRouter->Update();
     EXPECT_EQ(mScript.order, (std::vector<int32_t>{9, 9}));
+}
+
+TEST_F(RouteFinderSchedulerTest, ShortSharesGetAMinimumTurnAndTheRoundGoesOnNextFrame)
+{
+    // Many searches: each one's share of the budget is below the minimum
+    // turn, so each gets the turn; each call uses a little more than it, so
+    // a frame serves the turns that start within the budget (the last one
+    // runs over).
+    constexpr double kTurn = static_cast<double>(ERouteFinder::kMinimumTurn);
+    constexpr double kCost = kTurn + 1e-6;
+    const auto perFrame = static_cast<int32_t>(std::ceil(kBudget / kCost));
+    ASSERT_GE(perFrame, 2);
+    const int32_t count = 2 * perFrame + 2;
+    ASSERT_LT(kBudget / (5.0 * count) * 5.0, kTurn);
+    std::vector<ScriptedSearch*> searches;
+    for (int32_t tag = 1; tag <= count; ++tag)
+        searches.push_back(Request(tag, 5, kCost));
+    const auto tags = [](int32_t from, int32_t to)
+    {
+        std::vector<int32_t> out;
+        for (int32_t tag = from; tag <= to; ++tag)
+            out.push_back(tag);
+        return out;
+    };
+    const double started = mScript.now;
+    mRouter->Update();
+    EXPECT_EQ(mScript.order, tags(1, perFrame));
+    for (double budget : mScript.budgets)
+        EXPECT_DOUBLE_EQ(budget, kTurn);
+    EXPECT_LT(mScript.now - started, kBudget + kCost);
+    EXPECT_EQ(mRouter->GetNextTurn(), searches[perFrame]);
+
+    // the search whose turn is next goes: the round starts at the one after
+    // it; one that ends in its turn leaves the round, the others go on
+    mRouter->CancelSearch(searches[perFrame]->GetObject());
+    searches[perFrame + 2]->computesLeft = 1;
+    mScript.order.clear();
+    mRouter->Update();
+    EXPECT_EQ(mScript.order, tags(perFrame + 2, 2 * perFrame + 1));
+    EXPECT_EQ(mRouter->GetActiveSearches().size(), static_cast<size_t>(count - 2));
+    // round the tail to the head
+    mScript.order.clear();
+    mRouter->Update();
+    std::vector<int32_t> wrapped{count};
+    for (int32_t tag : tags(1, perFrame - 1))
+        wrapped.push_back(tag);
+    EXPECT_EQ(mScript.order, wrapped);
+
+    // few searches keep their shares by weight; each is served once a frame
+    mRouter->Clear();
+    mScript = Script();
+    Request(1, 5);
+    Request(2, 1);
+    mRouter->Update();
+    mRouter->Update();
+    EXPECT_EQ(mScript.order, (std::vector<int32_t>{1, 2, 1, 2}));
+    EXPECT_DOUBLE_EQ(mScript.budgets[0], kBudget / 6.0 * 5.0);
+    EXPECT_DOUBLE_EQ(mScript.budgets[1], kBudget);
+    EXPECT_EQ(mRouter->GetNextTurn(), mRouter->GetActiveSearches()[0]);
 }
 
 TEST_F(RouteFinderSchedulerTest, ANewRequestReplacesThePendingSearchOfTheObject)

@@ -148,9 +148,9 @@ TEST(RouterCurveChords, TheChordListIsFilledOnceAndServesEveryPoint)
     RouterCurveChords chords;
     EXPECT_TRUE(CurveNearPoint(curve, V(100, 50, 0), 30.0f, chords));
     const int32_t steps = 1 + static_cast<int32_t>(std::floor(curve.GetLength() * 0.05f));
-    ASSERT_EQ(chords.ends.size(), static_cast<size_t>(steps + 1));
-    EXPECT_EQ(chords.ends.front().x, curve.GetPoint(0.0f).x);
-    EXPECT_EQ(chords.ends.back().x, curve.GetPoint(1.0f).x);
+    ASSERT_EQ(chords.GetEndCount(), static_cast<size_t>(steps + 1));
+    EXPECT_EQ(chords.xs.front(), curve.GetPoint(0.0f).x);
+    EXPECT_EQ(chords.xs.back(), curve.GetPoint(1.0f).x);
     EXPECT_FLOAT_EQ(chords.minX, 0.0f);
     EXPECT_FLOAT_EQ(chords.maxX, 200.0f);
     // far off in y only, then in x only: out of reach; beside the curve: near
@@ -193,7 +193,7 @@ TEST(RouterCurveChords, DegenerateCurvesAndNaN)
     {
         RouterCurveChords chords;
         EXPECT_FALSE(CurveNearPoint(damaged, point, 50.0f, chords));
-        EXPECT_EQ(chords.ends.size(), 2u);
+        EXPECT_EQ(chords.GetEndCount(), 2u);
     }
 }
 
