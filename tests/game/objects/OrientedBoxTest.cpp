@@ -381,7 +381,11 @@ TEST_F(OrientedBoxTest, BoundsAreTheCornersFminAndFmaxToTheBit)
                          kit::Vector(any(engine), any(engine), any(engine) * 0.01f),
                          Turn(axis, any(engine) * 0.018f)});
     }
-    const auto sameBits = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    // the same bits, but for the sign of a zero: which zero fmin and fmax
+    // answer for two zeros differs between the library's builds, and this
+    // test is compiled apart from the code it checks
+    const auto sameBits = [](float a, float b)
+    { return (a == 0.0f && b == 0.0f) || std::memcmp(&a, &b, sizeof a) == 0; };
     for (const Case& c : cases)
     {
         OrientedBox box(c.extents, c.centre, c.rotation);
