@@ -210,22 +210,8 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
         RebuildCurve(degree, points, rebuilt);
         if (SameCurve(rebuilt, curve))
         {
-            std::vector<int32_t>& free = mFreePoints[degree - 2];
-            int32_t at = 0;
-            if (!free.empty())
-            {
-                at = free.back();
-                free.pop_back();
-            }
-            else
-            {
-                at = static_cast<int32_t>(mPoints.size());
-                mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
-            }
-            for (int32_t i = 0; i <= degree; ++i)
-                mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
             form = static_cast<uint8_t>(degree);
-            return at;
+            return KeepPoints(degree, points);
         }
     }
     form = kCurveWhole;
@@ -238,6 +224,25 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form)
     }
     mCurves.push_back(curve);
     return static_cast<int32_t>(mCurves.size() - 1);
+}
+
+int32_t OpenList::KeepPoints(int32_t degree, const kit::Vector* points)
+{
+    std::vector<int32_t>& free = mFreePoints[degree - 2];
+    int32_t at = 0;
+    if (!free.empty())
+    {
+        at = free.back();
+        free.pop_back();
+    }
+    else
+    {
+        at = static_cast<int32_t>(mPoints.size());
+        mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
+    }
+    for (int32_t i = 0; i <= degree; ++i)
+        mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
+    return at;
 }
 
 void OpenList::RestoreCurve(int32_t index, uint8_t form, ERouterCurve& out) const
@@ -266,6 +271,15 @@ void OpenList::DropCurve(int32_t index, uint8_t form)
 
 void OpenList::Push(const SearchItem& item)
 {
+    uint8_t form1 = kCurveDefault;
+    uint8_t form2 = kCurveDefault;
+    const int32_t curve1 = KeepCurve(item.mCurve1, form1);
+    const int32_t curve2 = KeepCurve(item.mCurve2, form2);
+    PushSlot(item, curve1, form1, curve2, form2);
+}
+
+void OpenList::PushSlot(const SearchItem& item, int32_t curve1, uint8_t form1, int32_t curve2, uint8_t form2)
+{
     Slot slot{};
     slot.mStartPlacement = item.mStartPlacement;
     slot.mType = item.mType;
@@ -277,8 +291,10 @@ void OpenList::Push(const SearchItem& item)
     slot.mCost = item.mCost;
     slot.mPriority = item.mPriority;
     slot.mDirection = item.mDirection;
-    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1);
-    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2);
+    slot.mCurve1 = curve1;
+    slot.mForm1 = form1;
+    slot.mCurve2 = curve2;
+    slot.mForm2 = form2;
     int32_t at = 0;
     if (!mFreeSlots.empty())
     {
