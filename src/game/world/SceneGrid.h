@@ -59,7 +59,11 @@ public:
     static constexpr uint32_t kInline = 4;
 
     SceneGridCell() = default;
-    ~SceneGridCell() { delete[] mHeap; }
+    ~SceneGridCell()
+    {
+        if (OnHeap())
+            delete[] mStore.heap;
+    }
     SceneGridCell(const SceneGridCell&) = delete;
     SceneGridCell& operator=(const SceneGridCell&) = delete;
     SceneGridCell(SceneGridCell&& other) noexcept { TakeFrom(other); }
@@ -67,8 +71,8 @@ public:
     {
         if (this != &other)
         {
-            delete[] mHeap;
-            mHeap = nullptr;
+            if (OnHeap())
+                delete[] mStore.heap;
             TakeFrom(other);
         }
         return *this;
@@ -104,33 +108,36 @@ public:
     void clear() { mSize = 0; }
 
 private:
-    EActor** Data() { return mHeap != nullptr ? mHeap : mInline; }
-    EActor* const* Data() const { return mHeap != nullptr ? mHeap : mInline; }
-    uint32_t Capacity() const { return mHeap != nullptr ? mCapacity : kInline; }
+    // heap room once a capacity is set; the cell's own slots before
+    bool OnHeap() const { return mCapacity != 0; }
+    EActor** Data() { return OnHeap() ? mStore.heap : mStore.own; }
+    EActor* const* Data() const { return OnHeap() ? mStore.heap : mStore.own; }
+    uint32_t Capacity() const { return OnHeap() ? mCapacity : kInline; }
     void Grow()
     {
         const uint32_t capacity = Capacity() * 2;
         auto* grown = new EActor*[capacity];
         for (uint32_t i = 0; i < mSize; ++i)
             grown[i] = Data()[i];
-        delete[] mHeap;
-        mHeap = grown;
+        if (OnHeap())
+            delete[] mStore.heap;
+        mStore.heap = grown;
         mCapacity = capacity;
     }
     void TakeFrom(SceneGridCell& other)
     {
-        for (uint32_t i = 0; i < kInline; ++i)
-            mInline[i] = other.mInline[i];
-        mHeap = other.mHeap;
+        mStore = other.mStore;
         mSize = other.mSize;
         mCapacity = other.mCapacity;
-        other.mHeap = nullptr;
         other.mSize = 0;
         other.mCapacity = 0;
     }
 
-    EActor* mInline[kInline] = {};
-    EActor** mHeap = nullptr;
+    union Store
+    {
+        EActor* own[kInline];
+        EActor** heap;
+    } mStore = {};
     uint32_t mSize = 0;
     uint32_t mCapacity = 0;
 };
