@@ -235,16 +235,21 @@ bool BenchWorld::Start(const std::string& sourceDir)
     const fs::path root(mImpl->root);
     for (const char* folder : {"game/bin", "game/data/lang/any", "game/media", "game/mods", "xdg", "home"})
         fs::create_directories(root / folder);
-    // the sample data set: specifications, prototypes, models
+    // the sample data set: specifications, prototypes, models and the
+    // textures (the objects draw with textures of fixed names, the
+    // selection marker and the char of burning objects among them: a
+    // texture that is not there is looked for on every device again at each
+    // use, which an installed game never does)
     std::error_code error;
-    for (const char* folder : {"specs", "prototypes", "models"})
+    for (const char* folder :
+         {"data/specs", "data/prototypes", "data/models", "data/textures", "media/Textures"})
     {
-        fs::copy(fs::path(sourceDir) / "data/data" / folder, root / "game/data" / folder,
-                 fs::copy_options::recursive, error);
+        fs::copy(fs::path(sourceDir) / "data" / folder, root / "game" / folder, fs::copy_options::recursive,
+                 error);
         if (error)
         {
-            std::fprintf(stderr, "world bench: cannot copy data/data/%s from %s: %s\n", folder,
-                         sourceDir.c_str(), error.message().c_str());
+            std::fprintf(stderr, "world bench: cannot copy data/%s from %s: %s\n", folder, sourceDir.c_str(),
+                         error.message().c_str());
             return false;
         }
     }

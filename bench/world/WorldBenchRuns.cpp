@@ -741,32 +741,26 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
         writesCpu.push_back(ThreadCpuSeconds() - cpuStart);
     }
     const std::string raw = ReadBytes(first);
-    // An actor's grid query stamp is in its record, and a loaded actor that
-    // enters the grid starts again from 0: the raw round trip cannot be
-    // identical while stamps are set. The load is checked on a save taken
-    // with the stamps cleared (the -1 group mark of decals stays), which
-    // changes nothing else in the game.
-    for (const auto* node = scene->GetActors().First(); node != nullptr; node = scene->GetActors().Next(node))
+    // loaded three times (each load empties the scene the last one made)
+    std::vector<double> loads;
+    std::vector<double> loadsCpu;
+    bool loaded = saved;
+    for (int32_t round = 0; round < 3 && loaded; ++round)
     {
-        if (node->mValue->mQueryStamp > 0)
-            node->mValue->mQueryStamp = 0;
-    }
-    saved = saved && save(first);
-    const std::string bytes = ReadBytes(first);
-    const double loadCpuStart = ThreadCpuSeconds();
-    const Clock::time_point loadStart = Clock::now();
-    bool loaded = false;
-    {
+        const double cpuStart = ThreadCpuSeconds();
+        const Clock::time_point start = Clock::now();
         EArchive archive;
         // read into memory first, as the game's own load does
         loaded = archive.Open(FSDevice::FromOsPath(first).GetText(), nullptr, nullptr, 0, true) &&
                  scene->SerializeFrom(&archive);
+        loads.push_back(SecondsSince(start));
+        loadsCpu.push_back(ThreadCpuSeconds() - cpuStart);
     }
-    const double loadMs = SecondsSince(loadStart) * 1000.0;
-    const double loadCpuMs = (ThreadCpuSeconds() - loadCpuStart) * 1000.0;
+    const double loadMs = Quantile(loads, 0.5) * 1000.0;
+    const double loadCpuMs = Quantile(loadsCpu, 0.5) * 1000.0;
     const bool resaved = loaded && save(second);
     const std::string again = resaved ? ReadBytes(second) : std::string();
-    const bool identical = resaved && again == bytes;
+    const bool identical = resaved && again == raw;
     const double writeMs = Quantile(writes, 0.5) * 1000.0;
     const double writeCpuMs = Quantile(writesCpu, 0.5) * 1000.0;
     rows.push_back({"5. save game of benchmark 2, write (median of 3)",
@@ -783,28 +777,23 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
                 loadNote += " \"" + error + "\"";
         }
     }
-    rows.push_back({"5. save game of benchmark 2, load",
+    rows.push_back({"5. save game of benchmark 2, load (median of 3)",
                     loaded ? Format("%.1f ms CPU", loadCpuMs) + Format(" (%.1f ms wall)", loadMs) : "failed",
                     "<= 100 ms CPU", Verdict(loaded && loadCpuMs <= 100.0), loadNote});
     rows.push_back({"5. save game of benchmark 2, size",
-                    Format("%.2f MiB", static_cast<double>(bytes.size()) / (1024.0 * 1024.0)), "-", "-",
-                    std::to_string(bytes.size()) + " bytes"});
-    const auto differNote = [&again](const std::string& before)
+                    Format("%.2f MiB", static_cast<double>(raw.size()) / (1024.0 * 1024.0)), "-", "-",
+                    std::to_string(raw.size()) + " bytes"});
+    std::string differNote;
+    if (resaved && !identical)
     {
         size_t at = 0;
-        while (at < before.size() && at < again.size() && before[at] == again[at])
+        while (at < raw.size() && at < again.size() && raw[at] == again[at])
             ++at;
-        return "first difference at byte " + std::to_string(at) + " (" + std::to_string(before.size()) +
-               " and " + std::to_string(again.size()) + " bytes)";
-    };
-    const bool rawIdentical = resaved && again == raw;
-    rows.push_back(
-        {"5. save -> load -> save, as the game stands", rawIdentical ? "identical bytes" : "bytes differ",
-         "identical", Verdict(rawIdentical),
-         rawIdentical || !resaved ? "" : differNote(raw) + "; the grid query stamps start again at 0"});
-    rows.push_back({"5. save -> load -> save, grid query stamps cleared before saving",
-                    identical ? "identical bytes" : "bytes differ", "identical", Verdict(identical),
-                    identical || !resaved ? "" : differNote(bytes)});
+        differNote = "first difference at byte " + std::to_string(at) + " (" + std::to_string(raw.size()) +
+                     " and " + std::to_string(again.size()) + " bytes)";
+    }
+    rows.push_back({"5. save -> load -> save", identical ? "identical bytes" : "bytes differ", "identical",
+                    Verdict(identical), differNote});
     if (options.printHashes)
     {
         for (size_t i = 0; i < run.hashes.size(); ++i)

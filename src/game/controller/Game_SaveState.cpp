@@ -5,7 +5,7 @@
 // Section, in archive order (Int int32, Float, Bool one byte, WString and
 // String texts with their length, Vector three floats):
 //    1 Int fade start ticks      2 Int fade state        3 Int frame count
-//    4 Float tick accumulator    5 Bool freeplay
+//    4 Float tick accumulator (one tick: see OneTick)    5 Bool freeplay
 //    6 Int fire object id at the fire cursor (-1 none)   7 WString map file
 //    8 freeplay: Int sub-mode; otherwise WString mission name and Int the
 //      campaign's current mission
@@ -69,6 +69,15 @@ bool ReadBool(EArchive* archive, bool& value)
     return archive->ReadBool(&value) > 0;
 }
 
+// The game time a load owes the fixed step: one tick. The accumulator holds
+// real time, which a load does not take from the record; the record holds
+// this in its place, so that the bytes do not depend on when in a frame
+// the game was saved and a loaded game is written again as it was read.
+float OneTick()
+{
+    return 1.0f / static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
+}
+
 // A count of records of at least minBytes each that the archive can hold.
 bool ReadCount(EArchive* archive, int32_t minBytes, int32_t& count)
 {
@@ -122,7 +131,7 @@ bool Game::SerializeTo(EArchive* archive)
 
     bool ok = archive->WriteInt(static_cast<int32_t>(mFadeStartTicks)) > 0 &&
               archive->WriteInt(mFadeState) > 0 && archive->WriteInt(mFrames) > 0 &&
-              archive->WriteFloat(mTickAccumulator) > 0 && archive->WriteBool(mIsFreeplay) > 0 &&
+              archive->WriteFloat(OneTick()) > 0 && archive->WriteBool(mIsFreeplay) > 0 &&
               archive->WriteInt(mCycleActor) > 0 && archive->WriteString(mMapFileName) > 0;
     if (mIsFreeplay)
         ok = ok && archive->WriteInt(EFreeplay::GetController()->GetSubMode()) > 0;
@@ -183,7 +192,7 @@ bool Game::SerializeFrom(EArchive* archive)
     float storedAccumulator = 0.0f;
     if (!ReadInt(archive, mFrames) || !ReadFloat(archive, storedAccumulator))
         return false;
-    mTickAccumulator = 1.0f / static_cast<float>(std::max(1, k7_tickspersecond.GetInt()));
+    mTickAccumulator = OneTick();
     int32_t cycleActor = -1;
     if (!ReadBool(archive, mIsFreeplay) || !ReadInt(archive, cycleActor))
         return false;

@@ -18,6 +18,7 @@
 
 #include "game/map/LaneGeometry.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EScene.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/world/MapRecordIO.h"
 #include "game/world/SaveRecordIO.h"
@@ -313,6 +314,8 @@ bool EStreet::SerializeFrom(EArchive* archive)
     mStreetType = type;
     SetTerrainType(terrain);
     RebuildSides();
-    UpdateInRouter(this, true);
+    // a save game's load builds the street networks once, after its actors
+    const EScene* scene = EScene::GetInstance();
+    UpdateInRouter(this, scene == nullptr || !scene->IsLoadingSaveGame());
     return true;
 }

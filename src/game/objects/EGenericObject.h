@@ -489,6 +489,9 @@ public:
     // fire-object identifier to (active, burning)
     std::map<int32_t, std::pair<bool, bool>> mFireStates;
     float mWalkPhase = -1.0f;
+    // A loaded person's current animation as its record named it, until
+    // ResumeLoadedMoveAnimation has used it.
+    BLString mLoadedAnimationName;
     std::vector<int32_t> mOccupantIds;
     float mLastFuelSum = 1e30f;
     float mPathSpeed = 5.0f;
@@ -651,6 +654,13 @@ public:
     // pauses; an unknown name clears the current animation; the current one
     // is not restarted; the children play along (EGenericObject_Animation.cpp).
     virtual void PlayAnimation(const BLString& name, uint8_t looped, uint8_t immediate, uint8_t wait);
+    // After a person's load: the current animation the record named plays
+    // again when it is a walk or a run ("walk..." or "run..."), looped, as
+    // a move plays it (the record holds the name, not the loop flag), with
+    // everything else the record restored left as it is; a person driven
+    // by physics keeps its pending animation. Any other named animation
+    // gives way to the default one the loaded model started.
+    void ResumeLoadedMoveAnimation();
     // IsAnimationFinished is with the per-frame update below.
     // ---- end of animation playing ----
 

@@ -81,6 +81,20 @@ void EGenericObject::PlayAnimation(const BLString& name, uint8_t looped, uint8_t
     }
 }
 
+void EGenericObject::ResumeLoadedMoveAnimation()
+{
+    const BLString name = mLoadedAnimationName;
+    mLoadedAnimationName = BLString();
+    if (!IsWalkOrRun(name) || mPhysicsDriven || mPrototype == nullptr ||
+        mPrototype->GetAnimations().FindValue(name) == nullptr)
+        return;
+    // the base's play: the person's own resets the idle and collapse marks,
+    // which the record restored
+    const bool wait = mWaitForAnimation;
+    EGenericObject::PlayAnimation(name, 1, 0, 0);
+    mWaitForAnimation = wait;
+}
+
 void EGenericObject::StartDefaultAnimation()
 {
     mAnimationPlayer.Reset();

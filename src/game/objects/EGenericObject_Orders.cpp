@@ -25,6 +25,7 @@
 #include "ge_baselib/BLWorldQuery.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -34,6 +35,33 @@ constexpr const char* kMove = "EActionMove";
 constexpr const char* kEnterHouse = "EActionEnterHouse";
 constexpr const char* kLeaveHouse = "EActionLeaveHouse";
 constexpr const char* kCrossBridge = "EActionCrossBridge";
+
+// The legs of one plan, in room kept from plan to plan: units re-plan
+// often (a fleeing person every time the danger moves), and the room of
+// the last plan serves the next. A plan made while another one's legs are
+// still being queued takes room of its own.
+class PlannedLegs
+{
+public:
+    PlannedLegs() { mLegs.swap(Spare()); }
+    ~PlannedLegs()
+    {
+        mLegs.clear();
+        if (mLegs.capacity() > Spare().capacity())
+            mLegs.swap(Spare());
+    }
+    PlannedLegs(const PlannedLegs&) = delete;
+    PlannedLegs& operator=(const PlannedLegs&) = delete;
+    std::vector<EGenericObject::Waypoint>& Legs() { return mLegs; }
+
+private:
+    static std::vector<EGenericObject::Waypoint>& Spare()
+    {
+        static std::vector<EGenericObject::Waypoint> spare;
+        return spare;
+    }
+    std::vector<EGenericObject::Waypoint> mLegs;
+};
 
 // Approach kinds with a rule of their own.
 enum ApproachKind : int32_t
@@ -580,7 +608,8 @@ void EGenericObject::QueueWaypoints(const std::vector<Waypoint>& waypoints, int3
 
 void EGenericObject::GoToPosition(int32_t mode, EGenericObject* target, const kit::Vector& goal, bool direct)
 {
-    std::vector<Waypoint> legs;
+    PlannedLegs planned;
+    std::vector<Waypoint>& legs = planned.Legs();
     // the legs that were planned go even when the route is not complete
     PlanRoute(target, goal, mode, &legs);
     if (!legs.empty())
@@ -593,7 +622,8 @@ void EGenericObject::GoToObject(int32_t mode, EGenericObject* target, int32_t ki
     if (target == nullptr)
         return;
     const kit::Vector point = target->GetCommandTargetPosition(this, kind, nullptr);
-    std::vector<Waypoint> legs;
+    PlannedLegs planned;
+    std::vector<Waypoint>& legs = planned.Legs();
     auto toObject = [&](Waypoint& leg)
     {
         leg.mKind = 2;
@@ -638,7 +668,8 @@ void EGenericObject::GoToPositionIgnoringHouses(int32_t mode, const kit::Vector&
     kit::Vector start = mPosition;
     if (mode == 0)
         FindLastQueuedTarget(true, start);
-    std::vector<Waypoint> legs;
+    PlannedLegs planned;
+    std::vector<Waypoint>& legs = planned.Legs();
     PlanPath(start, kit::Vector(goal.x, goal.y, goal.z, 1.0f), &legs);
     if (!legs.empty())
         QueueWaypoints(legs, mode, false, goal, 0.0f, direct);
@@ -646,7 +677,8 @@ void EGenericObject::GoToPositionIgnoringHouses(int32_t mode, const kit::Vector&
 
 void EGenericObject::GoToGroundPointAtSpeed(int32_t mode, const kit::Vector& goal, float speed, bool direct)
 {
-    std::vector<Waypoint> legs;
+    PlannedLegs planned;
+    std::vector<Waypoint>& legs = planned.Legs();
     PlanRoute(FindObjectUnder(goal), goal, mode, &legs);
     if (!legs.empty())
         QueueWaypoints(legs, mode, true, goal, speed, direct);

@@ -33,6 +33,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -160,6 +162,33 @@ struct HeapBlock
 {
     void operator()(void* block) const { kit::HeapFree(block); }
 };
+
+// The prototype a save record names. A save game names a few prototypes
+// for many objects: within one load of the scene each file is looked up
+// once (the prototypes in use are loaded, and the others purged, before the
+// actors are read, so none goes while the load runs). A file that names no
+// prototype is looked up again every time, each refusal reported as before.
+EPrototype* FindSavedPrototype(const BLWString& file)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || !scene->IsLoadingSaveGame() || file.GetText() == nullptr)
+        return protolookup::FindAcceptedPrototype(file);
+    static uint32_t s_load = 0;
+    static std::unordered_map<std::u16string, EPrototype*> s_found;
+    if (s_load != EScene::GetSaveGameLoadCount())
+    {
+        s_found.clear();
+        s_load = EScene::GetSaveGameLoadCount();
+    }
+    const std::u16string key(file.GetText());
+    const auto known = s_found.find(key);
+    if (known != s_found.end())
+        return known->second;
+    EPrototype* prototype = protolookup::FindAcceptedPrototype(file);
+    if (prototype != nullptr)
+        s_found.emplace(key, prototype);
+    return prototype;
+}
 
 } // namespace
 
@@ -595,7 +624,7 @@ bool EGenericObject::ReadSaveRecord(EArchive* archive, SaveRecord& r)
     r.missing = r.missingPrototypeFile;
     if (!r.prototypeFile.IsEmpty())
     {
-        r.prototype = protolookup::FindAcceptedPrototype(r.prototypeFile);
+        r.prototype = FindSavedPrototype(r.prototypeFile);
         if (r.prototype == nullptr)
         {
             r.prototype = protolookup::FindDummyPrototype(DummyKindOf(mType));
@@ -1046,7 +1075,11 @@ void EGenericObject::ApplySaveRecord(SaveRecord& r)
             mCurrentAnimation = mPrototype->GetAnimations().FindValue(r.currentAnimation);
     }
     else
+    {
         LoadBurnStageModel();
+        if (mType == kActorPerson)
+            mLoadedAnimationName = r.currentAnimation;
+    }
     if (r.particleBlock != nullptr)
     {
         ParticleEffect* effect = GetParticleEffect();

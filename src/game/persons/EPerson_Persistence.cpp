@@ -897,6 +897,10 @@ bool EPerson::SerializeFrom(EArchive* archive)
         mEquipment = heldEquipment;
     else
         SetEquipment(heldEquipment);
+    // a walking or running person walks or runs on, in the prototype it
+    // now has
+    if (!copying)
+        ResumeLoadedMoveAnimation();
     return true;
 }
 

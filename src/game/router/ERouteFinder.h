@@ -163,6 +163,9 @@ public:
     // rebuild: connect the street to the network at once
     void AddStreet(EActor* street, bool rebuild);
     void RemoveStreet(EActor* street, bool rebuild);
+    // Builds both street networks of the streets they hold (a save game's
+    // load hands its streets over unbuilt; ERouteFinder_Save.cpp).
+    void RebuildStreetNetworks();
     bool Contains(const EActor* actor) const;
     // Moves the object's collision volumes to its current transform; true
     // when the finder holds the object. The volumes come with the collision

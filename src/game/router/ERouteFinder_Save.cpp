@@ -111,6 +111,12 @@ bool ERouteFinder::SerializeFrom(EArchive* archive)
     return true;
 }
 
+void ERouteFinder::RebuildStreetNetworks()
+{
+    for (int32_t network : {ERouterEnvironment::kCarStreets, ERouterEnvironment::kWaterStreets})
+        mEnvironment->GetStreetNetwork(network).Rebuild();
+}
+
 // ---- The scene's parts ----
 
 void ERouteFinder::PrepareLoadedMap(bool inGame)

@@ -136,24 +136,44 @@ bool ERouterCurve::SerializeTo(EArchive* archive) const
 
 bool ERouterCurve::SerializeFrom(EArchive* archive)
 {
+    int32_t degree = 0;
+    kit::Vector points[kMaxDegree + 1];
+    if (!ReadRecord(archive, degree, points))
+        return false;
+    *this = FromRecord(degree, points);
+    return true;
+}
+
+bool ERouterCurve::ReadRecord(EArchive* archive, int32_t& degree, kit::Vector (&points)[kMaxDegree + 1])
+{
     if (archive == nullptr)
         return false;
-    char degree = 0;
-    if (archive->ReadChar(&degree) <= 0)
+    char stored = 0;
+    if (archive->ReadChar(&stored) <= 0)
         return false;
-    const int8_t signedDegree = static_cast<int8_t>(degree);
+    const int8_t signedDegree = static_cast<int8_t>(stored);
     if (signedDegree > kMaxDegree)
         return false;
-    ERouterCurve read;
-    read.mDegree = signedDegree;
-    for (int32_t i = 0; i <= read.mDegree; ++i)
+    kit::Vector read[kMaxDegree + 1];
+    for (int32_t i = 0; i <= signedDegree; ++i)
     {
-        if (!ReadCoarsePosition(archive, read.mPoints[i]))
+        if (!ReadCoarsePosition(archive, read[i]))
             return false;
     }
-    read.Recompute();
-    *this = read;
+    degree = signedDegree;
+    for (int32_t i = 0; i <= kMaxDegree; ++i)
+        points[i] = read[i];
     return true;
+}
+
+ERouterCurve ERouterCurve::FromRecord(int32_t degree, const kit::Vector (&points)[kMaxDegree + 1])
+{
+    ERouterCurve made;
+    made.mDegree = static_cast<int8_t>(degree);
+    for (int32_t i = 0; i <= made.mDegree; ++i)
+        made.mPoints[i] = points[i];
+    made.Recompute();
+    return made;
 }
 
 kit::Vector ERouterCurve::GetPoint(float t) const

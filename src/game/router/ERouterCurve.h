@@ -121,6 +121,13 @@ public:
     // record fails the read and leaves the curve as it was.
     bool SerializeTo(EArchive* archive) const;
     bool SerializeFrom(EArchive* archive);
+    // SerializeFrom in two steps, for a reader that keeps only the points
+    // of a curve its setter rebuilds: the record's degree and control
+    // points (w 1, the others default), read without building the curve
+    // (false, the outputs left as they were, where SerializeFrom fails);
+    // and the curve SerializeFrom makes of them.
+    static bool ReadRecord(EArchive* archive, int32_t& degree, kit::Vector (&points)[kMaxDegree + 1]);
+    static ERouterCurve FromRecord(int32_t degree, const kit::Vector (&points)[kMaxDegree + 1]);
 
     // Whether a setter makes this very curve again of its control points: a
     // degree of 2 to 4, w 1 in each point, nothing past the degree (a curve

@@ -202,6 +202,22 @@ public:
         // the bytes.
         void LimitRoom(size_t bytes);
         void Push(const SearchItem& item);
+        // A curve as a save record holds it (ERouterCurve::ReadRecord).
+        struct CurveRecord
+        {
+            int32_t mDegree = 0;
+            kit::Vector mPoints[ERouterCurve::kMaxDegree + 1];
+        };
+        // Push for an item of a save record, its curves as the record holds
+        // them (the item's own curves are not used): one of degree 2 to 4 is
+        // kept as its points without being built, since the record's reader
+        // builds of them just the curve the setter makes, and any other is
+        // built as the reader builds it (ERouterLocalSearch_Save.cpp).
+        void PushRead(const SearchItem& item, const CurveRecord& first, const CurveRecord& second);
+        // The items' part of the save record, in heap order: each item
+        // written from its slot, a curve kept as its points written from
+        // them without being built (ERouterLocalSearch_Save.cpp).
+        bool SerializeTo(EArchive* archive) const;
         // The top item taken off; false when the list is empty.
         bool Pop(SearchItem& out);
         // The i-th item in heap order (0 is the top).
@@ -219,6 +235,8 @@ public:
         // the whole curve.
         static constexpr uint8_t kCurveDefault = 0;
         static constexpr uint8_t kCurveWhole = 5;
+        // the length of a curve kept as its points that nobody measured yet
+        static constexpr float kUnmeasured = -1.0f;
         struct Entry
         {
             float mPriority;
@@ -246,6 +264,16 @@ public:
         };
         // Where the curve is kept, with its form and its length.
         int32_t KeepCurve(const ERouterCurve& curve, uint8_t& form, float& length);
+        // Where the control points of a curve of degree 2 to 4 are kept.
+        int32_t KeepPoints(int32_t degree, const kit::Vector* points);
+        // A curve of a save record: one of degree 2 to 4 kept as its points
+        // and not yet measured (its length kUnmeasured), any other built.
+        int32_t KeepRecord(const CurveRecord& record, uint8_t& form, float& length);
+        // The item's slot with its kept curves, onto the heap.
+        void PushSlot(const SearchItem& item, int32_t curve1, uint8_t form1, float length1, int32_t curve2,
+                      uint8_t form2, float length2);
+        // The kept curve; one kept as its points is made with the length
+        // kept for it, or through its setter when that is kUnmeasured.
         void RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const;
         void DropCurve(int32_t index, uint8_t form);
 

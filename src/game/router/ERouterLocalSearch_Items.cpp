@@ -48,6 +48,17 @@ bool IsDefaultCurve(const ERouterCurve& curve)
     return SameCurve(curve, none);
 }
 
+// The curve of degree 2 to 4 through its setter.
+void RebuildCurve(int32_t degree, const kit::Vector* points, ERouterCurve& out)
+{
+    if (degree == 2)
+        out.SetLine(points[0], points[1], points[2]);
+    else if (degree == 3)
+        out.SetCubic(points[0], points[1], points[2], points[3]);
+    else
+        out.SetQuartic(points[0], points[1], points[2], points[3], points[4]);
+}
+
 float Distance2D(const kit::Vector& a, const kit::Vector& b)
 {
     const float dx = b.x - a.x;
@@ -190,26 +201,12 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form, float& len
     if (curve.IsRebuiltByItsSetter())
     {
         const int32_t degree = curve.GetDegree();
-        std::vector<int32_t>& free = mFreePoints[degree - 2];
-        int32_t at = 0;
-        if (!free.empty())
-        {
-            at = free.back();
-            free.pop_back();
-        }
-        else
-        {
-            at = static_cast<int32_t>(mPoints.size());
-            mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
-        }
+        kit::Vector points[ERouterCurve::kMaxDegree + 1];
         for (int32_t i = 0; i <= degree; ++i)
-        {
-            const kit::Vector& p = curve.GetControlPoint(i);
-            mPoints[static_cast<size_t>(at + i)] = Point{p.x, p.y, p.z};
-        }
+            points[i] = curve.GetControlPoint(i);
         form = static_cast<uint8_t>(degree);
         length = curve.GetLength();
-        return at;
+        return KeepPoints(degree, points);
     }
     form = kCurveWhole;
     if (!mFreeCurves.empty())
@@ -221,6 +218,25 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form, float& len
     }
     mCurves.push_back(curve);
     return static_cast<int32_t>(mCurves.size() - 1);
+}
+
+int32_t OpenList::KeepPoints(int32_t degree, const kit::Vector* points)
+{
+    std::vector<int32_t>& free = mFreePoints[degree - 2];
+    int32_t at = 0;
+    if (!free.empty())
+    {
+        at = free.back();
+        free.pop_back();
+    }
+    else
+    {
+        at = static_cast<int32_t>(mPoints.size());
+        mPoints.resize(mPoints.size() + static_cast<size_t>(degree) + 1);
+    }
+    for (int32_t i = 0; i <= degree; ++i)
+        mPoints[static_cast<size_t>(at + i)] = Point{points[i].x, points[i].y, points[i].z};
+    return at;
 }
 
 void OpenList::RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const
@@ -235,7 +251,10 @@ void OpenList::RestoreCurve(int32_t index, uint8_t form, float length, ERouterCu
             const Point& p = mPoints[static_cast<size_t>(index + i)];
             points[i] = kit::Vector(p.x, p.y, p.z, 1.0f);
         }
-        out.SetMeasured(form, points, length);
+        if (length == kUnmeasured)
+            RebuildCurve(form, points, out);
+        else
+            out.SetMeasured(form, points, length);
     }
 }
 
@@ -249,6 +268,18 @@ void OpenList::DropCurve(int32_t index, uint8_t form)
 
 void OpenList::Push(const SearchItem& item)
 {
+    uint8_t form1 = kCurveDefault;
+    uint8_t form2 = kCurveDefault;
+    float length1 = 0.0f;
+    float length2 = 0.0f;
+    const int32_t curve1 = KeepCurve(item.mCurve1, form1, length1);
+    const int32_t curve2 = KeepCurve(item.mCurve2, form2, length2);
+    PushSlot(item, curve1, form1, length1, curve2, form2, length2);
+}
+
+void OpenList::PushSlot(const SearchItem& item, int32_t curve1, uint8_t form1, float length1, int32_t curve2,
+                        uint8_t form2, float length2)
+{
     Slot slot{};
     slot.mStartPlacement = item.mStartPlacement;
     slot.mType = item.mType;
@@ -260,8 +291,12 @@ void OpenList::Push(const SearchItem& item)
     slot.mCost = item.mCost;
     slot.mPriority = item.mPriority;
     slot.mDirection = item.mDirection;
-    slot.mCurve1 = KeepCurve(item.mCurve1, slot.mForm1, slot.mLength1);
-    slot.mCurve2 = KeepCurve(item.mCurve2, slot.mForm2, slot.mLength2);
+    slot.mCurve1 = curve1;
+    slot.mForm1 = form1;
+    slot.mLength1 = length1;
+    slot.mCurve2 = curve2;
+    slot.mForm2 = form2;
+    slot.mLength2 = length2;
     int32_t at = 0;
     if (!mFreeSlots.empty())
     {

@@ -9,9 +9,17 @@
 //   anything is made for it; a node identifier may appear once, items and
 //   corner entries must name stored nodes, and a stored water volume must be
 //   a prism of this environment.
-// - The record is read whole before the search takes it: a damaged one
-//   leaves no nodes, items or moves behind, and the search ends as failed.
+// - The record is read whole before the search takes it (the open items go
+//   to the open list as they arrive, and a damaged record empties it): a
+//   damaged one leaves no nodes, items or moves behind, and the search ends
+//   as failed.
 // - The expanded-corner set is not stored; a loaded search starts it empty.
+// - The open items are written from the open list's slots and read into
+//   them: a curve kept as its control points goes to the record and comes
+//   back without being built.
+// - The search's own box is written with its outline rebuilt when it was
+//   stale (the box's reader rebuilds a stale one at once), so that a loaded
+//   search is written again as it was read.
 // - Loading raises the program-wide node counter past every loaded node, so
 //   nodes made later never take a loaded identifier.
 
@@ -153,9 +161,34 @@ bool ReadKey(EArchive* archive, ERouterLocalSearch::NodeKey& key)
     return true;
 }
 
-// One open-list item; its nodes must be among the loaded ones.
-bool ReadItem(saverecord::Reader& in, const ERouterLocalSearch::NodeMap& nodes,
-              ERouterLocalSearch::SearchItem& item)
+// Whether a loaded node has the identifier; the items of one node come one
+// after another, so the last identifier found is asked first.
+class LoadedNodeIds
+{
+public:
+    explicit LoadedNodeIds(const ERouterLocalSearch::NodeMap& nodes) : mNodes(nodes) {}
+    bool Has(int32_t id)
+    {
+        if (id == mLast[0] || id == mLast[1])
+            return true;
+        if (mNodes.find(id) == mNodes.end())
+            return false;
+        mLast[1] = mLast[0];
+        mLast[0] = id;
+        return true;
+    }
+
+private:
+    const ERouterLocalSearch::NodeMap& mNodes;
+    // identifiers start at 1
+    int32_t mLast[2] = {0, 0};
+};
+
+// One open-list item, its curves as the record holds them; its nodes must
+// be among the loaded ones.
+bool ReadItem(saverecord::Reader& in, LoadedNodeIds& nodes, ERouterLocalSearch::SearchItem& item,
+              ERouterLocalSearch::OpenList::CurveRecord& first,
+              ERouterLocalSearch::OpenList::CurveRecord& second)
 {
     int32_t startId = 0;
     int32_t targetId = 0;
@@ -166,12 +199,12 @@ bool ReadItem(saverecord::Reader& in, const ERouterLocalSearch::NodeMap& nodes,
     in.Int(targetId);
     if (!in.Ok())
         return false;
-    if (nodes.find(startId) == nodes.end())
+    if (!nodes.Has(startId))
     {
         ConsolePrintf("?SearchItem::SerializeFrom failed with !mStart");
         return false;
     }
-    if (nodes.find(targetId) == nodes.end())
+    if (!nodes.Has(targetId))
     {
         ConsolePrintf("?SearchItem::SerializeFrom failed with !mTarget");
         return false;
@@ -185,12 +218,12 @@ bool ReadItem(saverecord::Reader& in, const ERouterLocalSearch::NodeMap& nodes,
     ReadByte(in, item.mDirection);
     if (!in.Ok())
         return false;
-    if (!item.mCurve1.SerializeFrom(in.Archive()))
+    if (!ERouterCurve::ReadRecord(in.Archive(), first.mDegree, first.mPoints))
     {
         ConsolePrintf("?SearchItem::SerializeFrom failed (3)");
         return false;
     }
-    if (!item.mCurve2.SerializeFrom(in.Archive()))
+    if (!ERouterCurve::ReadRecord(in.Archive(), second.mDegree, second.mPoints))
     {
         ConsolePrintf("?SearchItem::SerializeFrom failed (4)");
         return false;
@@ -199,6 +232,70 @@ bool ReadItem(saverecord::Reader& in, const ERouterLocalSearch::NodeMap& nodes,
 }
 
 } // namespace
+
+int32_t ERouterLocalSearch::OpenList::KeepRecord(const CurveRecord& record, uint8_t& form, float& length)
+{
+    if (record.mDegree >= 2 && record.mDegree <= ERouterCurve::kMaxDegree)
+    {
+        form = static_cast<uint8_t>(record.mDegree);
+        length = kUnmeasured;
+        return KeepPoints(record.mDegree, record.mPoints);
+    }
+    return KeepCurve(ERouterCurve::FromRecord(record.mDegree, record.mPoints), form, length);
+}
+
+void ERouterLocalSearch::OpenList::PushRead(const SearchItem& item, const CurveRecord& first,
+                                            const CurveRecord& second)
+{
+    uint8_t form1 = kCurveDefault;
+    uint8_t form2 = kCurveDefault;
+    float length1 = 0.0f;
+    float length2 = 0.0f;
+    const int32_t curve1 = KeepRecord(first, form1, length1);
+    const int32_t curve2 = KeepRecord(second, form2, length2);
+    PushSlot(item, curve1, form1, length1, curve2, form2, length2);
+}
+
+bool ERouterLocalSearch::OpenList::SerializeTo(EArchive* archive) const
+{
+    archive->WriteInt(static_cast<int32_t>(mHeap.size()));
+    // a curve's record (ERouterCurve::SerializeTo): the degree, then the
+    // control points 0 to the degree as coarse positions
+    static const ERouterCurve kNoCurve;
+    const auto writeCurve = [this, archive](int32_t index, uint8_t form)
+    {
+        if (form == kCurveDefault)
+            return kNoCurve.SerializeTo(archive);
+        if (form == kCurveWhole)
+            return mCurves[static_cast<size_t>(index)].SerializeTo(archive);
+        archive->WriteChar(static_cast<char>(form));
+        for (int32_t i = 0; i <= form; ++i)
+        {
+            const Point& point = mPoints[static_cast<size_t>(index + i)];
+            const float position[3] = {point.x, point.y, point.z};
+            archive->WritePosition(position);
+        }
+        return true;
+    };
+    bool written = true;
+    for (const Entry& entry : mHeap)
+    {
+        const Slot& slot = mSlots[static_cast<size_t>(entry.mSlot)];
+        archive->WriteInt(slot.mType);
+        WritePlacement(archive, slot.mStartPlacement);
+        archive->WriteInt(slot.mParentMove);
+        archive->WriteInt(slot.mStart);
+        archive->WriteInt(slot.mTarget);
+        archive->WriteInt(slot.mDepth);
+        archive->WriteFloat(slot.mCostBefore);
+        archive->WriteFloat(slot.mCost);
+        archive->WriteFloat(slot.mPriority);
+        WriteByte(archive, slot.mDirection);
+        written = writeCurve(slot.mCurve1, slot.mForm1) && written;
+        written = writeCurve(slot.mCurve2, slot.mForm2) && written;
+    }
+    return written;
+}
 
 bool ERouterLocalSearch::SerializeTo(EArchive* archive)
 {
@@ -228,23 +325,7 @@ bool ERouterLocalSearch::SerializeTo(EArchive* archive)
     }
     archive->WriteInt(mStartNode != nullptr ? mStartNode->mId : 0);
 
-    bool written = true;
-    archive->WriteInt(static_cast<int32_t>(mOpen.size()));
-    for (const SearchItem& item : mOpen)
-    {
-        archive->WriteInt(item.mType);
-        WritePlacement(archive, item.mStartPlacement);
-        archive->WriteInt(item.mParentMove);
-        archive->WriteInt(item.mStart);
-        archive->WriteInt(item.mTarget);
-        archive->WriteInt(item.mDepth);
-        archive->WriteFloat(item.mCostBefore);
-        archive->WriteFloat(item.mCost);
-        archive->WriteFloat(item.mPriority);
-        WriteByte(archive, item.mDirection);
-        written = item.mCurve1.SerializeTo(archive) && written;
-        written = item.mCurve2.SerializeTo(archive) && written;
-    }
+    bool written = mOpen.SerializeTo(archive);
 
     archive->WriteInt(static_cast<int32_t>(mCornerNodes.size()));
     for (const auto& [key, nodeId] : mCornerNodes)
@@ -288,6 +369,11 @@ bool ERouterLocalSearch::SerializeTo(EArchive* archive)
     archive->WriteFloat(mManoeuvreLength);
     archive->WriteFloat(mRadius2D);
     archive->WriteFloat(mRadius3D);
+    // a stale outline of the search's own box is rebuilt before it is
+    // written, as any reader of the outline would: the box's reader
+    // rebuilds a stale one at once, and the record holds what the load
+    // makes of it (the search itself reads only the box, never its outline)
+    mCollisionBox.GetFootprint();
     written = mCollisionBox.SerializeTo(archive) && written;
     archive->WriteInt(mWaterVolumeId);
     archive->WriteFloat(mStepLength);
@@ -352,7 +438,8 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         in.Int(id);
         in.IntCountOf(neighbourCount, kNeighbourBytes);
         // identifiers start at 1, and a second node under one would be lost
-        if (!in.Ok() || id <= 0 || loaded.Find(id) != nullptr)
+        // (the record lists them ascending: one above all before is new)
+        if (!in.Ok() || id <= 0 || (id <= highestId && loaded.Find(id) != nullptr))
         {
             ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at node %d", i);
             return false;
@@ -399,17 +486,20 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed");
         return false;
     }
-    std::vector<SearchItem> open;
-    open.reserve(static_cast<size_t>(itemCount));
+    // the items go straight into the open list (empty since the release
+    // of the nodes); a damaged record empties it again
+    LoadedNodeIds itemNodes(loaded.nodes);
+    SearchItem item;
+    OpenList::CurveRecord first;
+    OpenList::CurveRecord second;
     for (int32_t i = 0; i < itemCount; ++i)
     {
-        SearchItem item;
-        if (!ReadItem(in, loaded.nodes, item))
+        if (!ReadItem(in, itemNodes, item, first, second))
         {
             ConsolePrintf("?ERouterLocalSearch::SerializeFrom failed at item %d", i);
             return false;
         }
-        open.push_back(item);
+        mOpen.PushRead(item, first, second);
     }
 
     int32_t cornerCount = 0;
@@ -582,8 +672,6 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     mMaxNodes = maxNodes;
     mNodes.swap(loaded.nodes);
     mStartNode = GetNode(startId);
-    for (const SearchItem& item : open)
-        PushItem(item);
     mCornerNodes.swap(cornerNodes);
     mStartPlacement = startPlacement;
     mMoves.swap(moves);

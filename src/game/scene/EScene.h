@@ -568,6 +568,9 @@ public:
     // argument then stays the caller's).
     EActor* RegisterActorForLoad(EActor* actor, bool offset);
     bool IsLoadingSaveGame() const { return mLoadingSaveGame; }
+    // How many save-game loads have begun in the program (any scene): tells
+    // one load from the next.
+    static uint32_t GetSaveGameLoadCount();
 
     // --- Unit groups (EScene_Groups.cpp) ---
     //

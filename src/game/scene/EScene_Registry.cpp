@@ -410,8 +410,10 @@ bool EScene::ActivateLoadedActor(EActor* actor)
     {
         if (actor->GetType() == kActorVirtualObject)
             router->AddVirtualObject(actor);
+        // a save game's streets join their networks unbuilt: the load
+        // builds the networks once all its actors are there
         else if (actor->GetType() == kActorStreet)
-            router->AddStreet(actor, true);
+            router->AddStreet(actor, !mLoadingSaveGame);
         else if (EGenericObject* object = EActor::AsGenericObject(actor);
                  object != nullptr && object->IsRouteRegistered() && object->GetCarrierId() != -1)
         {
@@ -445,6 +447,15 @@ void EScene::Clear()
         if (EGenericObject* object = EActor::AsGenericObject(node->mValue))
             object->mWaitingPoint = nullptr;
     }
+    // The route finder and the icons go first: every actor leaves them
+    // below, and emptied they let each go at once, instead of taking its
+    // volumes and icons out one by one and building the street networks
+    // again for every street. Both are emptied once more at the end, for
+    // what the removals hand them.
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->Clear();
+    if (mIconRenderer)
+        mIconRenderer->Clear();
     while (ActorMap::Node* first = mActors.First())
     {
         EActor* actor = first->mValue;

@@ -29,6 +29,7 @@
 #include "ge_baselib/EArchive.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -121,8 +122,14 @@ bool Fail(const char* line)
 }
 
 BodyProgress g_progress;
+uint32_t g_saveGameLoads = 0;
 
 } // namespace
+
+uint32_t EScene::GetSaveGameLoadCount()
+{
+    return g_saveGameLoads;
+}
 
 bool EScene::SerializeFrom(EArchive* archive)
 {
@@ -160,6 +167,7 @@ bool EScene::SerializeFrom(EArchive* archive)
     if (music != nullptr)
         music->PauseAll();
     mLoadingSaveGame = true;
+    ++g_saveGameLoads;
     // the actors restore their saved state: their set-up leaves out what
     // the state brings back (derived values, side effects)
     const bool wasReading = mReadingSaveGame;
@@ -328,6 +336,9 @@ bool EScene::ReadSaveBodyActors(EArchive* archive)
         ActivateLoadedActor(actor);
         g_progress.Step(0.75f, 0.9f, i, actors);
     }
+    // the streets came without a rebuild of their networks each
+    if (ERouteFinder* router = ERouteFinder::GetInstance())
+        router->RebuildStreetNetworks();
     g_progress.Set(0.9f);
     return true;
 }
@@ -642,7 +653,20 @@ bool EScene::ReadSaveBodyParts(EArchive* archive, int32_t version)
     {
         if (ERouteFinder* router = ERouteFinder::GetInstance())
             router->GetEnvironment().OptimiseBoxes();
+        // the decals' visibility groups are made anew; the query stamps
+        // that the grouping leaves on the decals and the grid's counter go
+        // back to what the save game holds, so that a load changes none
+        std::vector<std::pair<EActor*, int32_t>> stamps;
+        for (ActorMap::Node* node = mDecals.First(); node != nullptr; node = mDecals.Next(node))
+        {
+            stamps.emplace_back(node->mValue, node->mValue->mQueryStamp);
+            node->mValue->mQueryStamp = 0;
+        }
+        const int32_t counter = mGrid.GetStamp();
         GroupDecalVisibility();
+        for (const auto& [decal, stamp] : stamps)
+            decal->mQueryStamp = stamp;
+        mGrid.SetStamp(counter);
     }
 
     // every body carries the radar's part from version 257 on, also one

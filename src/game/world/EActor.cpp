@@ -166,6 +166,12 @@ bool EActor::SerializeFrom(EArchive* archive)
         mCellMaxY = grid[3];
         mQueryStamp = grid[4];
     }
+    else if (EScene* scene = EScene::GetInstance(); scene != nullptr && scene->IsLoadingSaveGame())
+    {
+        // one that entered the grid before its record came (a fire object
+        // its owner made) takes the stored stamp all the same
+        scene->GetGrid().KeepLoadedStamp(this, grid[4]);
+    }
     float min[3] = {mBoxMin.x, mBoxMin.y, mBoxMin.z};
     float max[3] = {mBoxMax.x, mBoxMax.y, mBoxMax.z};
     got(archive->ReadVector(min));

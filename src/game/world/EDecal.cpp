@@ -601,8 +601,14 @@ bool EDecal::SerializeFrom(EArchive* archive)
     mHeight = height;
     mOrder = order;
     ApplyOrder();
-    PlaceWorldBox();
-    if (EScene* scene = EScene::GetInstance())
-        scene->GetGrid().InsertActor(this);
+    // a decal whose mesh was never built has no box (its local box is the
+    // empty one): it keeps the actor box its record restored and stays out
+    // of the grid, as it was; placed, the empty box would span the world
+    if (mLocalBox.IsValid())
+    {
+        PlaceWorldBox();
+        if (EScene* scene = EScene::GetInstance())
+            scene->GetGrid().InsertActor(this);
+    }
     return true;
 }

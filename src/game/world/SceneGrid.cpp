@@ -22,7 +22,6 @@
 namespace
 {
 
-const std::vector<EActor*> kNoActors;
 const kit::Vector kFarAway(-65500.0f, 65500.0f, -65500.0f, 1.0f);
 
 float PolygonTop(const EPolygon& polygon)
@@ -78,6 +77,7 @@ void SceneGrid::Clear()
         bucket.clear();
     mFloorsByActor.clear();
     mStamp = 0;
+    mLoadedStampTop = 0;
     mVisMinRow = mVisMinCol = mVisMaxRow = mVisMaxCol = 0;
     mBusy = 0;
     mResults.clear();
@@ -108,16 +108,14 @@ void ClampRange(int32_t& c0, int32_t& r0, int32_t& c1, int32_t& r1)
     r1 = std::min(r1, SceneGrid::kWidth - 1);
 }
 
-// The room a cell's actor list is given when its first actor arrives.
-constexpr size_t kCellFirstRoom = 4;
-
 } // namespace
 
-const std::vector<EActor*>& SceneGrid::GetCellActors(int32_t column, int32_t row) const
+std::vector<EActor*> SceneGrid::GetCellActors(int32_t column, int32_t row) const
 {
     if (column < 0 || row < 0 || column >= kWidth || row >= kWidth)
-        return kNoActors;
-    return mCells[static_cast<size_t>(CellOf(column, row))];
+        return {};
+    const SceneGridCell& cell = mCells[static_cast<size_t>(CellOf(column, row))];
+    return std::vector<EActor*>(cell.begin(), cell.end());
 }
 
 void SceneGrid::InsertActor(EActor* actor)
@@ -177,16 +175,15 @@ void SceneGrid::InsertActor(EActor* actor)
                     corner.secondLayer = top + (D > d ? d * t / D : t);
                 }
             }
-            std::vector<EActor*>& cell = mCells[static_cast<size_t>(CellOf(column, row))];
-            // a cell is given room for a few actors at once: units walking
-            // into new cells then cost one allocation there, not one per
-            // doubling (a cell keeps its room when actors leave)
-            if (cell.capacity() == 0)
-                cell.reserve(kCellFirstRoom);
-            cell.push_back(actor);
+            mCells[static_cast<size_t>(CellOf(column, row))].push_back(actor);
         }
     }
-    actor->mQueryStamp = 0;
+    // An actor of a save game keeps the stamp its record brought (see
+    // KeepLoadedStamp); any other starts again from 0.
+    if (mOwner != nullptr && mOwner->IsLoadingSaveGame())
+        mLoadedStampTop = std::max(mLoadedStampTop, actor->mQueryStamp);
+    else
+        actor->mQueryStamp = 0;
     if (HasWalkableFloors(actor))
         AddFloorTriangles(actor);
 }
@@ -216,11 +213,8 @@ bool SceneGrid::RemoveActor(EActor* actor, bool forced)
     {
         for (int32_t column = std::max(c0, 0); column <= std::min(c1, kWidth - 1); ++column)
         {
-            auto& cell = mCells[static_cast<size_t>(CellOf(column, row))];
-            auto found = std::find(cell.begin(), cell.end(), actor);
-            if (found == cell.end())
+            if (!mCells[static_cast<size_t>(CellOf(column, row))].Remove(actor))
                 continue;
-            cell.erase(found);
             Corner& corner = CornerAt(column, row);
             if (area != nullptr)
             {
@@ -245,8 +239,18 @@ bool SceneGrid::RemoveActor(EActor* actor, bool forced)
     return true;
 }
 
+void SceneGrid::KeepLoadedStamp(EActor* actor, int32_t stamp)
+{
+    actor->mQueryStamp = stamp;
+    mLoadedStampTop = std::max(mLoadedStampTop, stamp);
+}
+
 int32_t SceneGrid::NextStamp()
 {
+    // a query while a save game's actors arrive passes every stamp they
+    // brought
+    if (mLoadedStampTop > mStamp)
+        mStamp = mLoadedStampTop;
     if (mStamp >= INT32_MAX - 1 || mStamp < 0)
     {
         // every actor that can be met forgets its stamp, and counting
@@ -611,13 +615,18 @@ bool SceneGrid::SerializeFrom(EArchive* archive)
     if (archive->ReadInt(&stamp) <= 0)
         return false;
     mAreaIds.swap(areas);
-    // stamps the actors carry from before the load must not match new ones
+    mStamp = stamp < 0 ? 0 : stamp;
+    mLoadedStampTop = 0;
+    // the stamps the actors carry stay where the counter has passed them;
+    // one it would hand out again must not match a later query
     for (auto& cell : mCells)
     {
         for (EActor* actor : cell)
-            actor->mQueryStamp = 0;
+        {
+            if (actor->mQueryStamp > mStamp)
+                actor->mQueryStamp = 0;
+        }
     }
-    mStamp = stamp < 0 ? 0 : stamp;
     return true;
 }
 

@@ -48,6 +48,100 @@ public:
 // Format versions of the grid's records.
 inline constexpr int32_t kSceneGridMapVersion = 256;
 
+// The actors of one grid cell, in the order they came. The first kInline
+// live in the cell itself; a cell that ever holds more takes heap room and
+// keeps it when actors leave. So a unit that moves into a cell no actor has
+// used before allocates nothing, as long as the cell holds no more than
+// kInline actors (or has held as many before).
+class SceneGridCell
+{
+public:
+    static constexpr uint32_t kInline = 4;
+
+    SceneGridCell() = default;
+    ~SceneGridCell()
+    {
+        if (OnHeap())
+            delete[] mStore.heap;
+    }
+    SceneGridCell(const SceneGridCell&) = delete;
+    SceneGridCell& operator=(const SceneGridCell&) = delete;
+    SceneGridCell(SceneGridCell&& other) noexcept { TakeFrom(other); }
+    SceneGridCell& operator=(SceneGridCell&& other) noexcept
+    {
+        if (this != &other)
+        {
+            if (OnHeap())
+                delete[] mStore.heap;
+            TakeFrom(other);
+        }
+        return *this;
+    }
+
+    EActor* const* begin() const { return Data(); }
+    EActor* const* end() const { return Data() + mSize; }
+    size_t size() const { return mSize; }
+    bool empty() const { return mSize == 0; }
+    void push_back(EActor* actor)
+    {
+        if (mSize == Capacity())
+            Grow();
+        Data()[mSize++] = actor;
+    }
+    // Takes the first entry of the actor out, the others keeping their
+    // order; false when the actor is not there.
+    bool Remove(const EActor* actor)
+    {
+        EActor** data = Data();
+        for (uint32_t i = 0; i < mSize; ++i)
+        {
+            if (data[i] != actor)
+                continue;
+            for (uint32_t k = i + 1; k < mSize; ++k)
+                data[k - 1] = data[k];
+            --mSize;
+            return true;
+        }
+        return false;
+    }
+    // Empties the cell; its room stays.
+    void clear() { mSize = 0; }
+
+private:
+    // heap room once a capacity is set; the cell's own slots before
+    bool OnHeap() const { return mCapacity != 0; }
+    EActor** Data() { return OnHeap() ? mStore.heap : mStore.own; }
+    EActor* const* Data() const { return OnHeap() ? mStore.heap : mStore.own; }
+    uint32_t Capacity() const { return OnHeap() ? mCapacity : kInline; }
+    void Grow()
+    {
+        const uint32_t capacity = Capacity() * 2;
+        auto* grown = new EActor*[capacity];
+        for (uint32_t i = 0; i < mSize; ++i)
+            grown[i] = Data()[i];
+        if (OnHeap())
+            delete[] mStore.heap;
+        mStore.heap = grown;
+        mCapacity = capacity;
+    }
+    void TakeFrom(SceneGridCell& other)
+    {
+        mStore = other.mStore;
+        mSize = other.mSize;
+        mCapacity = other.mCapacity;
+        other.mSize = 0;
+        other.mCapacity = 0;
+    }
+
+    union Store
+    {
+        EActor* own[kInline];
+        EActor** heap;
+    } mStore = {};
+    uint32_t mSize = 0;
+    uint32_t mCapacity = 0;
+};
+
 class SceneGrid
 {
 public:
@@ -110,7 +204,15 @@ public:
     static float CornerCoord(int32_t index) { return static_cast<float>(index * kCellSize) - kWorldOffset; }
 
     // Outside the grid nothing happens and the actor keeps its range.
+    // While the owner scene loads a save game the actor keeps its query
+    // stamp, as KeepLoadedStamp keeps it.
     void InsertActor(EActor* actor);
+    // A save game's actor takes the stamp its record brought: queries made
+    // before the grid's own record arrives pass every such stamp, and that
+    // record, read after the actors, restores the counter the stamps belong
+    // to and clears any stamp the counter would hand out again. So a load
+    // keeps the stamps a save holds and no query ever takes one for its own.
+    void KeepLoadedStamp(EActor* actor, int32_t stamp);
     // False only when, not forced, the actor's box still covers the stored
     // cells (it stays stored). True otherwise, also when it was in no cell.
     bool RemoveActor(EActor* actor, bool forced);
@@ -127,8 +229,11 @@ public:
     EActor* GetResult(int32_t index) const { return mResults[static_cast<size_t>(index)]; }
     bool IsBusy() const { return mBusy != 0; }
     int32_t GetStamp() const { return mStamp; }
+    // Puts the counter back, for a caller that has put back every stamp
+    // the queries since then gave out (the load's grouping of decals).
+    void SetStamp(int32_t stamp) { mStamp = stamp < 0 ? 0 : stamp; }
     // The actors stored in a cell, in insertion order; empty outside.
-    const std::vector<EActor*>& GetCellActors(int32_t column, int32_t row) const;
+    std::vector<EActor*> GetCellActors(int32_t column, int32_t row) const;
 
     // --- visible area ---
     bool UpdateVisibleArea(const kit::Vector& p1, const kit::Vector& p2, const kit::Vector& p3,
@@ -251,8 +356,11 @@ private:
     // saved (map file and save game)
     std::vector<uint8_t> mAreaIds;
     int32_t mStamp = 0;
+    // the highest stamp a save game's actors brought, until the grid's own
+    // record comes (KeepLoadedStamp)
+    int32_t mLoadedStampTop = 0;
     // derived (rebuilt by the actors and the tracing)
-    std::vector<std::vector<EActor*>> mCells;
+    std::vector<SceneGridCell> mCells;
     std::vector<Corner> mCorners;
     std::vector<int32_t> mAmbientBits;
     std::vector<std::vector<FloorTriangle*>> mBuckets;

@@ -73,6 +73,7 @@ protected:
         PrototypeTest::TearDown();
         mMedics.reset();
         mMedicsInjured.reset();
+        mWalker.reset();
     }
 
     static std::unique_ptr<EPersonPrototype> MakePrototype(const char* file, const char16_t* name)
@@ -225,6 +226,8 @@ protected:
     std::unique_ptr<EPersonPrototype> mMedics;
     std::unique_ptr<EPersonPrototype> mMedicsInjured;
     std::vector<std::unique_ptr<EPerson>> mOwned;
+    // the walking person's prototype of the animation test
+    std::unique_ptr<EPersonPrototype> mWalker;
 };
 
 // ---- Map chunk
@@ -627,6 +630,62 @@ TEST_F(PersonPersistenceTest, ACarryingParamedicMovesToTheStretcherPrototype)
         EXPECT_FALSE(EPerson::GetInjuredVariantFile(BLWString(refused), out))
             << BLWString(refused).ToNarrow().GetText();
         EXPECT_STREQ(out.ToNarrow().GetText(), "unchanged");
+    }
+}
+
+// A person of a model with the sequences idle, walk, run and wave (2 s
+// each), "idle" the prototype's default.
+TEST_F(PersonPersistenceTest, AWalkOrARunPlaysOnLoopedAfterALoadAndNothingElseDoes)
+{
+    WriteData("Models/Objects/walker.model", prototest::PersonGltf({"idle", "walk", "run", "wave"}));
+    mWalker = std::make_unique<EPersonPrototype>(BLWString(u"mod:Prototypes/Persons/Civilians"),
+                                                 BLWString(u"walker"),
+                                                 BLWString(u"mod:Prototypes/Persons/Civilians/walker.k7p"));
+    EPersonPrototype* walker = mWalker.get();
+    walker->mModelName = BLWString(u"mod:Models/Objects/walker.model");
+    for (const char* name : {"idle", "walk", "run", "wave"})
+    {
+        PrototypeAnimation animation;
+        animation.mName = BLString(name);
+        animation.mMode = std::string(name) == "wave" ? 0 : 1;
+        walker->InsertAnimation(animation);
+    }
+    walker->SetDefaultAnimation("idle");
+    Know("mod:Prototypes/Persons/Civilians/walker.k7p", walker);
+
+    const struct
+    {
+        const char* saved;
+        const char* loaded;
+    } kCases[] = {{"walk", "walk"}, {"run", "run"}, {"wave", "idle"}, {"none", "idle"}};
+    for (const auto& c : kCases)
+    {
+        SCOPED_TRACE(c.saved);
+        EPerson* source = Own(new EPerson(walker));
+        source->mCurrentAnimation = walker->GetAnimations().FindValue(BLString(c.saved));
+        // the record's own marks stay as it restores them
+        source->mIdlePlaying = 1;
+        source->mWaitForAnimation = true;
+        auto saved = Save(*source);
+
+        EPerson* read = Own(new EPerson());
+        auto in = Readable(*saved);
+        ASSERT_TRUE(Load(*read, *in));
+        ASSERT_NE(read->GetEntity(), nullptr);
+        EXPECT_STREQ(read->GetCurrentAnimationName().GetText(), c.loaded);
+        EXPECT_TRUE(read->mAnimationLooped);
+        EXPECT_EQ(read->mIdlePlaying, 1);
+        EXPECT_TRUE(read->mWaitForAnimation);
+        // looped: still playing well past the sequence's 2 s
+        for (int32_t step = 0; step < 10; ++step)
+            read->GetEntity()->HandleAnimations(0.5f);
+        EXPECT_FALSE(read->IsAnimationFinished());
+        // what the load made of the record is what the next save writes
+        EPerson* again = Own(new EPerson());
+        auto resaved = Save(*read);
+        auto reread = Readable(*resaved);
+        ASSERT_TRUE(Load(*again, *reread));
+        EXPECT_STREQ(again->GetCurrentAnimationName().GetText(), c.loaded);
     }
 }
 

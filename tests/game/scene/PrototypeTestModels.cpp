@@ -92,6 +92,11 @@ std::string BoxGltf(float halfX, float halfY, float halfZ)
 
 std::string PersonGltf(const char* sequence)
 {
+    return PersonGltf(std::vector<const char*>{sequence});
+}
+
+std::string PersonGltf(const std::vector<const char*>& sequences)
+{
     Builder b;
     std::vector<float> v;
     std::vector<uint16_t> idx;
@@ -107,7 +112,10 @@ std::string PersonGltf(const char* sequence)
     }
     const int jnt = b.Joints(joints);
     const int wgt = b.Floats(weights, "VEC4", false);
-    const std::string anims = Lifts(b, 1, {{sequence, 2.0f}});
+    std::vector<std::pair<const char*, float>> named;
+    for (const char* sequence : sequences)
+        named.emplace_back(sequence, 2.0f);
+    const std::string anims = Lifts(b, 1, named);
     std::ostringstream o;
     o << kAsset << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << pos
       << ",\"JOINTS_0\":" << jnt << ",\"WEIGHTS_0\":" << wgt << "},\"indices\":" << ind << "}]}],"

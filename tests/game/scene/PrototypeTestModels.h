@@ -5,6 +5,7 @@
 // the kit's axes, written in glTF's.
 
 #include <string>
+#include <vector>
 
 namespace prototest
 {
@@ -12,8 +13,9 @@ namespace prototest
 // A box of 12 triangles from -half to +half on each axis.
 std::string BoxGltf(float halfX, float halfY, float halfZ);
 // A bar 20 high skinned to the bones "Root" and "Arm" (10 up), with one
-// sequence of the name.
+// sequence of the name, or with each of the sequences (2 s long).
 std::string PersonGltf(const char* sequence = "wave");
+std::string PersonGltf(const std::vector<const char*>& sequences);
 // Only the two bones (the second named armBone) and the sequences "idle",
 // "walk" and "run".
 std::string AdultSetGltf(const char* armBone);

@@ -20,6 +20,7 @@
 #include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/MapRecordIO.h"
+#include "game/world/SceneGrid.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/EArchive.h"
 
@@ -517,7 +518,7 @@ TEST_F(SaveBodyTest, APopulatedSceneComesBackWhole)
 TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
 {
     Populate();
-    // (the grouping pass after loading renews the decals' query stamps)
+    // (without the decals: QueryStampsAndGroupedDecalsAreWrittenAgainAsTheyWereSaved has them)
     std::vector<EActor*> decals;
     for (auto* node = mScene->GetActors().First(); node != nullptr; node = mScene->GetActors().Next(node))
     {
@@ -530,6 +531,54 @@ TEST_F(SaveBodyTest, WrittenReadAndWrittenAgainTheBodyIsTheSame)
     const std::string bytes = WriteBody();
     mScene->Reset();
     ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    const std::string again = WriteBody();
+    const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
+    EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "
+                                << bytes.size() << " and " << again.size();
+}
+
+// The grid's query stamps the actors carry, the counter and the decals'
+// grouping marks come back as the save holds them: the grouping that the
+// load makes anew leaves them alone.
+TEST_F(SaveBodyTest, QueryStampsAndGroupedDecalsAreWrittenAgainAsTheyWereSaved)
+{
+    Populate();
+    SceneGrid& grid = mScene->GetGrid();
+    // two decals side by side make one group; a third stands alone
+    std::vector<EDecal*> decals;
+    for (const float x : {0.0f, 100.0f, 6000.0f})
+    {
+        decals.push_back(EActor::AsDecal(mScene->CreateDecal()));
+        ASSERT_NE(decals.back(), nullptr);
+        decals.back()->SetWidth(64.0f);
+        decals.back()->SetHeight(64.0f);
+        decals.back()->SetPosition(kit::Vector(x, 0.0f, 0.0f, 1.0f));
+        decals.back()->Rebuild();
+    }
+    mScene->GroupDecalVisibility();
+    ASSERT_EQ(decals[1]->mQueryStamp, -1);
+    ASSERT_GT(decals[2]->mQueryStamp, 0);
+    const int32_t lone = decals[2]->mQueryStamp;
+    // the plain object stands in the grid and was met by a query of the game
+    mPlain->ExtendBoundingBox(2950.0f, 2950.0f, 0.0f);
+    mPlain->ExtendBoundingBox(3050.0f, 3050.0f, 100.0f);
+    grid.InsertActor(mPlain);
+    ASSERT_TRUE(grid.CollectActorsNearPoint(3000.0f, 3000.0f, 0.0f, 200.0f, kActorObject));
+    const int32_t counter = grid.GetStamp();
+    ASSERT_EQ(mPlain->mQueryStamp, counter);
+    const int32_t expected[][2] = {
+        {mPlain->GetId(), counter}, {decals[1]->GetId(), -1}, {decals[2]->GetId(), lone}};
+
+    const std::string bytes = WriteBody();
+    mScene->Reset();
+    ASSERT_TRUE(ReadBody(bytes)) << Lines();
+    EXPECT_EQ(mScene->GetGrid().GetStamp(), counter);
+    for (const auto& [id, stamp] : expected)
+    {
+        const EActor* back = mScene->GetActor(id);
+        ASSERT_NE(back, nullptr) << id;
+        EXPECT_EQ(back->mQueryStamp, stamp) << id;
+    }
     const std::string again = WriteBody();
     const auto differ = std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end());
     EXPECT_TRUE(again == bytes) << "first difference at byte " << (differ.first - bytes.begin()) << " of "

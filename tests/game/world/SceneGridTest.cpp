@@ -22,9 +22,11 @@
 #include "platform/kit/KitMemory.h"
 #include "platform/kit/KitModel.h"
 
+#include <algorithm>
 #include <climits>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -153,6 +155,43 @@ TEST_F(SceneGridTest, ActorSpanningCellsIsFoundOnceAndAgainByTheNextQuery)
     EXPECT_FALSE(mGrid->CollectActorsInRect(Corner(13), Corner(5), 128.0f, 128.0f, kActorObject));
     EXPECT_TRUE(mGrid->CollectActorsInRect(Corner(12), Corner(5), 128.0f, 128.0f, kActorObject));
     mGrid->RemoveActor(actor.get(), true);
+}
+
+// A cell keeps its first actors in itself and the rest on the heap: the
+// order they came stays through growing, leaving and coming again.
+TEST_F(SceneGridTest, ACrowdedCellKeepsItsActorsInTheOrderTheyCame)
+{
+    std::vector<std::unique_ptr<EActor>> actors;
+    for (int32_t i = 0; i < 11; ++i)
+    {
+        actors.push_back(BoxActor(kActorObject, Mid(7) - 10, Mid(9) - 10, Mid(7) + 10, Mid(9) + 10));
+        mGrid->InsertActor(actors.back().get());
+    }
+    std::vector<EActor*> expected;
+    for (const auto& actor : actors)
+        expected.push_back(actor.get());
+    EXPECT_EQ(mGrid->GetCellActors(7, 9), expected);
+
+    for (const int32_t leaving : {9, 0, 4})
+    {
+        mGrid->RemoveActor(actors[static_cast<size_t>(leaving)].get(), true);
+        expected.erase(
+            std::find(expected.begin(), expected.end(), actors[static_cast<size_t>(leaving)].get()));
+    }
+    EXPECT_EQ(mGrid->GetCellActors(7, 9), expected);
+    mGrid->InsertActor(actors[0].get());
+    expected.push_back(actors[0].get());
+    EXPECT_EQ(mGrid->GetCellActors(7, 9), expected);
+    ASSERT_TRUE(mGrid->CollectActorsNearPoint(Mid(7), Mid(9), 0.0f, 20.0f, kActorObject));
+    EXPECT_EQ(mGrid->GetResults(), expected);
+
+    // emptied, the cell fills again from the start
+    for (const auto& actor : actors)
+        mGrid->RemoveActor(actor.get(), true);
+    EXPECT_TRUE(mGrid->GetCellActors(7, 9).empty());
+    mGrid->InsertActor(actors[3].get());
+    EXPECT_EQ(mGrid->GetCellActors(7, 9), std::vector<EActor*>{actors[3].get()});
+    mGrid->RemoveActor(actors[3].get(), true);
 }
 
 TEST_F(SceneGridTest, NearActorNeverListsTheQueryingActor)
