@@ -293,16 +293,21 @@ bool EActionFindPath::SerializeFrom(EArchive* archive)
     in.Int(mSmoothPath);
     if (in.Ok() && (mSmoothPath < kPieceJoin || mSmoothPath > kPieceFinal))
         in.Fail();
-    if (in.Ok())
+    if (in.Ok() && (mSmoothFrom < 0 || mSmoothTo < 0))
+        in.Fail();
+    // While a unit follows its route the smoothing cursor stays inside the
+    // piece it smooths; a start node one past the last marks a piece
+    // smoothed to its end. A new search leaves the cursor of the route
+    // before it, which nothing reads until following starts again and
+    // sets it anew.
+    if (in.Ok() && mState == kStateFollow)
     {
-        // the smoothing cursor stays inside the piece it smooths; a start
-        // node one past the last marks a piece smoothed to its end
         const ERouterPath& piece = mSmoothPath == kPieceJoin   ? mJoinPath
                                    : mSmoothPath == kPieceMain ? mMainPath
                                                                : mFinalPath;
         const int32_t nodes = piece.GetNodeCount();
         const bool emptyCursor = nodes == 0 && mSmoothFrom == 0 && mSmoothTo == 0;
-        if (!emptyCursor && (mSmoothFrom < 0 || mSmoothTo < 0 || mSmoothFrom > nodes || mSmoothTo >= nodes))
+        if (!emptyCursor && (mSmoothFrom > nodes || mSmoothTo >= nodes))
             in.Fail();
     }
     in.Bool(mViaEntrance);

@@ -265,6 +265,40 @@ TEST_F(FindPathSaveTest, DamagedRecordsAreRefused)
     }
 }
 
+// A unit that searches anew keeps the smoothing cursor of the route it had:
+// here a cursor that smoothed six nodes to their end while the route being
+// searched has two so far. The record reads back as it was (following sets
+// the cursor anew); while following, a cursor outside its piece is damage.
+TEST_F(FindPathSaveTest, ASearchStartedAfterASmoothedRouteSavesAndLoads)
+{
+    auto* vehicle = AddVehicle(0);
+    EActionFindPath saved;
+    Fill(saved, vehicle, EActionFindPath::kStateMainSearch);
+    saved.mStreetMode = false;
+    saved.mJoinPath = StraightRoute(kit::Vector(), kit::Vector(2000, 0, 0), 6);
+    saved.mMainPath = StraightRoute(kit::Vector(), kit::Vector(6000, 0, 0), 2);
+    saved.mSmoothPath = EActionFindPath::kPieceMain;
+    saved.mSmoothFrom = 5;
+    saved.mSmoothTo = 4;
+    const std::string bytes = SaveRecordOf(saved);
+    EActionFindPath loaded;
+    ASSERT_TRUE(ReadSaveRecord(loaded, bytes));
+    EXPECT_FALSE(mConsole->Has("?EActionFindPath::SerializeFrom failed"));
+    EXPECT_EQ(loaded.mSmoothFrom, 5);
+    EXPECT_EQ(loaded.mSmoothTo, 4);
+    EXPECT_EQ(SaveRecordOf(loaded), bytes);
+
+    // the same cursor while following is still refused
+    EActionFindPath following;
+    Fill(following, vehicle, EActionFindPath::kStateFollow);
+    following.mStreetMode = false;
+    following.mMainPath = saved.mMainPath;
+    following.mSmoothFrom = 5;
+    following.mSmoothTo = 4;
+    EActionFindPath refused;
+    EXPECT_FALSE(ReadSaveRecord(refused, SaveRecordOf(following)));
+}
+
 TEST_F(FindPathSaveTest, ARecordCutShortAnywhereIsRefused)
 {
     auto* vehicle = AddVehicle(0);

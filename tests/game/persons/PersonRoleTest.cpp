@@ -7,6 +7,7 @@
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EPrototype.h"
+#include "game/sound/EGameSound.h"
 #include "game/world/EScreenMask.h"
 #include "ge_baselib/EMemoryArchive.h"
 
@@ -720,6 +721,11 @@ TEST_F(PersonRoleTest, SaveRecordsRoundTripForEveryRole)
         EXPECT_EQ(read->mLimit, 900.0f);
     }
     {
+        // the bark restarts through the sound front end: this test's own,
+        // whatever tests ran before
+        const bool ownSound = EGameSound::GetInstance() == nullptr;
+        if (ownSound)
+            EGameSound::Create();
         EPerson* source = MakeRole(kPersonRoleSquad);
         auto* squad = RoleOf<PersonRoleSquad>(source);
         fillBase(squad);
@@ -761,6 +767,8 @@ TEST_F(PersonRoleTest, SaveRecordsRoundTripForEveryRole)
         EXPECT_EQ(read->mExtinguisherActive, 1);
         EXPECT_EQ(read->mHandItemsActive, 1);
         EXPECT_EQ(read->mSquadParam, 55.0f);
+        if (ownSound)
+            EGameSound::Destroy();
     }
     {
         EPerson* source = MakeRole(kPersonRoleGangster);
