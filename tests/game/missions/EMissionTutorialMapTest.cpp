@@ -13,7 +13,6 @@
 #include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
-#include "support/SampleGround.h"
 
 #include <algorithm>
 
@@ -352,8 +351,6 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
-        // the terrain where the objects stand
-        std::fill(mScene->GetHeights().begin(), mScene->GetHeights().end(), vxtest::kSampleGroundHeight);
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 

@@ -11,10 +11,12 @@
 #include "game/scene/ScenePartHooks.h"
 #include "game/world/Conditions.h"
 #include "game/world/MapRecordIO.h"
+#include "support/SampleGround.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-
 #include <memory>
 #include <span>
 #include <string>
@@ -110,9 +112,15 @@ protected:
     // The scene as it is written as a map file at the "mod:" path: the
     // container's tag and version, the scene chunk, the conditions chunk and
     // the shadow values; then the scene is emptied. False when a chunk could
-    // not be written.
+    // not be written. A terrain still at the default height everywhere is
+    // laid first where the objects stand, at z 0 (the default lies 782
+    // units below them); a terrain the test shaped is written as it is.
     bool WriteSceneAsMap(const std::string& file)
     {
+        std::vector<uint16_t>& heights = mScene->GetHeights();
+        if (std::all_of(heights.begin(), heights.end(),
+                        [](uint16_t h) { return h == EScene::kDefaultHeight; }))
+            std::fill(heights.begin(), heights.end(), vxtest::kSampleGroundHeight);
         BLFile* out = BLFileSystem::GetInstance()->Open(OsPath("chunk.bin"), BLFM_WRITE, false, 0);
         const bool saved = mScene->SaveMap(out);
         BLFileSystem::GetInstance()->Close(out);
