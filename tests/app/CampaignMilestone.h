@@ -4,18 +4,20 @@
 // main menu through a campaign to mission 1's result and high-score screens
 // and out again, acting only through the kit's input devices. Every key,
 // click and typed name goes into the backend's input script when its step
-// comes, or from the tutorial's start on straight into the devices as the
-// tutorial's input run gives them; targets are found from the element
+// comes, or from the tutorial's start on straight into the devices within
+// the frames (the tutorial's play, TutorialByInput.h, gives its events so
+// too); targets are found from the element
 // tree's rectangles; the program's state is read only to know when a step
 // has had its effect. Each screen the run passes is shot and measured where
 // the element tree puts its parts.
 //
 // The steps are members of the child's fixture, so a run can put further
-// stretches between them (the tutorial before mission 1).
+// stretches between them (the tutorial's before mission 1).
 
 #include "BmpPicture.h"
 #include "ChildProgram.h"
 #include "ScreenRect.h"
+#include "TutorialByInput.h"
 #include "app/GameApp.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/ECampaignProgress.h"
@@ -305,6 +307,27 @@ protected:
         return shown;
     }
     static bool AnyHudShown() { return !ShownHud().empty(); }
+    // A HUD window in a shot: where it lies and the colour most of it
+    // shows.
+    struct HudWindow
+    {
+        QorIngame id;
+        Rect rect;
+        Dominant colour;
+    };
+    // The HUD's windows shown that show a colour of their own in the shot
+    // (a dark one is not told from the dark screen behind a result).
+    static std::vector<HudWindow> HudInColour(const Shot& shot)
+    {
+        std::vector<HudWindow> windows;
+        for (const auto& [id, rect] : ShownHud())
+        {
+            const Dominant colour = DominantColour(shot, rect);
+            if (colour.share > 0.25 && std::max({colour.rgb[0], colour.rgb[1], colour.rgb[2]}) > 60)
+                windows.push_back(HudWindow{id, rect, colour});
+        }
+        return windows;
+    }
     // At least two of the HUD's windows shown, none still sliding.
     static bool HudAtRest()
     {
@@ -464,19 +487,7 @@ protected:
         ASSERT_TRUE(FramesUntil(HudAtRest, kStepLimit));
         Shot play;
         ASSERT_TRUE(ShotAfterFrames("play", play));
-        // the HUD's windows that show a colour of their own (a dark one is
-        // not told from the dark screen behind a result)
-        std::vector<std::pair<QorIngame, Rect>> hud;
-        std::vector<Dominant> hudColours;
-        for (const auto& [id, rect] : ShownHud())
-        {
-            const Dominant colour = DominantColour(play, rect);
-            if (colour.share > 0.25 && std::max({colour.rgb[0], colour.rgb[1], colour.rgb[2]}) > 60)
-            {
-                hud.emplace_back(id, rect);
-                hudColours.push_back(colour);
-            }
-        }
+        const std::vector<HudWindow> hud = HudInColour(play);
         if (mPictures)
         {
             EXPECT_GE(hud.size(), 2u) << "HUD windows in play";
@@ -489,15 +500,15 @@ protected:
             if (!mPictures)
                 return;
             const Rect over = ScreenRect(dialogPanel);
-            for (size_t i = 0; i < hud.size(); ++i)
+            for (const HudWindow& window : hud)
             {
-                const Dominant& colour = hudColours[i];
+                const Dominant& colour = window.colour;
                 const auto near = [&](const uint8_t* p)
                 { return Near(p, colour.rgb[0], colour.rgb[1], colour.rgb[2], 12); };
-                const int left = Count(shot, hud[i].second, near);
+                const int left = Count(shot, window.rect, near);
                 const int underPanel = Count(shot, over, near);
-                EXPECT_LT(left - std::min(left, underPanel), Area(hud[i].second) / 20)
-                    << when << ": HUD window " << static_cast<int>(hud[i].first);
+                EXPECT_LT(left - std::min(left, underPanel), Area(window.rect) / 20)
+                    << when << ": HUD window " << static_cast<int>(window.id);
             }
         };
 

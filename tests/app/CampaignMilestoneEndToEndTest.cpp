@@ -3,21 +3,27 @@
 // kit's pointer, buttons, keys and typed letters, over a campaign in which
 // mission 1 has been played and the tutorial not started.
 //
-// The new campaign: the main menu's campaign pair opens the campaign menu,
-// whose new-campaign pair asks first; its OK starts the tutorial behind
-// its loading page ("ID_20"), whose Start starts it. From there on the run
-// drives the game as the tutorial's input run does (the clocks 50 ms a
-// frame, the mouse set straight): the intro flies, the welcome notice's OK
-// is clicked and the first objective shows with the HUD.
+// The whole milestone in one run: the main menu's campaign pair opens the
+// campaign menu, whose new-campaign pair asks first; its OK starts the
+// tutorial behind its loading page ("ID_20"), whose Start starts it. From
+// there on the clocks go 50 ms a frame and the mouse and keys are set
+// straight in the frames: the intro flies, and the tutorial is played by
+// input to its win with the steps its headless input run plays
+// (TutorialByInput.h): the welcome notice's OK and the first objective with
+// the HUD, the camera training, the fire exercise, the landing, the rescue
+// and the final flight. The win ends the tutorial's session and requests
+// mission 1, whose loading page comes next, and the run goes on as below
+// to the program's end.
 //
-// Mission 1 to its end: mission 1 is chosen in the campaign menu's list and
-// started; from its start on the clocks go in steps as after the tutorial;
-// its loading page's Start starts it; after its opening cut-scene the
-// master keys' instant win ends it; the succeeded dialog's Continue leads
-// to the medal reward when a medal was earned, then to the new high-score
-// entry, where a typed name and Next bring the mission's high-score list
-// with the new row highlighted; its main-menu button goes back to the main
-// menu, whose Quit asks and OK ends the program by itself.
+// The list path: mission 1 is chosen in the campaign menu's list and
+// started, the clocks in steps from its start on. Both then play mission
+// 1 to its end: its loading page's Start starts it; after its opening
+// cut-scene the master keys' instant win ends it; the succeeded dialog's
+// Continue leads to the medal reward when a medal was earned, then to the
+// new high-score entry, where a typed name and Next bring the mission's
+// high-score list with the new row highlighted; its main-menu button goes
+// back to the main menu, whose Quit asks and OK ends the program by
+// itself.
 //
 // Each screen is shot and measured where the element tree puts its parts.
 // Without a usable EGL driver the child skips.
@@ -30,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -58,9 +66,9 @@ void RunMilestoneChild(const char* test)
 
 } // namespace
 
-TEST(CampaignMilestoneEndToEnd, ANewCampaignStartsTheTutorialWhoseFirstObjectiveShows)
+TEST(CampaignMilestoneEndToEnd, ANewCampaignPlaysTheTutorialByInputThenMissionOneToItsHighScoresAndOut)
 {
-    RunMilestoneChild("CampaignMilestoneChild.PlaysANewCampaignIntoTheTutorial");
+    RunMilestoneChild("CampaignMilestoneChild.PlaysANewCampaignThroughTheTutorialAndMissionOne");
 }
 
 TEST(CampaignMilestoneEndToEnd, FromTheMainMenuThroughMissionOneToItsHighScoresAndOut)
@@ -73,7 +81,7 @@ TEST(CampaignMilestoneEndToEnd, FromTheMainMenuThroughMissionOneToItsHighScoresA
 namespace apptest::milestone
 {
 
-TEST_F(CampaignMilestoneChild, PlaysANewCampaignIntoTheTutorial)
+TEST_F(CampaignMilestoneChild, PlaysANewCampaignThroughTheTutorialAndMissionOne)
 {
     // mission 1 played with a low score and no medal, the tutorial not
     // started; the master keys on
@@ -138,30 +146,44 @@ TEST_F(CampaignMilestoneChild, PlaysANewCampaignIntoTheTutorial)
             << "its OK";
     }
 
-    // ---- The tutorial's first input step: the notice's OK, after which
-    // the HUD comes in with the first objective
+    // ---- The tutorial played by input on the same frames: the welcome
+    // notice's OK, after which the HUD comes in with the first objective
     EMission* mission = Mission();
     ASSERT_NE(mission, nullptr);
-    const auto objective = [mission](const char* id) { return mission->GetObjectives().Find(BLString(id)); };
-    EXPECT_EQ(objective("TUT_OBJECTIVE_01"), nullptr);
-    ASSERT_TRUE(ClickByDevices(welcome->GetOkButton(), [&] { return !welcome->IsAttached(); }));
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_01")), nullptr);
+    TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed) { return PlayFrame(feed); },
+                                        kWidth, kHeight, kFramesPerSecond});
+    ASSERT_NO_FATAL_FAILURE(play.PlayTheWelcome());
     EXPECT_TRUE(welcome->IsAnswered());
     CQorObjectives* objectives = CQorObjectives::GetInstance();
     ASSERT_NE(objectives, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return objective("TUT_OBJECTIVE_01") != nullptr && Settled(objectives); }));
-    ASSERT_TRUE(FramesUntil(HudAtRest));
+    ASSERT_TRUE(play.PlayUntil([&] { return Settled(objectives) && HudAtRest(); }, kLongLimit));
+    play.Frames(2);
     Shot objectiveShot;
-    ASSERT_TRUE(ShotAfterFrames("tutorial-objective", objectiveShot));
+    ASSERT_TRUE(TakeShot("tutorial-objective", objectiveShot));
     if (mPictures)
     {
         EXPECT_GT(Count(objectiveShot, ScreenRect(Child(objectives, "ob_text_vis3_0")), Light), 30)
             << "the first objective's text";
+        // the navigator in its colour beside the dark objectives window
+        const std::vector<HudWindow> hud = HudInColour(objectiveShot);
+        EXPECT_TRUE(std::any_of(hud.begin(), hud.end(),
+                                [](const HudWindow& window) { return window.id == QorIngame::kNavigator; }))
+            << "the navigator in the tutorial";
     }
 
-    // ---- Here the tutorial is played to its end by input; its win
-    // requests mission 1, whose loading page comes next, and the run goes
-    // on with PlayMissionOneFromItsLoadingPage(). Until the tutorial's
-    // steps are shared the run ends here, in the tutorial.
+    // ---- On to its win: the camera training, the fire exercise, the
+    // landing, the rescue and the final flight, every objective in turn
+    ASSERT_NO_FATAL_FAILURE(play.PlayOnToTheWin());
+    EXPECT_EQ(play.Events(), TutorialByInput::AllEvents());
+    // (the tutorial's end reads the new campaign's answer)
+    EXPECT_TRUE(notice->IsAnsweredOk());
+
+    // ---- The win ends the session at the next frame and requests
+    // mission 1, whose loading page comes; from there on as after a
+    // mission chosen in the list
+    ASSERT_TRUE(FramesUntil([] { return CQorLoadingPage::IsShown(); }, kStepLimit));
+    PlayMissionOneFromItsLoadingPage();
 }
 
 TEST_F(CampaignMilestoneChild, PlaysMissionOneToItsHighScores)

@@ -377,7 +377,8 @@ private:
 class SteppedChildTest : public ScriptedChildTest
 {
 protected:
-    static constexpr double kFrameSeconds = 0.05;
+    static constexpr int kFramesPerSecond = 20;
+    static constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
     // the route finder's clock moves this far on every read
     static constexpr double kRouterStep = 0.006;
 

@@ -10,16 +10,14 @@
 // nothing happens that could be waited on. The objectives are logged as
 // they appear and are done, each stretch checking its part of the order.
 //
-// What the play takes from its user (TutorialPlayer): the program's frame
-// step, which gives the frame's device events to the kit's devices at its
-// input step (a user that feeds the devices itself passes them to
-// ApplyToDevices between the devices' BeginFrame and the input manager's
-// update; a user of the headless backend's input script writes them as
-// the frame's items: "Move=X;Y", "Down=NAME", "Up=NAME"), the screen's size
-// and the frames a second of game time takes. The clocks the frame runs
-// on are the user's; FixedStepClocks puts the core clock, the engine timer
-// and the route finder on fixed steps, so that the game runs the same on
-// a fast or a loaded machine.
+// What the play takes from its user (TutorialPlayer): one whole frame of
+// the program, into which the play's device events go once the kit's
+// devices began the frame and before the program's input step reads them
+// (SteppedChildTest::PlayFrame of ChildProgram.h is such a frame, on the
+// clocks it moves 50 ms a frame), the screen's size and the frames a
+// second of game time takes. The play installs no clock and runs no part
+// of a frame itself: the program's own loop draws, animates and simulates
+// as it always does.
 //
 // Units off the screen are brought into view with the direction keys. With
 // VX_TUTORIAL_INPUT_TRACE set the play writes its picks, views and clicks
@@ -31,11 +29,9 @@
 #include "game/controller/Game.h"
 #include "game/map/ELiquid.h"
 #include "game/missions/EMissionTutorial.h"
-#include "game/missions/MissionFrames.h"
 #include "game/missions/MissionVariables.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
-#include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
@@ -47,8 +43,6 @@
 #include "gui/hud/QorTutorialNotice.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitInput.h"
-#include "platform/kit/KitTimer.h"
-#include "render/CoreTime.h"
 #include "support/ObjectiveLog.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -102,8 +96,8 @@ inline int32_t MouseButtonOf(const std::string& name)
     return -1;
 }
 
-// The events given to the kit's devices, for a frame that feeds them
-// itself (after their BeginFrame, before the input manager's update).
+// The events given to the kit's devices, in a frame's feed (after their
+// BeginFrame, before the program's input step).
 inline void ApplyToDevices(const DeviceEvents& events)
 {
     kit::Mouse& mouse = kit::GetInputDeviceManager().GetMouse();
@@ -124,64 +118,13 @@ inline void ApplyToDevices(const DeviceEvents& events)
     }
 }
 
-// The core clock (and with it the engine timer, which the GUI's slides
-// read) moved by hand a frame at a time, and the route finder's clock by a
-// fixed step on every read, from Install to the object's end, which puts
-// the program's clocks back.
-class FixedStepClocks
-{
-public:
-    static constexpr double kFrameSeconds = 0.05;
-    static constexpr double kRouterStep = 0.006;
-
-    FixedStepClocks() = default;
-    FixedStepClocks(const FixedStepClocks&) = delete;
-    FixedStepClocks& operator=(const FixedStepClocks&) = delete;
-    ~FixedStepClocks() { Uninstall(); }
-
-    // False without a route finder.
-    bool Install()
-    {
-        if (ERouteFinder::GetInstance() == nullptr)
-            return false;
-        mProgramTime = GetCoreTimeSource();
-        mTime.now = mProgramTime != nullptr ? mProgramTime->GetCoreTime() : 0.0;
-        SetCoreTimeSource(&mTime);
-        kit::GetTimer().SetClockSource([this] { return mTime.now; });
-        ERouteFinder::GetInstance()->SetClock([this] { return mRouterTime += kRouterStep; });
-        mInstalled = true;
-        return true;
-    }
-    void Uninstall()
-    {
-        if (!mInstalled)
-            return;
-        mInstalled = false;
-        if (ERouteFinder* router = ERouteFinder::GetInstance())
-            router->SetClock(ERouteFinder::Clock());
-        SetCoreTimeSource(mProgramTime);
-        kit::GetTimer().SetClockSource(nullptr);
-    }
-    // The next frame's time: a frame later.
-    void Step()
-    {
-        mTime.now += kFrameSeconds;
-        mTime.delta = static_cast<float>(kFrameSeconds);
-    }
-
-private:
-    ICoreTime* mProgramTime = nullptr;
-    missiontest::StepTime mTime;
-    double mRouterTime = 0.0;
-    bool mInstalled = false;
-};
-
 // What the play takes from its user.
 struct TutorialPlayer
 {
-    // One frame of the program, the events given to the kit's devices at
-    // its input step; false when the program stopped.
-    std::function<bool(const DeviceEvents&)> frame;
+    // One whole frame of the program; `feed` (may be empty) runs once the
+    // kit's devices began the frame and before the program's input step
+    // reads them. False when the program ended.
+    std::function<bool(const std::function<void()>& feed)> frame;
     // the screen in pixels
     int32_t width = 1024;
     int32_t height = 768;
@@ -208,6 +151,21 @@ public:
     const std::vector<std::string>& Events() const { return mLog.events; }
     // The frames the play has run.
     int64_t GetFrames() const { return mFrames; }
+    // The whole play's log: objectives 01 to 24 each added and done in
+    // turn, but the ninth, which the tutorial removes before it is done.
+    static std::vector<std::string> AllEvents()
+    {
+        std::vector<std::string> all;
+        for (int32_t n = 1; n <= 24; ++n)
+        {
+            char number[8];
+            std::snprintf(number, sizeof number, "%02d", static_cast<int>(n));
+            all.push_back(std::string("add ") + number);
+            if (n != 9)
+                all.push_back(std::string("done ") + number);
+        }
+        return all;
+    }
 
     // ---- The stretches, in playing order; each ends with its fatal
     // failures, so a user calls them under ASSERT_NO_FATAL_FAILURE. ----
@@ -217,8 +175,15 @@ public:
     // frame ends the session, and with it the mission.
     void PlayToTheWin()
     {
+        PlayTheWelcome();
+        if (!::testing::Test::HasFatalFailure())
+            PlayOnToTheWin();
+    }
+    // Those after the welcome: from the first objective shown to the win.
+    void PlayOnToTheWin()
+    {
         for (void (TutorialByInput::*stretch)() :
-             {&TutorialByInput::PlayTheWelcomeAndCameraTraining, &TutorialByInput::PlayTheFireExercise,
+             {&TutorialByInput::PlayTheCameraTraining, &TutorialByInput::PlayTheFireExercise,
               &TutorialByInput::PlayTheLanding, &TutorialByInput::PlayTheRescue,
               &TutorialByInput::PlayTheFinalFlight})
         {
@@ -228,12 +193,9 @@ public:
         }
     }
 
-    // The intro flies its path; the welcome notice's OK; the camera moved
-    // with a direction key, turned with the rotation key held and zoomed
-    // with the zoom key (the wheel goes to the HUD's windows only), each
-    // while it alone is allowed; the fire area's introduction and the fire
-    // engine's drive in.
-    void PlayTheWelcomeAndCameraTraining()
+    // The intro flies its path; the welcome notice's OK; the HUD comes in
+    // with the first objective.
+    void PlayTheWelcome()
     {
         EMissionTutorial* mission = Tutorial();
         ASSERT_NE(mission, nullptr);
@@ -245,7 +207,22 @@ public:
         ASSERT_TRUE(PlayUntil([&] { return notice->GetOkButton() != nullptr; }, kStepLimit));
         ASSERT_TRUE(Click(notice->GetOkButton(), [&] { return !notice->IsAttached(); }));
         EXPECT_TRUE(notice->IsAnswered());
+        // the welcome's hint runs its seconds first
+        ASSERT_TRUE(
+            PlayUntil([&] { return mission->GetObjectives().Find(BLString("TUT_OBJECTIVE_01")) != nullptr; },
+                      20 * Seconds()));
+        EXPECT_EQ(NewEvents(), (std::vector<std::string>{"add 01"}));
+        EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled);
+    }
 
+    // The camera moved with a direction key, turned with the rotation key
+    // held and zoomed with the zoom key (the wheel goes to the HUD's
+    // windows only), each while it alone is allowed; the fire area's
+    // introduction and the fire engine's drive in.
+    void PlayTheCameraTraining()
+    {
+        EMissionTutorial* mission = Tutorial();
+        ASSERT_NE(mission, nullptr);
         ASSERT_TRUE(PlayUntil([&] { return ::CameraMoveEnabled; }, 40 * Seconds()));
         EXPECT_FALSE(::CameraZoomEnabled || ::CameraRotateEnabled);
         const kit::Vector before = LookAt();
@@ -266,8 +243,8 @@ public:
         EXPECT_GT(std::fabs(Scene().GetCamera()->GetPosition().z - height), 10.0f);
         ASSERT_TRUE(PlayUntil([&] { return mission->mFireCarArrived; }, 180 * Seconds()))
             << ::testing::PrintToString(Events());
-        EXPECT_EQ(NewEvents(), (std::vector<std::string>{"add 01", "done 01", "add 02", "done 02", "add 03",
-                                                         "done 03", "add 04", "done 04", "add 05"}));
+        EXPECT_EQ(NewEvents(), (std::vector<std::string>{"done 01", "add 02", "done 02", "add 03", "done 03",
+                                                         "add 04", "done 04", "add 05"}));
         EXPECT_EQ(mission->GetCameraStage(), 0);
         EXPECT_TRUE(::CameraMoveEnabled && ::CameraZoomEnabled && ::CameraRotateEnabled);
     }
@@ -281,6 +258,7 @@ public:
     // area is introduced.
     void PlayTheFireExercise()
     {
+        const AutoFetchKept kept;
         EMissionTutorial* mission = Tutorial();
         ASSERT_NE(mission, nullptr);
         EVehicle* engine = Scene().GetVehicle(mission->GetNamedId(EMissionTutorial::kFireCar));
@@ -366,6 +344,7 @@ public:
     // shears from his engine by button and click and cuts the car open.
     void PlayTheLanding()
     {
+        const AutoFetchKept kept;
         EMissionTutorial* mission = Tutorial();
         ASSERT_NE(mission, nullptr);
         ASSERT_TRUE(PlayUntil([&] { return mission->mStreetHeliArrived; }, 180 * Seconds()))
@@ -537,7 +516,8 @@ public:
     // One frame with the events; then the objectives are noted.
     bool Frame(const DeviceEvents& events = {})
     {
-        const bool running = mPlayer.frame(events);
+        const bool running =
+            events.empty() ? mPlayer.frame(nullptr) : mPlayer.frame([&events] { ApplyToDevices(events); });
         ++mFrames;
         if (EMissionTutorial* mission = Tutorial())
             mLog.Note("TUT_OBJECTIVE_", 24,
@@ -885,6 +865,20 @@ public:
     }
 
 private:
+    // The automatic equipment fetch, which two stretches switch, put back
+    // as it was when the object goes, however the stretch ends.
+    class AutoFetchKept
+    {
+    public:
+        AutoFetchKept() : mWas(k7_autogetequipment.GetBool()) {}
+        AutoFetchKept(const AutoFetchKept&) = delete;
+        AutoFetchKept& operator=(const AutoFetchKept&) = delete;
+        ~AutoFetchKept() { k7_autogetequipment.SetBool(mWas); }
+
+    private:
+        bool mWas;
+    };
+
     static bool Tracing() { return std::getenv("VX_TUTORIAL_INPUT_TRACE") != nullptr; }
 
     void Trace(const char* when, float x, float y, const char* button) const

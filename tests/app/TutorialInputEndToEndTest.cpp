@@ -7,9 +7,11 @@
 // (TutorialByInput.h) to the tutorial's win. At the next frame the
 // controller ends the session and hands the campaign's first mission on.
 //
-// Each frame is the program's input step, GUI step and game tick with the
-// core clock moved 50 ms and the route finder on a clock of fixed steps, so
-// the game runs the same on a fast or a loaded machine. With
+// The child runs the program's own frame loop (SteppedChildTest of
+// ChildProgram.h) on the engine timer, and with it the core time, moved
+// 50 ms a frame and the route finder on a clock of fixed steps, so the
+// game runs the same on a fast or a loaded machine; the player's events
+// go straight into the kit's devices within the frame. With
 // VX_TUTORIAL_INPUT_TRACE set the child writes its picks and clicks to its
 // standard error.
 //
@@ -18,9 +20,7 @@
 // in its user folder.
 
 #include "ChildProgram.h"
-#include "ScreenRect.h"
 #include "TutorialByInput.h"
-#include "app/GameApp.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/missions/EMissionTutorial.h"
@@ -29,14 +29,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorNotice.h"
-#include "input/InputManager.h"
-#include "platform/kit/KitEntity.h"
-#include "platform/kit/KitGame.h"
-#include "platform/kit/KitInput.h"
-#include "platform/kit/KitTimer.h"
-#include "render/GameClock.h"
 #include "support/VxTest.h"
-#include "ui/GuiFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -73,55 +66,30 @@ TEST(TutorialInputEndToEnd, TheTutorialIsPlayedThroughKeysMouseAndHudToItsResult
 namespace
 {
 
-class TutorialInputChild : public apptest::ChildGameTest
+class TutorialInputChild : public apptest::SteppedChildTest
 {
 protected:
     void SetUp() override
     {
-        apptest::ChildGameTest::SetUp();
+        apptest::SteppedChildTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(mClocks.Install());
-        kit::GetInputDeviceManager().GetMouse().Reset();
-        kit::GetInputDeviceManager().GetKeyboard().Reset();
+        // the clocks in steps from the first frame of the play on
+        BeginSteps();
+        Mouse().Reset();
+        Keys().Reset();
     }
 
     void TearDown() override
     {
-        if (!mStarted)
-            return;
-        GetFrameHooks().startCampaignMission = mStartCampaignMission;
-        mClocks.Uninstall();
-        apptest::ChildGameTest::TearDown();
+        if (mStarted && mStartCampaignMission)
+            GetFrameHooks().startCampaignMission = mStartCampaignMission;
+        apptest::SteppedChildTest::TearDown();
     }
 
-    // One frame of the program: the clocks 50 ms on, the devices start
-    // their frame and take what the player does in it, then the input step,
-    // the GUI step and the game's tick; the entities' animations follow.
-    bool Frame(const apptest::DeviceEvents& events)
-    {
-        mClocks.Step();
-        kit::GetTimer().Update();
-        GameClock::Instance()->Advance();
-        kit::GetInputDeviceManager().BeginFrame();
-        apptest::ApplyToDevices(events);
-        if (InputManager* input = InputManager::GetInstance())
-            input->Update();
-        UpdateGui();
-        mApp.GameTick();
-        kit::Game& engine = kit::GetGame();
-        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
-        {
-            kit::Entity* entity = engine.GetEntity(i);
-            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
-                entity->HandleAnimations(static_cast<float>(apptest::FixedStepClocks::kFrameSeconds));
-        }
-        return true;
-    }
-
-    apptest::FixedStepClocks mClocks;
-    apptest::TutorialByInput mPlay{apptest::TutorialPlayer{
-        [this](const apptest::DeviceEvents& events) { return Frame(events); }, kWidth, kHeight, 20}};
+    apptest::TutorialByInput mPlay{apptest::TutorialPlayer{[this](const std::function<void()>& feed)
+                                                           { return PlayFrame(feed); },
+                                                           kWidth, kHeight, kFramesPerSecond}};
     std::function<void(int32_t, bool)> mStartCampaignMission;
 };
 
@@ -151,16 +119,7 @@ TEST_F(TutorialInputChild, PlaysTheTutorial)
     // ---- Played to its win; the objectives appeared and were done in the
     // order of the steps (the ninth removed before it is done)
     ASSERT_NO_FATAL_FAILURE(mPlay.PlayToTheWin());
-    std::vector<std::string> all;
-    for (int32_t n = 1; n <= 24; ++n)
-    {
-        char number[8];
-        std::snprintf(number, sizeof number, "%02d", static_cast<int>(n));
-        all.push_back(std::string("add ") + number);
-        if (n != 9)
-            all.push_back(std::string("done ") + number);
-    }
-    EXPECT_EQ(mPlay.Events(), all);
+    EXPECT_EQ(mPlay.Events(), apptest::TutorialByInput::AllEvents());
     EMissionTutorial* mission = mPlay.Tutorial();
     ASSERT_NE(mission, nullptr);
     EXPECT_EQ(mission->GetResult(), 1);
