@@ -44,6 +44,7 @@
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitInput.h"
 #include "support/ObjectiveLog.h"
+#include "support/TutorialChecks.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 
@@ -474,13 +475,7 @@ public:
             heli, [&] { return mission->mParamedicBoarded; }, 60 * Seconds()))
             << Doing(paramedic) << "; " << ::testing::PrintToString(Events());
         EXPECT_EQ(NewEvents(), (std::vector<std::string>{"done 24"}));
-        EXPECT_TRUE(dummy->IsHidden());
-        EXPECT_EQ(paramedic->mCarriedPersonId, -1);
-        EXPECT_FALSE(paramedic->mSelectable || paramedic->IsCommandable());
-        EXPECT_FALSE(heli->mSelectable || heli->IsCommandable());
-        EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled ||
-                     ::CameraEntryEnabled);
-        EXPECT_TRUE(heli->HasAction("EActionFlyTo"));
+        vxtest::ExpectBoardedAndFlyingOff(*dummy, *paramedic, *heli);
     }
 
     // The final flight, its cutscene and the letterbox closing, to the

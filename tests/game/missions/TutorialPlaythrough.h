@@ -12,6 +12,7 @@
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 #include "support/ObjectiveLog.h"
+#include "support/TutorialChecks.h"
 
 #include <cstdio>
 #include <functional>
@@ -461,13 +462,7 @@ public:
         ASSERT_TRUE(Until([&] { return mission->mParamedicBoarded; }, 20 * 60))
             << ::testing::PrintToString(events);
         EXPECT_EQ(NewEvents(), (std::vector<std::string>{"done 24"}));
-        EXPECT_TRUE(dummy->IsHidden());
-        EXPECT_EQ(paramedic->mCarriedPersonId, -1);
-        EXPECT_FALSE(paramedic->mSelectable || paramedic->IsCommandable());
-        EXPECT_FALSE(heli->mSelectable || heli->IsCommandable());
-        EXPECT_FALSE(::CameraMoveEnabled || ::CameraZoomEnabled || ::CameraRotateEnabled ||
-                     ::CameraEntryEnabled);
-        EXPECT_TRUE(heli->HasAction("EActionFlyTo"));
+        vxtest::ExpectBoardedAndFlyingOff(*dummy, *paramedic, *heli);
     }
 
     // The final cutscene, its letterbox closing, and the win; the notice was

@@ -66,6 +66,21 @@ protected:
                       {base - slope * half, base + slope * half, base - slope * half, base + slope * half});
     }
 
+    // Ground of 33 x 33 samples 64 units apart around the origin, heights
+    // from `height`, with the scene grid's corners read again from it.
+    void InstallSampledGround(float (*height)(float x, float y))
+    {
+        std::vector<float> heights;
+        for (int32_t row = 0; row < 33; ++row)
+        {
+            for (int32_t column = 0; column < 33; ++column)
+                heights.push_back(height(-1024.0f + 64.0f * column, -1024.0f + 64.0f * row));
+        }
+        InstallGround(33, 33, 64.0f, -1024.0f, -1024.0f, heights);
+        mScene->GetGrid().MarkStale(0.0f, 0.0f, 0.0f, 4000.0f);
+        mScene->GetGrid().RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+    }
+
     // A registered object whose entity's model has the collision box, in
     // the mode, at the transform, placed once.
     EObject* MakeObject(int32_t mode, const BoundingBox& box, const Vector& at,
@@ -390,15 +405,7 @@ TEST_F(PlacementTest, TheFrameFromHeadingAndGroundNormalIsTheEulerRoundTripsPose
     for (const Ground& ground : grounds)
     {
         SCOPED_TRACE(ground.name);
-        std::vector<float> heights;
-        for (int32_t row = 0; row < 33; ++row)
-        {
-            for (int32_t column = 0; column < 33; ++column)
-                heights.push_back(ground.height(-1024.0f + 64.0f * column, -1024.0f + 64.0f * row));
-        }
-        InstallGround(33, 33, 64.0f, -1024.0f, -1024.0f, heights);
-        grid.MarkStale(0.0f, 0.0f, 0.0f, 4000.0f);
-        grid.RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+        InstallSampledGround(ground.height);
         for (int32_t mode : {3, 4, 7})
         {
             for (const BoundingBox& box : boxes)
@@ -624,15 +631,7 @@ TEST_F(PlacementTest, ACandidatesTiltStaysWithinTheBoundOfTheGroundUnderIt)
     for (const Ground& ground : grounds)
     {
         SCOPED_TRACE(ground.name);
-        std::vector<float> heights;
-        for (int32_t row = 0; row < 33; ++row)
-        {
-            for (int32_t column = 0; column < 33; ++column)
-                heights.push_back(ground.height(-1024.0f + 64.0f * column, -1024.0f + 64.0f * row));
-        }
-        InstallGround(33, 33, 64.0f, -1024.0f, -1024.0f, heights);
-        mScene->GetGrid().MarkStale(0.0f, 0.0f, 0.0f, 4000.0f);
-        mScene->GetGrid().RetraceSquare(0.0f, 0.0f, 0.0f, 1000.0f);
+        InstallSampledGround(ground.height);
         for (int32_t mode : {3, 4})
         {
             for (const BoundingBox& box : boxes)
