@@ -158,6 +158,13 @@ function(vx_area_tests name)
   if(ARG_PCH)
     vx_precompile(${name} ${ARG_PCH})
   endif()
+  if(VX_SANITIZERS)
+    # The tests' own sources leave out UndefinedBehaviorSanitizer's checks
+    # at every pointer use (null, alignment, dynamic type), which make a
+    # third of their compile time at -O0; they keep its arithmetic and
+    # value checks and AddressSanitizer. The program's code keeps them all.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr,alignment,null)
+  endif()
   math(EXPR _last "${ARG_SHARDS} - 1")
   # Mesa's llvmpipe draws on the calling thread and keeps no shader cache:
   # its worker threads, still alive at exit, can crash LeakSanitizer's
