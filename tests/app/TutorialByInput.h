@@ -23,6 +23,7 @@
 // VX_TUTORIAL_INPUT_TRACE set the play writes its picks, views and clicks
 // to the standard error.
 
+#include "../game/missions/TutorialChecks.h"
 #include "ScreenRect.h"
 #include "game/actions/EAction.h"
 #include "game/commands/ECommand.h"
@@ -44,7 +45,6 @@
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitInput.h"
 #include "support/ObjectiveLog.h"
-#include "support/TutorialChecks.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 

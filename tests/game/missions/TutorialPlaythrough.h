@@ -8,11 +8,11 @@
 // between plays on the same way.
 
 #include "EMissionTutorialFixture.h"
+#include "TutorialChecks.h"
 #include "game/actions/EActionFindPath.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
 #include "support/ObjectiveLog.h"
-#include "support/TutorialChecks.h"
 
 #include <cstdio>
 #include <functional>
