@@ -164,6 +164,8 @@ bool EPositionTarget::SerializeFrom(EArchive* archive)
 
 void* ERouteTarget::operator new(size_t size)
 {
+    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+        return ::operator new(size);
     void* block = BLSmallBlockAllocator::Alloc(static_cast<int32_t>(size));
     if (block == nullptr)
         throw std::bad_alloc();
@@ -172,7 +174,10 @@ void* ERouteTarget::operator new(size_t size)
 
 void ERouteTarget::operator delete(void* block, size_t size)
 {
-    BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
+    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+        ::operator delete(block);
+    else
+        BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
 }
 
 std::unique_ptr<ERouteTarget> EPositionTarget::Clone() const

@@ -58,8 +58,9 @@ public:
     explicit ERouteTarget(int32_t type) : mType(type) {}
     ~ERouteTarget() override = default;
 
-    // Every kind's blocks come from the small-block allocator and go back to
-    // it (the size given back is the kind's own: the destructor is virtual).
+    // Every kind's blocks of up to 256 bytes come from the small-block
+    // allocator and go back to it (the size given back is the kind's own:
+    // the destructor is virtual); larger ones from the heap.
     static void* operator new(size_t size);
     static void operator delete(void* block, size_t size);
 
