@@ -21,10 +21,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace
 {
+
+#if !defined(VX_SANITIZERS)
+// Blocks of find-path actions that ended. Never destroyed: actions may end
+// while static objects go at exit.
+constexpr size_t kKeptBlocks = 512;
+std::vector<void*>& FreeBlocks()
+{
+    static auto* blocks = []
+    {
+        auto* made = new std::vector<void*>();
+        made->reserve(kKeptBlocks);
+        return made;
+    }();
+    return *blocks;
+}
+#endif
 
 // Request flags.
 constexpr uint32_t kRequestBulldoze = 0x800;
@@ -786,4 +803,38 @@ float EActionFindPath::GetRouteProgress() const
     if (mSegment >= kPieceFinal)
         progress += mMainPath.GetLength();
     return progress;
+}
+
+// ---- Blocks ----
+
+// Not inlined where actions are made: the compiler would then take the
+// heap's operator new inside for the one the block goes back through.
+[[gnu::noinline]] void* EActionFindPath::operator new(size_t size)
+{
+#if !defined(VX_SANITIZERS)
+    // the sanitizers see each action's bounds and its use after the end
+    std::vector<void*>& blocks = FreeBlocks();
+    if (size == sizeof(EActionFindPath) && !blocks.empty())
+    {
+        void* block = blocks.back();
+        blocks.pop_back();
+        return block;
+    }
+#endif
+    return ::operator new(size);
+}
+
+[[gnu::noinline]] void EActionFindPath::operator delete(void* block)
+{
+    if (block == nullptr)
+        return;
+#if !defined(VX_SANITIZERS)
+    std::vector<void*>& blocks = FreeBlocks();
+    if (blocks.size() < kKeptBlocks)
+    {
+        blocks.push_back(block);
+        return;
+    }
+#endif
+    ::operator delete(block);
 }

@@ -58,6 +58,12 @@ class EActionFindPath : public EAction
     static constexpr uint32_t kSetupRequest8000 = 0x2;
     // Requests made without a found route before the next is refused.
     static constexpr int32_t kMaxAttempts = 3;
+
+    // Units are sent again and again: the blocks of ended find-path actions
+    // wait on a free list for the next ones (a few hundred at most). Every
+    // block on it is at least as large as a find-path action.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
     static constexpr int32_t kMaxJoinNodes = 3;
 
     EActionFindPath();

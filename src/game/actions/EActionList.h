@@ -20,14 +20,19 @@
 // then whether the head was admitted. Loading makes the actions through the
 // class factory and appends them behind those in the list, with no Init and
 // no mission hook.
-// The list owns its actions. Main thread only.
+// The list owns its actions; its nodes come from the small-block allocator,
+// so that queueing an action takes nothing from the heap but the action.
+// Main thread only.
 
 #include "game/actions/EAction.h"
+#include "ge_baselib/BLSmallBlockAllocator.h"
 #include "ge_baselib/EArchive.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <new>
 
 class EActionList : public ISerializable
 {
@@ -92,7 +97,42 @@ public:
     bool SerializeFrom(EArchive* archive) override;
 
 private:
-    using Actions = std::list<std::unique_ptr<EAction>>;
+    // The list's node allocator: the small-block allocator's free lists for
+    // nodes of up to 256 bytes, the heap above.
+    template <class T>
+    struct NodeAllocator
+    {
+        using value_type = T;
+        NodeAllocator() = default;
+        template <class U>
+        NodeAllocator(const NodeAllocator<U>&) noexcept
+        {
+        }
+        T* allocate(size_t count)
+        {
+            const size_t bytes = count * sizeof(T);
+            if (bytes > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+                return static_cast<T*>(::operator new(bytes));
+            void* block = BLSmallBlockAllocator::Alloc(static_cast<int32_t>(bytes));
+            if (block == nullptr)
+                throw std::bad_alloc();
+            return static_cast<T*>(block);
+        }
+        void deallocate(T* block, size_t count) noexcept
+        {
+            const size_t bytes = count * sizeof(T);
+            if (bytes > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+                ::operator delete(block);
+            else
+                BLSmallBlockAllocator::Free(block, static_cast<int32_t>(bytes));
+        }
+        template <class U>
+        bool operator==(const NodeAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+    };
+    using Actions = std::list<std::unique_ptr<EAction>, NodeAllocator<std::unique_ptr<EAction>>>;
 
     Actions::iterator FindNode(const EAction* action);
     Actions::iterator FindNodeById(int32_t id);

@@ -7,9 +7,11 @@
 #include "game/objects/EGenericObject.h"
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLMath.h"
+#include "ge_baselib/BLSmallBlockAllocator.h"
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace
 {
@@ -158,6 +160,24 @@ bool EPositionTarget::SerializeFrom(EArchive* archive)
     mHeading = heading;
     mRadiusSq = radiusSq;
     return true;
+}
+
+void* ERouteTarget::operator new(size_t size)
+{
+    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+        return ::operator new(size);
+    void* block = BLSmallBlockAllocator::Alloc(static_cast<int32_t>(size));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return block;
+}
+
+void ERouteTarget::operator delete(void* block, size_t size)
+{
+    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
+        ::operator delete(block);
+    else
+        BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
 }
 
 std::unique_ptr<ERouteTarget> EPositionTarget::Clone() const

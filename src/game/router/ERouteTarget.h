@@ -21,7 +21,9 @@
 //   object they keep the position and the box copies taken when they were
 //   made, and their line of sight ends at that position.
 // - Targets are values: searches clone the target they are given, write it
-//   into save games and read it back through CreateRouteTarget.
+//   into save games and read it back through CreateRouteTarget. A search
+//   made for every try of a shortcut clones one, so targets take their
+//   memory from the small-block allocator's free lists, not the heap.
 // Main thread only.
 
 #include "game/router/ECollisionObject.h"
@@ -55,6 +57,12 @@ public:
 
     explicit ERouteTarget(int32_t type) : mType(type) {}
     ~ERouteTarget() override = default;
+
+    // Every kind's blocks of up to 256 bytes come from the small-block
+    // allocator and go back to it (the size given back is the kind's own:
+    // the destructor is virtual); larger ones from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
 
     // The record starts with the kind again after the one the owner wrote
     // in front of it; a record of another kind than this target's is

@@ -378,6 +378,8 @@ public:
     // move without parent (or parent 0), at an identifier already taken and
     // after as many entries as there are moves.
     std::vector<int32_t> CollectMoveChain(int32_t bestMoveId) const;
+    // The same chain into the caller's vector, which keeps its room.
+    void CollectMoveChain(int32_t bestMoveId, std::vector<int32_t>& chain) const;
     // Every node back to the free list and the start node gone; items,
     // registries, reached keys and moves stay.
     void ReleaseGraph();

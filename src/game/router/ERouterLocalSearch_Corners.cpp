@@ -183,19 +183,27 @@ void ERouterLocalSearch::AddObstacleNodes(const SearchItem& item, ECollisionObje
     if (kept[0] < 0 && kept[1] < 0)
     {
         // No tangent: the two corners behind the start nearest to the
-        // target node, the nearer walked towards increasing index.
-        std::vector<std::pair<float, int32_t>> behind;
+        // target node, the nearer walked towards increasing index; of equal
+        // distances the lower index comes first.
+        float distances[2] = {0.0f, 0.0f};
         for (int32_t i = 0; i < count; ++i)
         {
-            if (IsBehindSegmentStart(start, to->mPosition, outline.GetVertex(i)))
-                behind.emplace_back((outline.GetVertex(i) - to->mPosition).Length(), i);
+            if (!IsBehindSegmentStart(start, to->mPosition, outline.GetVertex(i)))
+                continue;
+            const float distance = (outline.GetVertex(i) - to->mPosition).Length();
+            if (kept[0] < 0 || distance < distances[0])
+            {
+                kept[1] = kept[0];
+                distances[1] = distances[0];
+                kept[0] = i;
+                distances[0] = distance;
+            }
+            else if (kept[1] < 0 || distance < distances[1])
+            {
+                kept[1] = i;
+                distances[1] = distance;
+            }
         }
-        std::stable_sort(behind.begin(), behind.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        if (!behind.empty())
-            kept[0] = behind[0].second;
-        if (behind.size() > 1)
-            kept[1] = behind[1].second;
     }
 
     const bool both = kept[0] >= 0 && kept[1] >= 0;

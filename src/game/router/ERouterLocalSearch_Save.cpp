@@ -109,6 +109,18 @@ void WriteKey(EArchive* archive, const ERouterLocalSearch::NodeKey& key)
 
 // Nodes made while reading: back to the free list unless the search takes
 // them.
+// Room for a record's entries before they are read, so that a container
+// grows once rather than by doubling. The counts were checked against the
+// bytes left, but an entry takes more room than its record: beyond this many
+// entries the container grows as the entries arrive.
+constexpr int32_t kMostReserved = 1 << 16;
+
+template <class Container>
+void ReserveFor(Container& container, int32_t count)
+{
+    container.reserve(static_cast<size_t>(std::clamp(count, 0, kMostReserved)));
+}
+
 struct LoadedNodes
 {
     ERouterLocalSearch::NodeMap nodes;
@@ -430,6 +442,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
     }
 
     LoadedNodes loaded;
+    ReserveFor(loaded.nodes, nodeCount);
     int32_t highestId = 0;
     for (int32_t i = 0; i < nodeCount; ++i)
     {
@@ -510,6 +523,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         return false;
     }
     CornerNodeMap cornerNodes;
+    ReserveFor(cornerNodes, cornerCount);
     for (int32_t i = 0; i < cornerCount; ++i)
     {
         NodeKey key;
@@ -541,6 +555,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         return false;
     }
     MoveMap moves;
+    ReserveFor(moves, moveCount);
     for (int32_t i = 0; i < moveCount; ++i)
     {
         int32_t id = 0;
@@ -572,6 +587,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         return false;
     }
     ParentMap parents;
+    ReserveFor(parents, parentCount);
     for (int32_t i = 0; i < parentCount; ++i)
     {
         int32_t id = 0;
@@ -594,6 +610,7 @@ bool ERouterLocalSearch::ReadComputingState(EArchive* archive)
         return false;
     }
     ReachedSet reached;
+    ReserveFor(reached, reachedCount);
     for (int32_t i = 0; i < reachedCount; ++i)
     {
         NodeKey key;

@@ -312,7 +312,10 @@ void ERouterLocalSearch::Compute(double budget)
     }
     if (mStatus == kStatusFound || mStatus == kStatusCutShort)
     {
-        BuildPath(CollectMoveChain(mBestMoveId));
+        // the chain's room is kept for the next search (main thread only)
+        static std::vector<int32_t>& chain = *new std::vector<int32_t>();
+        CollectMoveChain(mBestMoveId, chain);
+        BuildPath(chain);
         if (mPath.GetLength() == 0.0f)
             mStatus = kStatusNoPath;
         ReleaseGraph();
@@ -328,9 +331,16 @@ int32_t ERouterLocalSearch::GetResult(ERouterPath& path)
 
 std::vector<int32_t> ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId) const
 {
+    std::vector<int32_t> chain;
+    CollectMoveChain(bestMoveId, chain);
+    return chain;
+}
+
+void ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId, std::vector<int32_t>& chain) const
+{
     // The depth is only a hint for the room to reserve: a loaded record may
     // hold any value there, and its parent map may even run in a circle.
-    std::vector<int32_t> chain;
+    chain.clear();
     chain.reserve(
         static_cast<size_t>(std::clamp<int64_t>(mBestDepth, 0, static_cast<int64_t>(mMoves.size()))));
     // Identifiers 1 to the number of moves (all of them, unless a loaded
@@ -360,7 +370,6 @@ std::vector<int32_t> ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId) co
             break;
         id = parent->second;
     }
-    return chain;
 }
 
 void ERouterLocalSearch::BuildPath(const std::vector<int32_t>& chain)

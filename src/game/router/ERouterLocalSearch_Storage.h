@@ -202,6 +202,7 @@ public:
     size_t capacity() const { return mKeys.capacity(); }
     // Empties the set; its room stays.
     void clear() { mKeys.clear(); }
+    void reserve(size_t count) { mKeys.reserve(count); }
     void swap(ERouterFlatSet& other) noexcept { mKeys.swap(other.mKeys); }
 
     const_iterator find(const Key& key) const
