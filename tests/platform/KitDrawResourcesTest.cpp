@@ -338,4 +338,30 @@ TEST(KitDrawMeshes, ObjectsListInStageThenKeyThenCreationOrder)
     EXPECT_EQ(ours, (std::vector<kit::MeshBufferObject*>{first.get(), b.get(), a.get(), late.get()}));
     late.reset();
     EXPECT_EQ(kit::GetMeshBufferObjectCount(), before + 3);
+
+    // the list follows every change made since it was last asked for: a new
+    // order, an object gone, an object made
+    const auto ourOrder = [&](std::initializer_list<const kit::MeshBufferObject*> mine)
+    {
+        kit::GetMeshBufferObjects(order);
+        std::vector<const kit::MeshBufferObject*> seen;
+        for (auto* o : order)
+            if (std::find(mine.begin(), mine.end(), o) != mine.end())
+                seen.push_back(o);
+        return seen;
+    };
+    EXPECT_EQ(ourOrder({first.get(), a.get(), b.get()}),
+              (std::vector<const kit::MeshBufferObject*>{first.get(), b.get(), a.get()}));
+    first->SetOrder(3, 0);
+    EXPECT_EQ(ourOrder({first.get(), a.get(), b.get()}),
+              (std::vector<const kit::MeshBufferObject*>{b.get(), a.get(), first.get()}));
+    b.reset();
+    auto second = kit::MeshBufferObject::Create(buffer);
+    second->SetOrder(1, 6);
+    auto zeroth = kit::MeshBufferObject::Create(buffer);
+    zeroth->SetOrder(0, 0);
+    EXPECT_EQ(ourOrder({first.get(), a.get(), second.get(), zeroth.get()}),
+              (std::vector<const kit::MeshBufferObject*>{zeroth.get(), a.get(), second.get(), first.get()}));
+    EXPECT_EQ(order.size(), static_cast<size_t>(before + 4));
+    EXPECT_EQ(kit::GetLiveMeshBufferObjects().size(), order.size());
 }

@@ -136,11 +136,7 @@ public:
 
     void SetMeshBuffer(std::shared_ptr<MeshBuffer> buffer) { mBuffer = std::move(buffer); }
     const std::shared_ptr<MeshBuffer>& GetMeshBuffer() const { return mBuffer; }
-    void SetOrder(int32_t stage, int32_t sortKey)
-    {
-        mStage = stage;
-        mSortKey = sortKey;
-    }
+    void SetOrder(int32_t stage, int32_t sortKey);
     int32_t GetOrderStage() const { return mStage; }
     int32_t GetOrderSortKey() const { return mSortKey; }
     // 0 hides the object from every render context.
@@ -178,6 +174,9 @@ private:
 
 // The live mesh buffer objects in draw order.
 void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out);
+// The live mesh buffer objects in no particular order, for a caller that
+// only looks at each of them; good until an object is made or goes.
+const std::vector<MeshBufferObject*>& GetLiveMeshBufferObjects();
 int32_t GetMeshBufferObjectCount();
 
 } // namespace kit
