@@ -365,3 +365,30 @@ TEST(KitDrawMeshes, ObjectsListInStageThenKeyThenCreationOrder)
     EXPECT_EQ(order.size(), static_cast<size_t>(before + 4));
     EXPECT_EQ(kit::GetLiveMeshBufferObjects().size(), order.size());
 }
+
+TEST(KitDrawMeshes, TheWorldBoxFollowsTheObjectsBoxPositionAndTurn)
+{
+    auto object = kit::MeshBufferObject::Create(std::make_shared<kit::MeshBuffer>());
+    EXPECT_FALSE(object->GetWorldVisibilityBox().IsValid());
+    const kit::BoundingBox box(kit::Vector(-1.0f, -2.0f, 0.0f), kit::Vector(3.0f, 2.0f, 1.0f));
+    const auto expectBox = [&](const kit::BoundingBox& want)
+    {
+        const kit::BoundingBox& got = object->GetWorldVisibilityBox();
+        EXPECT_EQ(got.min.x, want.min.x);
+        EXPECT_EQ(got.min.y, want.min.y);
+        EXPECT_EQ(got.min.z, want.min.z);
+        EXPECT_EQ(got.max.x, want.max.x);
+        EXPECT_EQ(got.max.y, want.max.y);
+        EXPECT_EQ(got.max.z, want.max.z);
+    };
+    object->SetVisibilityBoundingBox(box);
+    expectBox(box);
+    object->SetPosition(kit::Vector(10.0f, 0.0f, 5.0f));
+    expectBox(box.Transformed(kit::Matrix3(), kit::Vector(10.0f, 0.0f, 5.0f)));
+    const kit::Matrix3 turn = kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), 0.5f);
+    object->SetRotation(turn);
+    expectBox(box.Transformed(turn, kit::Vector(10.0f, 0.0f, 5.0f)));
+    const kit::BoundingBox other(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(1.0f, 1.0f, 1.0f));
+    object->SetVisibilityBoundingBox(other);
+    expectBox(other.Transformed(turn, kit::Vector(10.0f, 0.0f, 5.0f)));
+}

@@ -947,8 +947,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             continue;
         // the box is the object's own: moved and turned with it
         const BoundingBox& box = object->GetVisibilityBoundingBox();
-        if (box.IsValid() &&
-            !frustum.TouchesBox(box.Transformed(object->GetRotation(), object->GetPosition())))
+        if (box.IsValid() && !frustum.TouchesBox(object->GetWorldVisibilityBox()))
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
         std::array<float, 16> model;

@@ -155,10 +155,21 @@ std::shared_ptr<MeshBufferObject> MeshBufferObject::Create(std::shared_ptr<MeshB
 void MeshBufferObject::SetVisibilityBoundingBox(const BoundingBox& box)
 {
     mBox = box;
+    mWorldBoxStale = true;
     if (mVisibilityObject == nullptr)
         VisibilityObject::Create()->AddObject(this);
     else
         mVisibilityObject->SetBoundsChanged();
+}
+
+const BoundingBox& MeshBufferObject::GetWorldVisibilityBox() const
+{
+    if (mWorldBoxStale)
+    {
+        mWorldBox = mBox.Transformed(mRotation, mPosition);
+        mWorldBoxStale = false;
+    }
+    return mWorldBox;
 }
 
 MeshBufferObject::~MeshBufferObject()

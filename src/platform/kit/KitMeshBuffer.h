@@ -146,9 +146,20 @@ public:
     // object that belongs to no visibility object gets one of its own.
     void SetVisibilityBoundingBox(const BoundingBox& box);
     const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
-    void SetPosition(const Vector& position) { mPosition = position; }
+    // The box moved and turned with the object (invalid without a box);
+    // computed again only after the box, position or rotation changed.
+    const BoundingBox& GetWorldVisibilityBox() const;
+    void SetPosition(const Vector& position)
+    {
+        mPosition = position;
+        mWorldBoxStale = true;
+    }
     const Vector& GetPosition() const { return mPosition; }
-    void SetRotation(const Matrix3& rotation) { mRotation = rotation; }
+    void SetRotation(const Matrix3& rotation)
+    {
+        mRotation = rotation;
+        mWorldBoxStale = true;
+    }
     const Matrix3& GetRotation() const { return mRotation; }
 
     uint64_t GetCreationNumber() const { return mCreation; }
@@ -167,6 +178,8 @@ private:
     BoundingBox mBox;
     Vector mPosition{0.0f, 0.0f, 0.0f};
     Matrix3 mRotation;
+    mutable BoundingBox mWorldBox;
+    mutable bool mWorldBoxStale = true;
     uint64_t mCreation = 0;
     // the object keeps its visibility object alive; that one only lists it
     std::shared_ptr<VisibilityObject> mVisibilityObject;

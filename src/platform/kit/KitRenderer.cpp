@@ -675,8 +675,7 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
                 continue;
             // the box is the object's own: moved and turned with it
             const BoundingBox& box = object->GetVisibilityBoundingBox();
-            if (box.IsValid() &&
-                !frustum.TouchesBox(box.Transformed(object->GetRotation(), object->GetPosition())))
+            if (box.IsValid() && !frustum.TouchesBox(object->GetWorldVisibilityBox()))
                 continue;
             ++draw.meshObjects;
         }
@@ -787,6 +786,13 @@ void Renderer::UpdateScreen()
     mFrame = FrameRecord();
     mFrame.width = mConfig.width;
     mFrame.height = mConfig.height;
+    // room for what the frame before drew: an overlay record is large, and
+    // a list that grows moves every record it holds
+    mFrame.contexts.reserve(mLastPresented.contexts.size());
+    mFrame.quads.reserve(mLastPresented.quads.size());
+    mFrame.triangles.reserve(mLastPresented.triangles.size());
+    mFrame.triangleLists.reserve(mLastPresented.triangleLists.size());
+    mFrame.texts.reserve(mLastPresented.texts.size());
     if (mFrameLimit > 0 && mPresented >= mFrameLimit)
         mQuit = true;
 }
