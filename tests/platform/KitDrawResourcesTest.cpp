@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace
@@ -95,6 +96,58 @@ TEST(KitDrawTextures, LoadedOncePerNameAndPurgedWhenUnused)
     ASSERT_NE(kit::FindResourceManager("textures"), nullptr);
     EXPECT_STREQ(kit::FindResourceManager("MODELS")->GetName(), "Models");
     EXPECT_EQ(kit::FindResourceManager("Sounds"), nullptr);
+}
+
+TEST(KitDrawTextures, AMissIsAskedForOnceUntilForgotten)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    int32_t reads = 0;
+    const auto reader = [&](const std::string& name, std::vector<uint8_t>& out)
+    {
+        ++reads;
+        auto it = files.find(name);
+        if (it == files.end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    kit::SetFileReader(reader);
+    kit::TextureManager manager;
+    EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+    EXPECT_EQ(manager.Load2DTexture("TEX\\LATE.TGA"), nullptr);
+    EXPECT_EQ(reads, 1);
+    // what is not an image is a miss as well
+    files["tex/bad.tga"] = {1, 2, 3};
+    EXPECT_EQ(manager.Load2DTexture("tex/bad.tga"), nullptr);
+    EXPECT_EQ(manager.Load2DTexture("tex/bad.tga"), nullptr);
+    EXPECT_EQ(reads, 2);
+
+    // the file turns up: each way of forgetting finds it
+    files["tex/late.tga"] = Tga(2, 2);
+    EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> forgets{
+        {"forget", [&] { manager.ForgetMisses(); }},
+        {"purge", [&] { manager.PurgeUnusedResources(); }},
+        {"reload", [&] { manager.ReloadModifiedResources(); }},
+        {"clear", [&] { manager.Clear(); }},
+        {"new reader", [&] { kit::SetFileReader(reader); }},
+    };
+    for (const auto& [what, forget] : forgets)
+    {
+        SCOPED_TRACE(what);
+        manager.Clear();
+        files.erase("tex/late.tga");
+        EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+        files["tex/late.tga"] = Tga(2, 2);
+        const int32_t before = reads;
+        EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+        EXPECT_EQ(reads, before);
+        forget();
+        auto late = manager.Load2DTexture("tex/late.tga");
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->GetTextureWidth(), 2);
+    }
+    kit::SetFileReader(nullptr);
 }
 
 // A DDS header: magic, size 124, then height before width.

@@ -782,6 +782,8 @@ void Renderer::UpdateScreen()
     mFrame.number = mPresented;
     if (mBackend)
         mBackend->Present(mFrame);
+    // a texture file missing in this frame may be there in the next
+    GetTextureManager().ForgetMisses();
     mLastPresented = std::move(mFrame);
     mFrame = FrameRecord();
     mFrame.width = mConfig.width;
