@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace
@@ -95,6 +96,58 @@ TEST(KitDrawTextures, LoadedOncePerNameAndPurgedWhenUnused)
     ASSERT_NE(kit::FindResourceManager("textures"), nullptr);
     EXPECT_STREQ(kit::FindResourceManager("MODELS")->GetName(), "Models");
     EXPECT_EQ(kit::FindResourceManager("Sounds"), nullptr);
+}
+
+TEST(KitDrawTextures, AMissIsAskedForOnceUntilForgotten)
+{
+    std::map<std::string, std::vector<uint8_t>> files;
+    int32_t reads = 0;
+    const auto reader = [&](const std::string& name, std::vector<uint8_t>& out)
+    {
+        ++reads;
+        auto it = files.find(name);
+        if (it == files.end())
+            return false;
+        out = it->second;
+        return true;
+    };
+    kit::SetFileReader(reader);
+    kit::TextureManager manager;
+    EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+    EXPECT_EQ(manager.Load2DTexture("TEX\\LATE.TGA"), nullptr);
+    EXPECT_EQ(reads, 1);
+    // what is not an image is a miss as well
+    files["tex/bad.tga"] = {1, 2, 3};
+    EXPECT_EQ(manager.Load2DTexture("tex/bad.tga"), nullptr);
+    EXPECT_EQ(manager.Load2DTexture("tex/bad.tga"), nullptr);
+    EXPECT_EQ(reads, 2);
+
+    // the file turns up: each way of forgetting finds it
+    files["tex/late.tga"] = Tga(2, 2);
+    EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> forgets{
+        {"forget", [&] { manager.ForgetMisses(); }},
+        {"purge", [&] { manager.PurgeUnusedResources(); }},
+        {"reload", [&] { manager.ReloadModifiedResources(); }},
+        {"clear", [&] { manager.Clear(); }},
+        {"new reader", [&] { kit::SetFileReader(reader); }},
+    };
+    for (const auto& [what, forget] : forgets)
+    {
+        SCOPED_TRACE(what);
+        manager.Clear();
+        files.erase("tex/late.tga");
+        EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+        files["tex/late.tga"] = Tga(2, 2);
+        const int32_t before = reads;
+        EXPECT_EQ(manager.Load2DTexture("tex/late.tga"), nullptr);
+        EXPECT_EQ(reads, before);
+        forget();
+        auto late = manager.Load2DTexture("tex/late.tga");
+        ASSERT_NE(late, nullptr);
+        EXPECT_EQ(late->GetTextureWidth(), 2);
+    }
+    kit::SetFileReader(nullptr);
 }
 
 // A DDS header: magic, size 124, then height before width.
@@ -338,4 +391,57 @@ TEST(KitDrawMeshes, ObjectsListInStageThenKeyThenCreationOrder)
     EXPECT_EQ(ours, (std::vector<kit::MeshBufferObject*>{first.get(), b.get(), a.get(), late.get()}));
     late.reset();
     EXPECT_EQ(kit::GetMeshBufferObjectCount(), before + 3);
+
+    // the list follows every change made since it was last asked for: a new
+    // order, an object gone, an object made
+    const auto ourOrder = [&](std::initializer_list<const kit::MeshBufferObject*> mine)
+    {
+        kit::GetMeshBufferObjects(order);
+        std::vector<const kit::MeshBufferObject*> seen;
+        for (auto* o : order)
+            if (std::find(mine.begin(), mine.end(), o) != mine.end())
+                seen.push_back(o);
+        return seen;
+    };
+    EXPECT_EQ(ourOrder({first.get(), a.get(), b.get()}),
+              (std::vector<const kit::MeshBufferObject*>{first.get(), b.get(), a.get()}));
+    first->SetOrder(3, 0);
+    EXPECT_EQ(ourOrder({first.get(), a.get(), b.get()}),
+              (std::vector<const kit::MeshBufferObject*>{b.get(), a.get(), first.get()}));
+    b.reset();
+    auto second = kit::MeshBufferObject::Create(buffer);
+    second->SetOrder(1, 6);
+    auto zeroth = kit::MeshBufferObject::Create(buffer);
+    zeroth->SetOrder(0, 0);
+    EXPECT_EQ(ourOrder({first.get(), a.get(), second.get(), zeroth.get()}),
+              (std::vector<const kit::MeshBufferObject*>{zeroth.get(), a.get(), second.get(), first.get()}));
+    EXPECT_EQ(order.size(), static_cast<size_t>(before + 4));
+    EXPECT_EQ(kit::GetLiveMeshBufferObjects().size(), order.size());
+}
+
+TEST(KitDrawMeshes, TheWorldBoxFollowsTheObjectsBoxPositionAndTurn)
+{
+    auto object = kit::MeshBufferObject::Create(std::make_shared<kit::MeshBuffer>());
+    EXPECT_FALSE(object->GetWorldVisibilityBox().IsValid());
+    const kit::BoundingBox box(kit::Vector(-1.0f, -2.0f, 0.0f), kit::Vector(3.0f, 2.0f, 1.0f));
+    const auto expectBox = [&](const kit::BoundingBox& want)
+    {
+        const kit::BoundingBox& got = object->GetWorldVisibilityBox();
+        EXPECT_EQ(got.min.x, want.min.x);
+        EXPECT_EQ(got.min.y, want.min.y);
+        EXPECT_EQ(got.min.z, want.min.z);
+        EXPECT_EQ(got.max.x, want.max.x);
+        EXPECT_EQ(got.max.y, want.max.y);
+        EXPECT_EQ(got.max.z, want.max.z);
+    };
+    object->SetVisibilityBoundingBox(box);
+    expectBox(box);
+    object->SetPosition(kit::Vector(10.0f, 0.0f, 5.0f));
+    expectBox(box.Transformed(kit::Matrix3(), kit::Vector(10.0f, 0.0f, 5.0f)));
+    const kit::Matrix3 turn = kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), 0.5f);
+    object->SetRotation(turn);
+    expectBox(box.Transformed(turn, kit::Vector(10.0f, 0.0f, 5.0f)));
+    const kit::BoundingBox other(kit::Vector(0.0f, 0.0f, 0.0f), kit::Vector(1.0f, 1.0f, 1.0f));
+    object->SetVisibilityBoundingBox(other);
+    expectBox(other.Transformed(turn, kit::Vector(10.0f, 0.0f, 5.0f)));
 }

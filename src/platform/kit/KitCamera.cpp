@@ -160,10 +160,19 @@ bool RenderContext::IsEntityVisible(const Entity& entity) const
         return false;
     if (entity.GetExcludeFromVisTest())
         return true;
+    return IsEntityVisible(entity, GetViewFrustum());
+}
+
+bool RenderContext::IsEntityVisible(const Entity& entity, const Frustum& frustum) const
+{
+    if ((entity.GetVisibleBitmask() & mRenderFilterMask) == 0)
+        return false;
+    if (entity.GetExcludeFromVisTest())
+        return true;
     const BoundingBox box = entity.GetWorldBoundingBox();
     if (!box.IsValid())
-        return GetViewFrustum().ContainsSphere(entity.GetPosition(), 0.0f);
-    return GetViewFrustum().TouchesBox(box);
+        return frustum.ContainsSphere(entity.GetPosition(), 0.0f);
+    return frustum.TouchesBox(box);
 }
 
 Camera& GetMainCamera()

@@ -112,6 +112,9 @@ public:
     // Bitmask and frustum; an entity excluded from the test is visible when
     // its bitmask passes.
     bool IsEntityVisible(const Entity& entity) const;
+    // The same against this context's frustum computed beforehand (a caller
+    // testing many entities with one camera computes it once).
+    bool IsEntityVisible(const Entity& entity, const Frustum& frustum) const;
 
 private:
     Camera* mCamera = nullptr;

@@ -14,6 +14,8 @@ FileReader& Reader()
     return reader;
 }
 
+uint64_t g_readerChanges = 0;
+
 FileProbe& Probe()
 {
     static FileProbe probe;
@@ -47,6 +49,12 @@ void SetFileReader(FileReader reader)
 {
     Reader() = std::move(reader);
     Probe() = nullptr;
+    ++g_readerChanges;
+}
+
+uint64_t GetFileReaderChangeCount()
+{
+    return g_readerChanges;
 }
 
 void SetFileProbe(FileProbe probe)

@@ -17,6 +17,9 @@ using FileReader = std::function<bool(const std::string& name, std::vector<uint8
 
 // Null puts the plain reader back.
 void SetFileReader(FileReader reader);
+// Counts the SetFileReader calls: what a reader could not find may be
+// there for the next one.
+uint64_t GetFileReaderChangeCount();
 bool ReadWholeFile(const std::string& name, std::vector<uint8_t>& bytes);
 
 // Whether a file is there, asked without reading it and without reporting

@@ -926,10 +926,11 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     // entities with their models
     Game& game = GetGame();
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
+    const Frustum frustum = visibility.context.GetViewFrustum();
     for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
         const Entity* entity = game.GetEntity(i);
-        if (entity != nullptr && visibility.context.IsEntityVisible(*entity))
+        if (entity != nullptr && visibility.context.IsEntityVisible(*entity, frustum))
             DrawWorldEntity(entity, grey, true);
     }
 
@@ -946,8 +947,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             continue;
         // the box is the object's own: moved and turned with it
         const BoundingBox& box = object->GetVisibilityBoundingBox();
-        if (box.IsValid() && !visibility.context.GetViewFrustum().TouchesBox(
-                                 box.Transformed(object->GetRotation(), object->GetPosition())))
+        if (box.IsValid() && !frustum.TouchesBox(object->GetWorldVisibilityBox()))
             continue;
         const GpuMesh* mesh = MeshFor(buffer);
         std::array<float, 16> model;

@@ -20,6 +20,15 @@ std::vector<MeshBufferObject*>& LiveObjects()
 
 uint64_t g_nextCreation = 1;
 
+// The live objects in draw order, sorted again only after an object was
+// made, went or changed its order.
+std::vector<MeshBufferObject*>& SortedObjects()
+{
+    static std::vector<MeshBufferObject*> objects;
+    return objects;
+}
+bool g_sortedStale = true;
+
 bool OffsetFits(int32_t offset, int32_t size, int32_t stride)
 {
     return offset == -1 || (offset >= 0 && offset + size <= stride);
@@ -139,16 +148,28 @@ std::shared_ptr<MeshBufferObject> MeshBufferObject::Create(std::shared_ptr<MeshB
     object->mBuffer = std::move(buffer);
     object->mCreation = g_nextCreation++;
     LiveObjects().push_back(object.get());
+    g_sortedStale = true;
     return object;
 }
 
 void MeshBufferObject::SetVisibilityBoundingBox(const BoundingBox& box)
 {
     mBox = box;
+    mWorldBoxStale = true;
     if (mVisibilityObject == nullptr)
         VisibilityObject::Create()->AddObject(this);
     else
         mVisibilityObject->SetBoundsChanged();
+}
+
+const BoundingBox& MeshBufferObject::GetWorldVisibilityBox() const
+{
+    if (mWorldBoxStale)
+    {
+        mWorldBox = mBox.Transformed(mRotation, mPosition);
+        mWorldBoxStale = false;
+    }
+    return mWorldBox;
 }
 
 MeshBufferObject::~MeshBufferObject()
@@ -157,22 +178,43 @@ MeshBufferObject::~MeshBufferObject()
         mVisibilityObject->ForgetObject(this);
     auto& live = LiveObjects();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    g_sortedStale = true;
+}
+
+void MeshBufferObject::SetOrder(int32_t stage, int32_t sortKey)
+{
+    if (stage == mStage && sortKey == mSortKey)
+        return;
+    mStage = stage;
+    mSortKey = sortKey;
+    g_sortedStale = true;
 }
 
 void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out)
 {
-    out = LiveObjects();
-    // creation numbers are unique, so the order is total: a plain sort (which
-    // needs no buffer, unlike a stable one) gives the same order
-    std::sort(out.begin(), out.end(),
-              [](const MeshBufferObject* a, const MeshBufferObject* b)
-              {
-                  if (a->GetOrderStage() != b->GetOrderStage())
-                      return a->GetOrderStage() < b->GetOrderStage();
-                  if (a->GetOrderSortKey() != b->GetOrderSortKey())
-                      return a->GetOrderSortKey() < b->GetOrderSortKey();
-                  return a->GetCreationNumber() < b->GetCreationNumber();
-              });
+    std::vector<MeshBufferObject*>& sorted = SortedObjects();
+    if (g_sortedStale)
+    {
+        sorted = LiveObjects();
+        // creation numbers are unique, so the order is total: a plain sort
+        // (which needs no buffer, unlike a stable one) gives the same order
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const MeshBufferObject* a, const MeshBufferObject* b)
+                  {
+                      if (a->GetOrderStage() != b->GetOrderStage())
+                          return a->GetOrderStage() < b->GetOrderStage();
+                      if (a->GetOrderSortKey() != b->GetOrderSortKey())
+                          return a->GetOrderSortKey() < b->GetOrderSortKey();
+                      return a->GetCreationNumber() < b->GetCreationNumber();
+                  });
+        g_sortedStale = false;
+    }
+    out = sorted;
+}
+
+const std::vector<MeshBufferObject*>& GetLiveMeshBufferObjects()
+{
+    return LiveObjects();
 }
 
 int32_t GetMeshBufferObjectCount()

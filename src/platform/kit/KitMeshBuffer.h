@@ -136,11 +136,7 @@ public:
 
     void SetMeshBuffer(std::shared_ptr<MeshBuffer> buffer) { mBuffer = std::move(buffer); }
     const std::shared_ptr<MeshBuffer>& GetMeshBuffer() const { return mBuffer; }
-    void SetOrder(int32_t stage, int32_t sortKey)
-    {
-        mStage = stage;
-        mSortKey = sortKey;
-    }
+    void SetOrder(int32_t stage, int32_t sortKey);
     int32_t GetOrderStage() const { return mStage; }
     int32_t GetOrderSortKey() const { return mSortKey; }
     // 0 hides the object from every render context.
@@ -150,9 +146,20 @@ public:
     // object that belongs to no visibility object gets one of its own.
     void SetVisibilityBoundingBox(const BoundingBox& box);
     const BoundingBox& GetVisibilityBoundingBox() const { return mBox; }
-    void SetPosition(const Vector& position) { mPosition = position; }
+    // The box moved and turned with the object (invalid without a box);
+    // computed again only after the box, position or rotation changed.
+    const BoundingBox& GetWorldVisibilityBox() const;
+    void SetPosition(const Vector& position)
+    {
+        mPosition = position;
+        mWorldBoxStale = true;
+    }
     const Vector& GetPosition() const { return mPosition; }
-    void SetRotation(const Matrix3& rotation) { mRotation = rotation; }
+    void SetRotation(const Matrix3& rotation)
+    {
+        mRotation = rotation;
+        mWorldBoxStale = true;
+    }
     const Matrix3& GetRotation() const { return mRotation; }
 
     uint64_t GetCreationNumber() const { return mCreation; }
@@ -171,6 +178,8 @@ private:
     BoundingBox mBox;
     Vector mPosition{0.0f, 0.0f, 0.0f};
     Matrix3 mRotation;
+    mutable BoundingBox mWorldBox;
+    mutable bool mWorldBoxStale = true;
     uint64_t mCreation = 0;
     // the object keeps its visibility object alive; that one only lists it
     std::shared_ptr<VisibilityObject> mVisibilityObject;
@@ -178,6 +187,9 @@ private:
 
 // The live mesh buffer objects in draw order.
 void GetMeshBufferObjects(std::vector<MeshBufferObject*>& out);
+// The live mesh buffer objects in no particular order, for a caller that
+// only looks at each of them; good until an object is made or goes.
+const std::vector<MeshBufferObject*>& GetLiveMeshBufferObjects();
 int32_t GetMeshBufferObjectCount();
 
 } // namespace kit

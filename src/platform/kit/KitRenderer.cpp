@@ -627,8 +627,6 @@ void Renderer::RenderScreenPass(const Technique* technique, const std::shared_pt
 
 void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
 {
-    std::vector<MeshBufferObject*> objects;
-    GetMeshBufferObjects(objects);
     Game& game = GetGame();
     // a copy: a context hook may add or remove contexts
     const std::vector<ContextEntry> contexts = mContexts;
@@ -653,30 +651,35 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
             mLoopDraw = &draw;
             context.RunRenderLoop();
             mLoopDraw = nullptr;
-            mFrame.contexts.push_back(draw);
+            mFrame.contexts.push_back(std::move(draw));
             continue;
         }
+        // nothing below runs code of the context's owner, so its camera,
+        // filter and the objects stay as they are for the whole count
+        const Frustum frustum = context.GetViewFrustum();
+        const uint32_t filter = draw.view.filterMask;
         for (int32_t i = 0; i < game.GetEntityCount(); ++i)
         {
             const Entity* entity = game.GetEntity(i);
-            if (entity != nullptr && entity->GetModel() != nullptr && entry.context->IsEntityVisible(*entity))
+            if (entity != nullptr && entity->GetModel() != nullptr &&
+                context.IsEntityVisible(*entity, frustum))
                 ++draw.entities;
         }
-        for (const MeshBufferObject* object : objects)
+        // a count: the draw order does not matter here
+        for (const MeshBufferObject* object : GetLiveMeshBufferObjects())
         {
             const MeshBuffer* buffer = object->GetMeshBuffer().get();
             if (buffer == nullptr || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0)
                 continue;
-            if ((object->GetVisibleBitmask() & entry.context->GetRenderFilterMask()) == 0)
+            if ((object->GetVisibleBitmask() & filter) == 0)
                 continue;
             // the box is the object's own: moved and turned with it
             const BoundingBox& box = object->GetVisibilityBoundingBox();
-            if (box.IsValid() && !entry.context->GetViewFrustum().TouchesBox(
-                                     box.Transformed(object->GetRotation(), object->GetPosition())))
+            if (box.IsValid() && !frustum.TouchesBox(object->GetWorldVisibilityBox()))
                 continue;
             ++draw.meshObjects;
         }
-        mFrame.contexts.push_back(draw);
+        mFrame.contexts.push_back(std::move(draw));
     }
 }
 
@@ -779,10 +782,19 @@ void Renderer::UpdateScreen()
     mFrame.number = mPresented;
     if (mBackend)
         mBackend->Present(mFrame);
+    // a texture file missing in this frame may be there in the next
+    GetTextureManager().ForgetMisses();
     mLastPresented = std::move(mFrame);
     mFrame = FrameRecord();
     mFrame.width = mConfig.width;
     mFrame.height = mConfig.height;
+    // room for what the frame before drew: an overlay record is large, and
+    // a list that grows moves every record it holds
+    mFrame.contexts.reserve(mLastPresented.contexts.size());
+    mFrame.quads.reserve(mLastPresented.quads.size());
+    mFrame.triangles.reserve(mLastPresented.triangles.size());
+    mFrame.triangleLists.reserve(mLastPresented.triangleLists.size());
+    mFrame.texts.reserve(mLastPresented.texts.size());
     if (mFrameLimit > 0 && mPresented >= mFrameLimit)
         mQuit = true;
 }

@@ -134,11 +134,21 @@ std::shared_ptr<Texture> TextureManager::Load2DTexture(const std::string& fileNa
     const auto found = mTextures.find(key);
     if (found != mTextures.end())
         return found->second;
+    if (mMissReader != GetFileReaderChangeCount())
+    {
+        mMisses.clear();
+        mMissReader = GetFileReaderChangeCount();
+    }
+    if (mMisses.count(key) != 0)
+        return nullptr;
     std::vector<uint8_t> bytes;
     int32_t w = 0;
     int32_t h = 0;
     if (!ReadWholeFile(fileName, bytes) || !ReadImageSize(bytes, w, h))
+    {
+        mMisses.insert(key);
         return nullptr;
+    }
     auto texture = std::make_shared<Texture>(fileName, w, h, TextureFormat::Rgba8, false);
     mTextures[key] = texture;
     return texture;
@@ -233,6 +243,7 @@ std::shared_ptr<Texture> TextureManager::GetNeutralNormalMap()
 
 int32_t TextureManager::PurgeUnusedResources()
 {
+    mMisses.clear();
     int32_t purged = 0;
     for (auto it = mTextures.begin(); it != mTextures.end();)
     {
@@ -251,6 +262,7 @@ int32_t TextureManager::PurgeUnusedResources()
 
 int32_t TextureManager::ReloadModifiedResources()
 {
+    mMisses.clear();
     int32_t reloaded = 0;
     for (auto& entry : mTextures)
     {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -102,10 +103,21 @@ public:
     // (the entry then keeps its old size).
     bool RefreshTexture(const std::string& fileName);
     bool IsLoaded(const std::string& fileName) const;
-    void Clear() { mTextures.clear(); }
+    void Clear()
+    {
+        mTextures.clear();
+        mMisses.clear();
+    }
+    // A name that could not be loaded is not looked up again (a map's
+    // labels ask for the same few names thousands of times) until the
+    // misses are forgotten: by this, by each presented frame, by a purge,
+    // a reload or Clear, and when the file reader changes.
+    void ForgetMisses() { mMisses.clear(); }
 
 private:
     std::map<std::string, std::shared_ptr<Texture>> mTextures;
+    std::set<std::string> mMisses;
+    uint64_t mMissReader = 0;
     std::shared_ptr<Texture> mNeutralNormal;
 };
 
