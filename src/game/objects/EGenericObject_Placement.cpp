@@ -205,17 +205,7 @@ kit::Matrix3 Tilt(const kit::Matrix3& rotation, const kit::Vector& d, const kit:
     const float cp = std::sqrt(std::max(0.0f, 1.0f - sp * sp));
     const float sr = z1 / roll;
     const float cr = z2 / roll;
-    kit::Matrix3 out;
-    out.m[0] = cy * cp;
-    out.m[1] = cy * sp * sr - sy * cr;
-    out.m[2] = cy * sp * cr + sy * sr;
-    out.m[3] = sy * cp;
-    out.m[4] = sy * sp * sr + cy * cr;
-    out.m[5] = sy * sp * cr - cy * sr;
-    out.m[6] = -sp;
-    out.m[7] = cp * sr;
-    out.m[8] = cp * cr;
-    return out;
+    return kit::EulerToMatrix(cy, sy, cp, sp, cr, sr);
 }
 
 void DrawGroundQuad(const kit::Vector ground[4])

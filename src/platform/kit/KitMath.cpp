@@ -102,17 +102,7 @@ Matrix3 EulerToMatrix(float yaw, float pitch, float roll)
     const float cy = std::cos(yaw * kDegToRad), sy = std::sin(yaw * kDegToRad);
     const float cp = std::cos(pitch * kDegToRad), sp = std::sin(pitch * kDegToRad);
     const float cr = std::cos(roll * kDegToRad), sr = std::sin(roll * kDegToRad);
-    Matrix3 r;
-    r.m[0] = cy * cp;
-    r.m[1] = cy * sp * sr - sy * cr;
-    r.m[2] = cy * sp * cr + sy * sr;
-    r.m[3] = sy * cp;
-    r.m[4] = sy * sp * sr + cy * cr;
-    r.m[5] = sy * sp * cr - cy * sr;
-    r.m[6] = -sp;
-    r.m[7] = cp * sr;
-    r.m[8] = cp * cr;
-    return r;
+    return EulerToMatrix(cy, sy, cp, sp, cr, sr);
 }
 
 namespace

@@ -192,6 +192,21 @@ struct BoundingBox
 
 // Euler angles in degrees (x = yaw, y = pitch, z = roll) to a rotation.
 Matrix3 EulerToMatrix(float yaw, float pitch, float roll);
+// The same rotation from the cosines and sines of its yaw, pitch and roll.
+inline Matrix3 EulerToMatrix(float cy, float sy, float cp, float sp, float cr, float sr)
+{
+    Matrix3 r;
+    r.m[0] = cy * cp;
+    r.m[1] = cy * sp * sr - sy * cr;
+    r.m[2] = cy * sp * cr + sy * sr;
+    r.m[3] = sy * cp;
+    r.m[4] = sy * sp * sr + cy * cr;
+    r.m[5] = sy * sp * cr - cy * sr;
+    r.m[6] = -sp;
+    r.m[7] = cp * sr;
+    r.m[8] = cp * cr;
+    return r;
+}
 inline Matrix3 EulerToMatrix(const Vector& angles)
 {
     return EulerToMatrix(angles.x, angles.y, angles.z);
