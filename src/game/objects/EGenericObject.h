@@ -21,6 +21,8 @@
 #include "game/map/EHighlightMarker.h"
 #include "game/map/ELightSource.h"
 #include "game/objects/ChildModelState.h"
+#include "game/objects/ObjectFlags.h"
+#include "game/objects/TiltBoundCache.h"
 #include "game/world/EActor.h"
 #include "game/world/EAnimationPlayer.h"
 #include "game/world/EScreenMask.h"
@@ -63,25 +65,6 @@ class MeshBufferObject;
 class Technique;
 } // namespace kit
 
-// The object flag word's bits that this class acts on.
-enum ObjectFlagBits : uint32_t
-{
-    kObjectFlagUsable = 0x4,
-    kObjectFlagPullable = 0x20,
-    kObjectFlagRecoverable = 0x800,
-    // "Shootable": persons set and clear it with their role
-    kObjectFlagShootable = 0x100,
-    kObjectFlagInvisible = 0x2000,
-    kObjectFlagCarryableByBulldozer = 0x8000,
-    kObjectFlagEquipmentMask = 0xff0000,
-    kObjectFlagExcluded = 0x40000000,
-    kObjectFlagBlocked = 0x80000000u,
-};
-
-// The position of an object that was never placed (w 1). Hidden entities
-// are parked there too.
-inline constexpr kit::Vector kUnsetPosition{-65500.0f, 65500.0f, -65500.0f, 1.0f};
-
 class EGenericObject : public EActor
 {
 public:
@@ -115,19 +98,7 @@ public:
     // place, committing and drawing nothing. Modes 0, 5 and 7 and an empty
     // actor box leave the candidate as it is.
     virtual void ComputePlacementAt(kit::Vector& position, kit::Matrix3& rotation);
-    // The ground's slope over a box around the candidates asked before, for
-    // the next ones nearby; valid while the ground stays as it is (one
-    // search's drive: the caller clears it).
-    struct TiltBoundCache
-    {
-        bool valid = false;
-        // the box, and SceneGrid::GetSlopeBound's answer for it
-        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
-        float alongX = 0.0f, alongY = 0.0f, normalTan = 0.0f;
-        // the object's own box as the placement reads it, once taken
-        bool boxKnown = false;
-        kit::BoundingBox box;
-    };
+    using TiltBoundCache = ::TiltBoundCache;
     // How far ComputePlacementAt tilts an upright pose turned to the heading
     // (radians about z) at the position: the angle between its z axis and
     // the vertical is at most atan of the answer, rounding included; 0 when
