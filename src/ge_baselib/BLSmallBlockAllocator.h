@@ -10,7 +10,9 @@
 // caller asked for, are poisoned, so a use after free is still found even
 // though the block is recycled.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 class BLSmallBlockAllocator
 {
@@ -23,6 +25,27 @@ public:
     static void* Alloc(int32_t size);
     // Nothing for a size of 0 or less or a null block.
     static void Free(void* block, int32_t size);
+
+    // For class-wise operator new and allocators: a block of up to 256 bytes
+    // from the free lists, a larger one from operator new (so it counts as
+    // the heap's); std::bad_alloc when none is left. Give it back through
+    // ReleaseObject with the same size.
+    static void* AllocateObject(size_t size)
+    {
+        if (size > static_cast<size_t>(kMaxSmallSize))
+            return ::operator new(size);
+        void* block = Alloc(static_cast<int32_t>(size));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        return block;
+    }
+    static void ReleaseObject(void* block, size_t size) noexcept
+    {
+        if (size > static_cast<size_t>(kMaxSmallSize))
+            ::operator delete(block);
+        else
+            Free(block, static_cast<int32_t>(size));
+    }
 
     // The size class that serves a request of size bytes (1..256).
     static int32_t ClassOf(int32_t size) { return (size - 1) / 8; }

@@ -32,7 +32,6 @@
 #include <cstdint>
 #include <list>
 #include <memory>
-#include <new>
 
 class EActionList : public ISerializable
 {
@@ -110,21 +109,11 @@ private:
         }
         T* allocate(size_t count)
         {
-            const size_t bytes = count * sizeof(T);
-            if (bytes > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
-                return static_cast<T*>(::operator new(bytes));
-            void* block = BLSmallBlockAllocator::Alloc(static_cast<int32_t>(bytes));
-            if (block == nullptr)
-                throw std::bad_alloc();
-            return static_cast<T*>(block);
+            return static_cast<T*>(BLSmallBlockAllocator::AllocateObject(count * sizeof(T)));
         }
         void deallocate(T* block, size_t count) noexcept
         {
-            const size_t bytes = count * sizeof(T);
-            if (bytes > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
-                ::operator delete(block);
-            else
-                BLSmallBlockAllocator::Free(block, static_cast<int32_t>(bytes));
+            BLSmallBlockAllocator::ReleaseObject(block, count * sizeof(T));
         }
         template <class U>
         bool operator==(const NodeAllocator<U>&) const noexcept

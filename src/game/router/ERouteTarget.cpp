@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace
 {
@@ -164,20 +163,12 @@ bool EPositionTarget::SerializeFrom(EArchive* archive)
 
 void* ERouteTarget::operator new(size_t size)
 {
-    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
-        return ::operator new(size);
-    void* block = BLSmallBlockAllocator::Alloc(static_cast<int32_t>(size));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    return block;
+    return BLSmallBlockAllocator::AllocateObject(size);
 }
 
 void ERouteTarget::operator delete(void* block, size_t size)
 {
-    if (size > static_cast<size_t>(BLSmallBlockAllocator::kMaxSmallSize))
-        ::operator delete(block);
-    else
-        BLSmallBlockAllocator::Free(block, static_cast<int32_t>(size));
+    BLSmallBlockAllocator::ReleaseObject(block, size);
 }
 
 std::unique_ptr<ERouteTarget> EPositionTarget::Clone() const
