@@ -13,5 +13,11 @@ namespace worldbench
 bool AllocationsCounted();
 // The allocations made so far by operator new (all threads).
 int64_t AllocationCount();
+// With VX_BENCH_ALLOCATION_STACKS naming a file, the allocations between
+// Start and Stop are counted by call stack and written to the file at Stop,
+// one stack a line: the count, then the return addresses as offsets into the
+// program's file (for addr2line -f -C -e). Nothing without the variable.
+void StartAllocationStacks();
+void StopAllocationStacks();
 
 } // namespace worldbench

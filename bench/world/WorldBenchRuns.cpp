@@ -331,6 +331,7 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
             PerfControl("enable");
             linesBefore = world.GetConsoleLines();
             allocationsBefore = AllocationCount();
+            StartAllocationStacks();
         }
         const double cpuStart = ThreadCpuSeconds();
         const int64_t instructionsStart = ThreadInstructions();
@@ -364,6 +365,7 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
         }
     }
     run.wallSeconds = SecondsSince(start);
+    StopAllocationStacks();
     PerfControl("disable");
     run.steadyConsoleLines = world.GetConsoleLines() - linesBefore;
     run.steadyFrames = frames - steadyFrom;
