@@ -2,8 +2,11 @@
 // ERouterKeyTable: a set of keys of five integers in one open-addressed
 // table (linear probing, at most half full), for the local search's
 // membership questions that an ordered set answers more slowly. It only
-// grows; Clear keeps the storage. The order of the keys is nobody's
+// grows; Clear keeps the storage (its room comes from the local search's
+// array store). The order of the keys is nobody's
 // business: it is never iterated.
+
+#include "game/router/ERouterLocalSearch_Storage.h"
 
 #include <array>
 #include <cstddef>
@@ -81,7 +84,7 @@ private:
 
     void Grow()
     {
-        std::vector<Slot> old;
+        ERouterArray<Slot> old;
         old.swap(mSlots);
         mSlots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
         mSize = 0;
@@ -92,6 +95,6 @@ private:
         }
     }
 
-    std::vector<Slot> mSlots;
+    ERouterArray<Slot> mSlots;
     size_t mSize = 0;
 };

@@ -277,11 +277,11 @@ public:
         void RestoreCurve(int32_t index, uint8_t form, float length, ERouterCurve& out) const;
         void DropCurve(int32_t index, uint8_t form);
 
-        std::vector<Entry> mHeap;
-        std::vector<Slot> mSlots;
-        std::vector<int32_t> mFreeSlots;
-        std::vector<ERouterCurve> mCurves;
-        std::vector<int32_t> mFreeCurves;
+        ERouterArray<Entry> mHeap;
+        ERouterArray<Slot> mSlots;
+        ERouterArray<int32_t> mFreeSlots;
+        ERouterArray<ERouterCurve> mCurves;
+        ERouterArray<int32_t> mFreeCurves;
         // control points (x, y, z; w is 1) of curves of degree 2, 3 and 4,
         // and the free runs of each length
         struct Point
@@ -290,7 +290,7 @@ public:
             float y;
             float z;
         };
-        std::vector<Point> mPoints;
+        ERouterArray<Point> mPoints;
         std::vector<int32_t> mFreePoints[3];
     };
 
@@ -328,7 +328,7 @@ public:
     using CornerNodeMap = ERouterFlatMap<NodeKey, int32_t>;
     // The corner-expansion keys in the order they were claimed, each once
     // (a hash table answers whether one was).
-    using ExpandedCornerSet = std::vector<CornerExpansionKey>;
+    using ExpandedCornerSet = ERouterArray<CornerExpansionKey>;
     // Seconds of game-clock time; the search reads it to slice its work.
     using Clock = std::function<double()>;
 

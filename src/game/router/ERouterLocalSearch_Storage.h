@@ -1,4 +1,18 @@
 #pragma once
+// The local search's storage.
+//
+// ERouterArrayStore: the blocks of the searches' arrays. A waiting search
+// grows its arrays while it expands, a search that ends gives them back;
+// the blocks given back wait on free lists, one per size class (four
+// classes to each doubling, from 64 bytes up), and serve the next request
+// of their class, so that the route finder's steady state takes nothing
+// from the heap. Blocks above kLargestKept bytes, and blocks given back
+// while the store keeps kMostKeptBytes already, go back to the heap; Release
+// gives back every block the store keeps (after a peak, or when the scene
+// goes). Main thread only, like the searches.
+// In sanitizer builds a kept block is poisoned, so that a use after the
+// array gave it back is still found.
+//
 // Flat containers for the local search's graph: an ordered map and an
 // ordered set kept as one sorted array each. A search adds a node, a move or
 // a key per expanded item; a tree container would make one heap block per
@@ -22,6 +36,58 @@
 #include <utility>
 #include <vector>
 
+class ERouterArrayStore
+{
+public:
+    static constexpr size_t kSmallestClass = 64;
+    static constexpr size_t kLargestKept = 1u << 20;
+    static constexpr size_t kMostKeptBytes = 4u << 20;
+
+    // A block of at least the bytes (its class's size); std::bad_alloc when
+    // the heap has none.
+    static void* Take(size_t bytes);
+    // The block back, with the bytes it was taken with; nothing for null.
+    static void Give(void* block, size_t bytes) noexcept;
+    // Every kept block back to the heap.
+    static void Release();
+    // The bytes and blocks waiting on the free lists.
+    static size_t GetKeptBytes();
+    static size_t GetKeptBlockCount();
+    // The size of the class that serves a request of the bytes (up to
+    // kLargestKept; larger requests are served as they are).
+    static size_t ClassBytes(size_t bytes);
+};
+
+// An allocator for standard containers that takes its blocks from the store.
+template <class T>
+class ERouterStoreAllocator
+{
+public:
+    using value_type = T;
+
+    ERouterStoreAllocator() = default;
+    template <class U>
+    ERouterStoreAllocator(const ERouterStoreAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(size_t count)
+    {
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
+                      "the store's blocks have the heap's alignment");
+        return static_cast<T*>(ERouterArrayStore::Take(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t count) noexcept { ERouterArrayStore::Give(block, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const ERouterStoreAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// A vector whose room comes from the store.
+template <class T>
+using ERouterArray = std::vector<T, ERouterStoreAllocator<T>>;
+
 template <class Key, class Value>
 class ERouterFlatMap
 {
@@ -29,7 +95,7 @@ public:
     using key_type = Key;
     using mapped_type = Value;
     using value_type = std::pair<Key, Value>;
-    using Storage = std::vector<value_type>;
+    using Storage = ERouterArray<value_type>;
     using iterator = typename Storage::iterator;
     using const_iterator = typename Storage::const_iterator;
 
@@ -180,7 +246,7 @@ private:
     Storage mEntries;
     // Integer keys only: where each run of consecutive keys begins, in key
     // order.
-    std::vector<Run> mRuns;
+    ERouterArray<Run> mRuns;
 };
 
 template <class Key>
@@ -189,7 +255,7 @@ class ERouterFlatSet
 public:
     using key_type = Key;
     using value_type = Key;
-    using Storage = std::vector<Key>;
+    using Storage = ERouterArray<Key>;
     using iterator = typename Storage::const_iterator;
     using const_iterator = typename Storage::const_iterator;
 

@@ -3,11 +3,14 @@
 // each once, for the neighbours of one node of the local search. A node has
 // a handful of neighbours: the first kInline live inside the set itself, so
 // that a node (whose block is recycled) allocates nothing for them; a set
-// that grows beyond them moves to the heap and stays there until cleared.
+// that grows beyond them moves to a block of the local search's array store
+// and stays there until cleared.
 // The set is kept small (one pointer and two counts beside the inline
 // identifiers): every node of every waiting search has one.
 // Iterators are plain pointers into the ascending identifiers; any insert or
 // erase invalidates them.
+
+#include "game/router/ERouterLocalSearch_Storage.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -40,7 +43,7 @@ public:
         }
         return *this;
     }
-    ~ERouterNodeIdSet() { delete[] mHeap; }
+    ~ERouterNodeIdSet() { ERouterArrayStore::Give(mHeap, mCapacity * sizeof(int32_t)); }
 
     const_iterator begin() const { return Data(); }
     const_iterator end() const { return Data() + mSize; }
@@ -79,10 +82,10 @@ public:
         return 1;
     }
 
-    // Empties the set and gives back its heap room.
+    // Empties the set and gives back its outside room.
     void clear()
     {
-        delete[] mHeap;
+        ERouterArrayStore::Give(mHeap, mCapacity * sizeof(int32_t));
         mHeap = nullptr;
         mCapacity = 0;
         mSize = 0;
@@ -100,9 +103,9 @@ private:
 
     void Grow(size_t capacity)
     {
-        auto* grown = new int32_t[capacity];
+        auto* grown = static_cast<int32_t*>(ERouterArrayStore::Take(capacity * sizeof(int32_t)));
         std::copy(Data(), Data() + mSize, grown);
-        delete[] mHeap;
+        ERouterArrayStore::Give(mHeap, mCapacity * sizeof(int32_t));
         mHeap = grown;
         mCapacity = static_cast<uint32_t>(capacity);
     }

@@ -231,6 +231,76 @@ TEST_F(LocalSearchStorageTest, FlatSetOrdersNodeKeysLikeAnOrderedSet)
     EXPECT_EQ(set.count(Search::NodeKey{7, 3, 1, Search::kNone}), 0u);
 }
 
+TEST(RouterArrayStoreTest, RequestsAreServedByTheirClassAndGivenBlocksAreUsedAgain)
+{
+    ERouterArrayStore::Release();
+    // four classes to each doubling from 64 bytes up; larger than the
+    // largest kept class is served as asked
+    const struct
+    {
+        size_t bytes;
+        size_t served;
+    } cases[] = {{1, 64},
+                 {64, 64},
+                 {65, 80},
+                 {128, 128},
+                 {129, 160},
+                 {1000, 1024},
+                 {1025, 1280},
+                 {3000, 3072},
+                 {ERouterArrayStore::kLargestKept, ERouterArrayStore::kLargestKept},
+                 {ERouterArrayStore::kLargestKept + 1, ERouterArrayStore::kLargestKept + 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ERouterArrayStore::ClassBytes(c.bytes), c.served) << c.bytes;
+
+    void* a = ERouterArrayStore::Take(100);
+    void* b = ERouterArrayStore::Take(200);
+    std::memset(a, 1, ERouterArrayStore::ClassBytes(100));
+    ERouterArrayStore::Give(a, 100);
+    ERouterArrayStore::Give(b, 200);
+    EXPECT_EQ(ERouterArrayStore::GetKeptBlockCount(), 2u);
+    EXPECT_EQ(ERouterArrayStore::GetKeptBytes(),
+              ERouterArrayStore::ClassBytes(100) + ERouterArrayStore::ClassBytes(200));
+    EXPECT_EQ(ERouterArrayStore::Take(97), a) << "the same class serves the request";
+    EXPECT_EQ(ERouterArrayStore::Take(224), b);
+    EXPECT_EQ(ERouterArrayStore::GetKeptBytes(), 0u);
+    ERouterArrayStore::Give(a, 97);
+    ERouterArrayStore::Give(b, 224);
+
+    // the store keeps no more than its limit; the rest goes to the heap
+    std::vector<void*> many;
+    const size_t block = 256 * 1024;
+    for (size_t kept = 0; kept <= ERouterArrayStore::kMostKeptBytes + block; kept += block)
+        many.push_back(ERouterArrayStore::Take(block));
+    for (void* m : many)
+        ERouterArrayStore::Give(m, block);
+    EXPECT_LE(ERouterArrayStore::GetKeptBytes(), ERouterArrayStore::kMostKeptBytes);
+    ERouterArrayStore::Release();
+    EXPECT_EQ(ERouterArrayStore::GetKeptBytes(), 0u);
+    EXPECT_EQ(ERouterArrayStore::GetKeptBlockCount(), 0u);
+}
+
+TEST(RouterArrayStoreTest, ArraysGrowAndShrinkThroughTheStore)
+{
+    ERouterArrayStore::Release();
+    ERouterFlatMap<int32_t, int32_t> map;
+    for (int32_t i = 1; i <= 5000; ++i)
+        map.emplace(i, -i);
+    const size_t room = map.capacity();
+    ERouterFlatMap<int32_t, int32_t>().swap(map);
+    EXPECT_GT(ERouterArrayStore::GetKeptBlockCount(), 0u) << "the outgrown and the last room are kept";
+    const size_t kept = ERouterArrayStore::GetKeptBytes();
+    // a second map of the same size grows through the blocks the first gave back
+    for (int32_t i = 1; i <= 5000; ++i)
+        map.emplace(i, i);
+    EXPECT_EQ(map.capacity(), room);
+    EXPECT_EQ(map.at(4321), 4321);
+    EXPECT_LT(ERouterArrayStore::GetKeptBytes(), kept);
+    ERouterFlatMap<int32_t, int32_t>().swap(map);
+    EXPECT_EQ(ERouterArrayStore::GetKeptBytes(), kept);
+    ERouterArrayStore::Release();
+}
+
 TEST_F(LocalSearchStorageTest, NodeBlocksComeFromSlabsAndAreUsedAgain)
 {
     const EPositionTarget target(Vector(1000, 0, 0));
