@@ -224,7 +224,11 @@ void ERouteFinder::Update()
         if (next == node)
             next = nullptr;
         if (search->GetStatus() != ERouterSearch::kStatusComputing)
+        {
             RemoveActive(node);
+            // its graph went with its end
+            ERouterLocalSearch::GiveBackStorage();
+        }
         // the time actually used is charged, not the share
         budget -= ClockTime() - started;
         node = next;

@@ -7,6 +7,10 @@
 #include <bit>
 #include <new>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #if defined(VX_SANITIZERS) || defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
 #define VX_STORE_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
@@ -33,6 +37,7 @@ struct Store
     KeptBlock* heads[kClassCount] = {};
     size_t keptBytes = 0;
     size_t keptBlocks = 0;
+    size_t givenSinceTrim = 0;
 };
 
 // Never destroyed: arrays of static objects give their blocks back at exit.
@@ -95,17 +100,19 @@ void ERouterArrayStore::Give(void* block, size_t bytes) noexcept
 {
     if (block == nullptr)
         return;
+    Store& store = GetStore();
     if (bytes > kLargestKept)
     {
         ::operator delete(block);
+        store.givenSinceTrim += bytes;
         return;
     }
     const size_t k = ClassOf(bytes == 0 ? 1 : bytes);
     const size_t size = SizeOfClass(k);
-    Store& store = GetStore();
     if (store.keptBytes + size > kMostKeptBytes)
     {
         ::operator delete(block);
+        store.givenSinceTrim += size;
         return;
     }
     auto* kept = static_cast<KeptBlock*>(block);
@@ -130,6 +137,7 @@ void ERouterArrayStore::Release()
             ::operator delete(block);
         }
     }
+    store.givenSinceTrim += store.keptBytes;
     store.keptBytes = 0;
     store.keptBlocks = 0;
 }
@@ -142,4 +150,28 @@ size_t ERouterArrayStore::GetKeptBytes()
 size_t ERouterArrayStore::GetKeptBlockCount()
 {
     return GetStore().keptBlocks;
+}
+
+void ERouterArrayStore::NoteGivenToHeap(size_t bytes)
+{
+    GetStore().givenSinceTrim += bytes;
+}
+
+bool ERouterArrayStore::TrimAfterPeak()
+{
+    Store& store = GetStore();
+    if (store.givenSinceTrim < kTrimAfterBytes)
+        return false;
+    store.givenSinceTrim = 0;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+    return true;
+#else
+    return false;
+#endif
+}
+
+size_t ERouterArrayStore::GetGivenSinceTrim()
+{
+    return GetStore().givenSinceTrim;
 }

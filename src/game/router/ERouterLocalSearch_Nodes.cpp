@@ -13,6 +13,7 @@
 #include "ge_baselib/BLMath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <tuple>
 #include <vector>
@@ -30,9 +31,16 @@ int32_t g_NodeIdCounter = 0;
 
 // Node blocks waiting to be used again. An empty list is refilled with a
 // slab of blocks made in one piece: at least kNodeRefill, else half as many
-// as were made before, at most kNodeSlabMost. Slabs are never given back.
+// as were made before, at most kNodeSlabMost. When the free blocks are many
+// and outnumber the live ones (searches that grew large have ended), the
+// slabs whose blocks are all free go back to the heap (GiveBackFreeSlabs).
 constexpr size_t kNodeRefill = 10;
-constexpr size_t kNodeSlabMost = 1024;
+constexpr size_t kNodeSlabMost = 256;
+constexpr size_t kNodeGiveBackAt = 16384;
+// The blocks the slabs hold, and the number of free blocks at which free
+// slabs are looked for next.
+size_t g_NodeBlocksMade = 0;
+size_t g_NodeGiveBackAt = kNodeGiveBackAt;
 // Never destroyed: the blocks stay the program's until it ends.
 std::vector<void*>& FreeNodeBlocks()
 {
@@ -50,19 +58,69 @@ std::vector<std::pair<void*, size_t>>& NodeSlabs()
 void RefillNodeBlocks()
 {
     std::vector<std::pair<void*, size_t>>& slabs = NodeSlabs();
-    size_t made = 0;
-    for (const auto& slab : slabs)
-        made += slab.second;
-    const size_t count = std::clamp(made / 2, kNodeRefill, kNodeSlabMost);
+    const size_t count = std::clamp(g_NodeBlocksMade / 2, kNodeRefill, kNodeSlabMost);
     constexpr size_t kBlock = sizeof(ERouterLocalSearch::SearchNode);
     constexpr auto kAlign = std::align_val_t(alignof(ERouterLocalSearch::SearchNode));
     auto* slab = static_cast<unsigned char*>(::operator new(count* kBlock, kAlign));
     slabs.push_back({slab, count});
+    g_NodeBlocksMade += count;
     std::vector<void*>& blocks = FreeNodeBlocks();
     blocks.reserve(blocks.size() + count);
     // the first block of the slab is handed out first
     for (size_t i = count; i > 0; --i)
         blocks.push_back(slab + (i - 1) * kBlock);
+}
+
+// The slabs whose blocks are all on the free list back to the heap: the
+// nodes of a peak stay the program's no longer than its searches. The
+// free list is walked in address order, once the free blocks reach the
+// mark and outnumber the live ones; the next look waits until another
+// quarter of the blocks made came free.
+void GiveBackFreeSlabs()
+{
+    std::vector<void*>& blocks = FreeNodeBlocks();
+    if (blocks.size() < g_NodeGiveBackAt || blocks.size() * 2 < g_NodeBlocksMade)
+        return;
+    std::vector<std::pair<void*, size_t>>& slabs = NodeSlabs();
+    const auto address = [](const void* block) { return reinterpret_cast<uintptr_t>(block); };
+    std::sort(blocks.begin(), blocks.end(), [&](void* a, void* b) { return address(a) < address(b); });
+    std::sort(slabs.begin(), slabs.end(),
+              [&](const auto& a, const auto& b) { return address(a.first) < address(b.first); });
+    constexpr size_t kBlock = sizeof(ERouterLocalSearch::SearchNode);
+    constexpr auto kAlign = std::align_val_t(alignof(ERouterLocalSearch::SearchNode));
+    size_t read = 0;
+    size_t write = 0;
+    size_t keptSlabs = 0;
+    size_t givenBack = 0;
+    for (const auto& slab : slabs)
+    {
+        const uintptr_t begin = address(slab.first);
+        const uintptr_t end = begin + slab.second * kBlock;
+        size_t first = read;
+        while (read < blocks.size() && address(blocks[read]) < end)
+            ++read;
+        // (a block below the slab would lie in no slab: it is kept as it is)
+        while (first < read && address(blocks[first]) < begin)
+            blocks[write++] = blocks[first++];
+        if (read - first == slab.second)
+        {
+            ::operator delete(slab.first, kAlign);
+            givenBack += slab.second;
+            continue;
+        }
+        while (first < read)
+            blocks[write++] = blocks[first++];
+        slabs[keptSlabs++] = slab;
+    }
+    while (read < blocks.size())
+        blocks[write++] = blocks[read++];
+    blocks.resize(write);
+    slabs.resize(keptSlabs);
+    g_NodeBlocksMade -= givenBack;
+    g_NodeGiveBackAt = blocks.size() + std::max(kNodeGiveBackAt, g_NodeBlocksMade / 8);
+    if (givenBack > 0)
+        blocks.shrink_to_fit();
+    ERouterArrayStore::NoteGivenToHeap(givenBack * kBlock);
 }
 
 // The graph's containers of searches that ended, emptied but with their
@@ -159,6 +217,12 @@ void ERouterLocalSearch::RaiseNodeIdCounter(int32_t id)
 size_t ERouterLocalSearch::GetFreeNodeBlockCount()
 {
     return FreeNodeBlocks().size();
+}
+
+void ERouterLocalSearch::GiveBackStorage()
+{
+    GiveBackFreeSlabs();
+    ERouterArrayStore::TrimAfterPeak();
 }
 
 // ---- Construction ----
@@ -336,7 +400,10 @@ void ERouterLocalSearch::ReleaseNodes()
 {
     for (auto& entry : mNodes)
         delete entry.second;
+    const bool released = !mNodes.empty();
     mNodes.clear();
+    if (released)
+        GiveBackStorage();
     mStartNode = nullptr;
     mCornerNodes.clear();
     mOpen.clear();

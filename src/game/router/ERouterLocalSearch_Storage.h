@@ -8,8 +8,10 @@
 // of their class, so that the route finder's steady state takes nothing
 // from the heap. Blocks above kLargestKept bytes, and blocks given back
 // while the store keeps kMostKeptBytes already, go back to the heap; Release
-// gives back every block the store keeps (after a peak, or when the scene
-// goes). Main thread only, like the searches.
+// gives back every block the store keeps. Once the storage the searches
+// gave back to the heap (arrays and node slabs) reaches kTrimAfterBytes,
+// TrimAfterPeak has the C library return the heap's free pages to the
+// system, which it keeps otherwise. Main thread only, like the searches.
 // In sanitizer builds a kept block is poisoned, so that a use after the
 // array gave it back is still found.
 //
@@ -42,6 +44,7 @@ public:
     static constexpr size_t kSmallestClass = 64;
     static constexpr size_t kLargestKept = 1u << 20;
     static constexpr size_t kMostKeptBytes = 4u << 20;
+    static constexpr size_t kTrimAfterBytes = 16u << 20;
 
     // A block of at least the bytes (its class's size); std::bad_alloc when
     // the heap has none.
@@ -53,6 +56,15 @@ public:
     // The bytes and blocks waiting on the free lists.
     static size_t GetKeptBytes();
     static size_t GetKeptBlockCount();
+    // Storage of the searches that went back to the heap: counts towards
+    // the next trim.
+    static void NoteGivenToHeap(size_t bytes);
+    // The heap's free pages back to the system when the searches gave back
+    // kTrimAfterBytes since the last trim (some ten milliseconds of the C
+    // library's walk over its free lists); true when it trimmed.
+    static bool TrimAfterPeak();
+    // The bytes given back to the heap since the last trim.
+    static size_t GetGivenSinceTrim();
     // The size of the class that serves a request of the bytes (up to
     // kLargestKept; larger requests are served as they are).
     static size_t ClassBytes(size_t bytes);

@@ -275,9 +275,29 @@ TEST(RouterArrayStoreTest, RequestsAreServedByTheirClassAndGivenBlocksAreUsedAga
     for (void* m : many)
         ERouterArrayStore::Give(m, block);
     EXPECT_LE(ERouterArrayStore::GetKeptBytes(), ERouterArrayStore::kMostKeptBytes);
+    EXPECT_GT(ERouterArrayStore::GetGivenSinceTrim(), 0u)
+        << "what the store did not keep counts for the trim";
     ERouterArrayStore::Release();
     EXPECT_EQ(ERouterArrayStore::GetKeptBytes(), 0u);
     EXPECT_EQ(ERouterArrayStore::GetKeptBlockCount(), 0u);
+}
+
+TEST(RouterArrayStoreTest, TheHeapIsTrimmedOnlyAfterAPeakWentBack)
+{
+    ERouterArrayStore::TrimAfterPeak();
+    ERouterArrayStore::NoteGivenToHeap(ERouterArrayStore::kTrimAfterBytes);
+    ERouterArrayStore::TrimAfterPeak();
+    EXPECT_EQ(ERouterArrayStore::GetGivenSinceTrim(), 0u);
+    ERouterArrayStore::NoteGivenToHeap(ERouterArrayStore::kTrimAfterBytes - 1);
+    EXPECT_FALSE(ERouterArrayStore::TrimAfterPeak());
+    EXPECT_EQ(ERouterArrayStore::GetGivenSinceTrim(), ERouterArrayStore::kTrimAfterBytes - 1);
+    ERouterArrayStore::NoteGivenToHeap(1);
+#if defined(__GLIBC__)
+    EXPECT_TRUE(ERouterArrayStore::TrimAfterPeak());
+#else
+    ERouterArrayStore::TrimAfterPeak();
+#endif
+    EXPECT_EQ(ERouterArrayStore::GetGivenSinceTrim(), 0u);
 }
 
 TEST(RouterArrayStoreTest, ArraysGrowAndShrinkThroughTheStore)
@@ -322,6 +342,33 @@ TEST_F(LocalSearchStorageTest, NodeBlocksComeFromSlabsAndAreUsedAgain)
     EXPECT_EQ(Search::GetFreeNodeBlockCount(), free + nodes);
     search.CreateNode(Vector(0, 0, 0));
     EXPECT_EQ(Search::GetFreeNodeBlockCount(), free + nodes - 1);
+}
+
+TEST_F(LocalSearchStorageTest, TheSlabsOfAPeakOfNodesGoBackWhenItsSearchEnds)
+{
+    const EPositionTarget target(Vector(1000, 0, 0));
+    Search& search = MakeSearch(target);
+    const size_t freeBefore = Search::GetFreeNodeBlockCount();
+    constexpr int32_t kPeak = 40000;
+    for (int32_t i = 0; i < kPeak; ++i)
+        search.CreateNode(Vector(static_cast<float>(i), 0, 0));
+    const size_t freeAtPeak = Search::GetFreeNodeBlockCount();
+    search.ReleaseGraph();
+    Search::GiveBackStorage();
+    // the slabs made for the peak held only its nodes: they are gone, the
+    // free list holds about what it held before
+    EXPECT_LT(Search::GetFreeNodeBlockCount(), freeAtPeak + kPeak);
+    EXPECT_LE(Search::GetFreeNodeBlockCount(), freeBefore + 16);
+
+    // blocks are made and used again as before
+    std::vector<Node*> made;
+    for (int32_t i = 0; i < 3000; ++i)
+        made.push_back(search.CreateNode(Vector(static_cast<float>(i), 1, 0)));
+    for (const Node* node : made)
+        EXPECT_EQ(search.GetNode(node->mId), node);
+    std::sort(made.begin(), made.end());
+    EXPECT_TRUE(std::adjacent_find(made.begin(), made.end()) == made.end());
+    search.ReleaseGraph();
 }
 
 TEST_F(LocalSearchStorageTest, AFinishedSearchHandsOnItsRoomButNothingElse)
