@@ -291,7 +291,7 @@ public:
             float z;
         };
         ERouterArray<Point> mPoints;
-        std::vector<int32_t> mFreePoints[3];
+        ERouterArray<int32_t> mFreePoints[3];
     };
 
     // Where a corner was expanded from. Vehicles: same volume and corner,

@@ -150,7 +150,7 @@ void OpenList::clear()
     mCurves.clear();
     mFreeCurves.clear();
     mPoints.clear();
-    for (std::vector<int32_t>& free : mFreePoints)
+    for (auto& free : mFreePoints)
         free.clear();
 }
 
@@ -174,7 +174,7 @@ void OpenList::LimitRoom(size_t bytes)
     LimitArray(mCurves, bytes);
     LimitArray(mFreeCurves, bytes);
     LimitArray(mPoints, bytes);
-    for (std::vector<int32_t>& free : mFreePoints)
+    for (auto& free : mFreePoints)
         LimitArray(free, bytes);
 }
 
@@ -222,7 +222,7 @@ int32_t OpenList::KeepCurve(const ERouterCurve& curve, uint8_t& form, float& len
 
 int32_t OpenList::KeepPoints(int32_t degree, const kit::Vector* points)
 {
-    std::vector<int32_t>& free = mFreePoints[degree - 2];
+    auto& free = mFreePoints[degree - 2];
     int32_t at = 0;
     if (!free.empty())
     {

@@ -120,6 +120,9 @@ struct HeapEntry
 class OpenHeap
 {
 public:
+    // The entries' array is lent for the search and emptied first.
+    explicit OpenHeap(std::vector<HeapEntry>& entries) : mEntries(entries) { mEntries.clear(); }
+
     bool Empty() const { return mEntries.empty(); }
 
     void Push(const HeapEntry& entry)
@@ -161,8 +164,23 @@ public:
     }
 
 private:
-    std::vector<HeapEntry> mEntries;
+    std::vector<HeapEntry>& mEntries;
 };
+
+// The arrays of a chain search, kept with their room for the next one so
+// that a search allocates nothing once they are large enough (main thread
+// only, like the route finder; never destroyed).
+struct ChainScratch
+{
+    std::vector<int32_t> settled;
+    std::vector<HeapEntry> open;
+};
+
+ChainScratch& GetChainScratch()
+{
+    static auto* scratch = new ChainScratch();
+    return *scratch;
+}
 
 // A saved node field: -1 where the place kind has no such node, a node of
 // the network otherwise.
@@ -256,10 +274,12 @@ bool ERouterStreetSearch::AreEndsAdjacent() const
 std::vector<int32_t> ERouterStreetSearch::FindChain(const EStreetNetwork& network) const
 {
     constexpr int32_t kUnsettled = -2;
-    std::vector<int32_t> settled(static_cast<size_t>(network.GetNodeCount()), kUnsettled);
+    ChainScratch& scratch = GetChainScratch();
+    std::vector<int32_t>& settled = scratch.settled;
+    settled.assign(static_cast<size_t>(network.GetNodeCount()), kUnsettled);
     auto isSettled = [&](int32_t node) { return settled[static_cast<size_t>(node)] != kUnsettled; };
 
-    OpenHeap open;
+    OpenHeap open(scratch.open);
     open.Push({mStartNode, -1, 0.0f});
     if (mStartKind == kPlaceSegment)
         open.Push({mStartNode2, -1, 0.0f});
