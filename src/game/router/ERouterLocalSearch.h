@@ -358,6 +358,10 @@ public:
     // For loading: kind 1, empty.
     ERouterLocalSearch();
     ~ERouterLocalSearch() override;
+    // A search's own block comes from the array store as well: searches
+    // start and end all the time.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
 
     // ---- Search loop (ERouterLocalSearch_Search.cpp) ----
     // Advances a computing search: takes items off the open list and drives

@@ -264,6 +264,16 @@ ERouterLocalSearch::~ERouterLocalSearch()
     KeepSpareStorage();
 }
 
+void* ERouterLocalSearch::operator new(size_t size)
+{
+    return ERouterArrayStore::Take(size);
+}
+
+void ERouterLocalSearch::operator delete(void* block, size_t size) noexcept
+{
+    ERouterArrayStore::Give(block, size);
+}
+
 void ERouterLocalSearch::TakeSpareStorage()
 {
     std::vector<SpareStorage>& spares = Spares();

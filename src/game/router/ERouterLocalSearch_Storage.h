@@ -42,8 +42,8 @@ class ERouterArrayStore
 {
 public:
     static constexpr size_t kSmallestClass = 64;
-    static constexpr size_t kLargestKept = 1u << 20;
-    static constexpr size_t kMostKeptBytes = 4u << 20;
+    static constexpr size_t kLargestKept = 2u << 20;
+    static constexpr size_t kMostKeptBytes = 8u << 20;
     static constexpr size_t kTrimAfterBytes = 16u << 20;
 
     // A block of at least the bytes (its class's size); std::bad_alloc when
