@@ -198,6 +198,8 @@ void ERouteFinder::Update()
     static const int32_t profiling = kit::GetProfiling().AddElement("ERouteFinder::Update");
     (void)profiling;
     ++mUpdates;
+    // the storage of the searches that ended or went since the last frame
+    ERouterLocalSearch::GiveBackStorage();
     if (mActiveSearches.IsEmpty())
         return;
 
@@ -224,11 +226,7 @@ void ERouteFinder::Update()
         if (next == node)
             next = nullptr;
         if (search->GetStatus() != ERouterSearch::kStatusComputing)
-        {
             RemoveActive(node);
-            // its graph went with its end
-            ERouterLocalSearch::GiveBackStorage();
-        }
         // the time actually used is charged, not the share
         budget -= ClockTime() - started;
         node = next;
@@ -260,6 +258,8 @@ void ERouteFinder::Clear()
     mHeldObjects.clear();
     mVirtualObjects.clear();
     mStreets.clear();
+    // the storage of the searches stays for the scene that comes next (a
+    // load fills it at once); the searches' ends give back what stays free
 }
 
 void ERouteFinder::DebugDraw()

@@ -422,9 +422,10 @@ public:
     static int32_t GetNodeIdCounter();
     // Blocks waiting on the free list.
     static size_t GetFreeNodeBlockCount();
-    // After a search's graph went: when the free node blocks are many and
-    // outnumber the live ones, the slabs whose blocks are all free go back
-    // to the heap, and after a peak the heap's free pages to the system
+    // After searches' graphs went (the route finder calls it once a frame,
+    // before its slice): when the free node blocks are many and outnumber the
+    // live ones, the slabs whose blocks are all free go back to the heap,
+    // and after a peak the heap's free pages to the system
     // (ERouterArrayStore::TrimAfterPeak); cheap otherwise.
     static void GiveBackStorage();
 

@@ -410,10 +410,7 @@ void ERouterLocalSearch::ReleaseNodes()
 {
     for (auto& entry : mNodes)
         delete entry.second;
-    const bool released = !mNodes.empty();
     mNodes.clear();
-    if (released)
-        GiveBackStorage();
     mStartNode = nullptr;
     mCornerNodes.clear();
     mOpen.clear();
