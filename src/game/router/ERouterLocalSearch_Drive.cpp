@@ -241,7 +241,8 @@ struct ERouterLocalSearch::StretchVolumes
     // the ground's slope around the samples tested last in the drive
     mutable EGenericObject::TiltBoundCache ground;
     // The closeness answers of the curve driven for the volumes asked so
-    // far (the same curve and reach for every stretch of a drive).
+    // far (the same curve and reach for every stretch of a drive), by
+    // ascending address.
     std::vector<std::pair<const ECollisionObject*, bool>> near;
     // the arc lengths of a curve driven by arc length
     ERouterCurve::LengthMemo lengths;
@@ -715,15 +716,16 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                           if (box == nullptr)
                               return false;
                           // asked once per drive: the stretches' queries overlap
-                          for (const auto& [known, isNear] : volumes.near)
-                          {
-                              if (known == volume)
-                                  return !isNear;
-                          }
+                          const auto known = std::lower_bound(
+                              volumes.near.begin(), volumes.near.end(), volume,
+                              [](const std::pair<const ECollisionObject*, bool>& entry,
+                                 const ECollisionObject* key) { return std::less<>()(entry.first, key); });
+                          if (known != volumes.near.end() && known->first == volume)
+                              return !known->second;
                           const bool isNear =
                               CurveNearPoint(curve, box->GetBox().GetCenter(),
                                              box->GetBox().GetRadius() + mRadius2D, volumes.chords);
-                          volumes.near.emplace_back(volume, isNear);
+                          volumes.near.emplace(known, volume, isNear);
                           return !isNear;
                       });
         KeepVolumes(volumes);

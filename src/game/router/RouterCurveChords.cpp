@@ -55,19 +55,6 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
     slack = 1.0f + largest * 1.0e-4f;
 }
 
-float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
-{
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
-    const float dx = a.x + ex * t - p.x;
-    const float dy = a.y + ey * t - p.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
                     RouterCurveChords& chords)
 {
