@@ -294,7 +294,7 @@ private:
 };
 
 void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen,
-                                      StretchVolumes& out)
+                                      StretchVolumes& out, const ERouterCurve* curve)
 {
     out.all.clear();
     out.ordered.clear();
@@ -304,14 +304,44 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     kit::Vector maximum;
     StretchBox(a, b, widen, minimum, maximum);
     mEnvironment->GetVolumeGrid().QueryBox(minimum, maximum, out.ordered, static_cast<uint32_t>(mFlags));
-    std::erase_if(out.ordered, [this](ECollisionObject* volume)
-                  { return volume == nullptr || Classify(*volume) == kVolumeIgnored; });
+    // Driving a curve, boxes count only when the curve passes within their
+    // circumradius.
+    std::erase_if(out.ordered,
+                  [this, curve, &out](ECollisionObject* volume)
+                  {
+                      if (volume == nullptr)
+                          return true;
+                      const int32_t kind = Classify(*volume);
+                      if (kind == kVolumeIgnored)
+                          return true;
+                      if (curve == nullptr || kind != kVolumeTestedWhenNear)
+                          return false;
+                      const auto* box = ToCollisionBox(volume);
+                      return box != nullptr && !IsCurveNear(*curve, *box, out);
+                  });
     // The grid lists them in cell order; the identifier sort starts from
     // ascending addresses, the order the volumes always came in, so that
     // even volumes sharing an identifier (a loaded one) end up as before.
     std::sort(out.ordered.begin(), out.ordered.end(), std::less<ECollisionObject*>());
     std::sort(out.ordered.begin(), out.ordered.end(),
               [](const ECollisionObject* x, const ECollisionObject* y) { return x->GetId() < y->GetId(); });
+}
+
+bool ERouterLocalSearch::IsCurveNear(const ERouterCurve& curve, const ECollisionBox& box,
+                                     StretchVolumes& volumes) const
+{
+    // asked once per drive: the stretches' queries overlap
+    const ECollisionObject* volume = &box;
+    const auto known =
+        std::lower_bound(volumes.near.begin(), volumes.near.end(), volume,
+                         [](const std::pair<const ECollisionObject*, bool>& entry,
+                            const ECollisionObject* key) { return std::less<>()(entry.first, key); });
+    if (known != volumes.near.end() && known->first == volume)
+        return known->second;
+    const bool isNear =
+        CurveNearPoint(curve, box.GetBox().GetCenter(), box.GetBox().GetRadius() + mRadius2D, volumes.chords);
+    volumes.near.emplace(known, volume, isNear);
+    return isNear;
 }
 
 void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
@@ -705,29 +735,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     {
         const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
         const float t1 = static_cast<float>(k) / static_cast<float>(stretches);
-        QueryStretch(curve.GetPoint(t0), curve.GetPoint(t1), mRadius2D + arm, volumes);
-        // boxes count only when the curve passes within their circumradius
-        std::erase_if(volumes.ordered,
-                      [&](ECollisionObject* volume)
-                      {
-                          if (Classify(*volume) != kVolumeTestedWhenNear)
-                              return false;
-                          const auto* box = ToCollisionBox(volume);
-                          if (box == nullptr)
-                              return false;
-                          // asked once per drive: the stretches' queries overlap
-                          const auto known = std::lower_bound(
-                              volumes.near.begin(), volumes.near.end(), volume,
-                              [](const std::pair<const ECollisionObject*, bool>& entry,
-                                 const ECollisionObject* key) { return std::less<>()(entry.first, key); });
-                          if (known != volumes.near.end() && known->first == volume)
-                              return !known->second;
-                          const bool isNear =
-                              CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                             box->GetBox().GetRadius() + mRadius2D, volumes.chords);
-                          volumes.near.emplace(known, volume, isNear);
-                          return !isNear;
-                      });
+        QueryStretch(curve.GetPoint(t0), curve.GetPoint(t1), mRadius2D + arm, volumes, &curve);
         KeepVolumes(volumes);
         if (volumes.ordered.empty())
         {

@@ -26,16 +26,9 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
     ys.resize(static_cast<size_t>(steps) + 1);
     runs.resize((static_cast<size_t>(steps) + kRun - 1) / kRun);
     curve.GetPlanePoints(steps, xs.data(), ys.data());
-    // the whole box and the box of each run, taking the ends in order
-    minX = maxX = xs[0];
-    minY = maxY = ys[0];
-    for (int32_t i = 1; i <= steps; ++i)
-    {
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
+    // the box of each run, taking the ends in order, and the whole box as
+    // the runs' union
+    bool allNumbers = true;
     for (size_t run = 0; run < runs.size(); ++run)
     {
         const size_t first = run * kRun;
@@ -49,6 +42,38 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
             box.maxY = std::max(box.maxY, ys[at]);
         }
         runs[run] = box;
+        allNumbers = allNumbers && box.minX == box.minX && box.minY == box.minY && box.maxX == box.maxX &&
+                     box.maxY == box.maxY;
+    }
+    if (allNumbers)
+    {
+        // No run starts at an end that is no number (which alone makes its
+        // box NaN; later ones are passed over as in the whole scan): the
+        // extremes of all ends are those of the runs' extremes, the first
+        // of equal ones kept as before.
+        minX = runs[0].minX;
+        minY = runs[0].minY;
+        maxX = runs[0].maxX;
+        maxY = runs[0].maxY;
+        for (size_t run = 1; run < runs.size(); ++run)
+        {
+            minX = std::min(minX, runs[run].minX);
+            maxX = std::max(maxX, runs[run].maxX);
+            minY = std::min(minY, runs[run].minY);
+            maxY = std::max(maxY, runs[run].maxY);
+        }
+    }
+    else
+    {
+        minX = maxX = xs[0];
+        minY = maxY = ys[0];
+        for (int32_t i = 1; i <= steps; ++i)
+        {
+            minX = std::min(minX, xs[i]);
+            maxX = std::max(maxX, xs[i]);
+            minY = std::min(minY, ys[i]);
+            maxY = std::max(maxY, ys[i]);
+        }
     }
     const float largest =
         std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
