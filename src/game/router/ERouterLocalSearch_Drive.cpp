@@ -587,6 +587,19 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
     // a sample outside a volume's reach cannot meet it, however placed (a
     // sample that is no number is tested as it comes)
     const bool reachKnown = position.x == position.x && position.y == position.y;
+    // The placed box's x-y extent around its centre: a volume whose own x-y
+    // extent lies further off along x or y than the two and the margin
+    // cannot meet it (NaN never counts as apart).
+    const OrientedBox& placedBox = mCollisionBox.GetBox();
+    const kit::Vector& placedCentre = placedBox.GetCenter();
+    const kit::Matrix3& placedRotation = placedBox.GetRotation();
+    const kit::Vector& placedExtents = placedBox.GetExtents();
+    const float placedHalfX = std::fabs(placedRotation(0, 0)) * placedExtents.x +
+                              std::fabs(placedRotation(0, 1)) * placedExtents.y +
+                              std::fabs(placedRotation(0, 2)) * placedExtents.z;
+    const float placedHalfY = std::fabs(placedRotation(1, 0)) * placedExtents.x +
+                              std::fabs(placedRotation(1, 1)) * placedExtents.y +
+                              std::fabs(placedRotation(1, 2)) * placedExtents.z;
     const size_t count = volumes.ordered.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -597,6 +610,10 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
             const StretchVolumes::Reach& r = volumes.reaches[static_cast<size_t>(reach)];
             if (!(position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY &&
                   position.y <= r.maxY))
+                continue;
+            const StretchVolumes::Bounds& b = volumes.bounds[static_cast<size_t>(reach)];
+            if (std::fabs(placedCentre.x - b.centreX) > b.halfX + placedHalfX + b.margin ||
+                std::fabs(placedCentre.y - b.centreY) > b.halfY + placedHalfY + b.margin)
                 continue;
         }
         if (volume->GetSpeedValueAt(mTerrainClass) > 0.0f || !mCollisionBox.Intersects(*volume))
@@ -731,23 +748,29 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     const BorrowedStretchVolumes borrowed;
     StretchVolumes& volumes = borrowed.Get();
     volumes.lengths.Clear();
+    // the curve's point at the start of the stretch (the end of the last one)
+    kit::Vector stretchStart = curve.GetPoint(0.0f);
     for (int32_t k = 1; k <= stretches; ++k)
     {
-        const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
         const float t1 = static_cast<float>(k) / static_cast<float>(stretches);
-        QueryStretch(curve.GetPoint(t0), curve.GetPoint(t1), mRadius2D + arm, volumes, &curve);
+        const kit::Vector stretchEnd = curve.GetPoint(t1);
+        QueryStretch(stretchStart, stretchEnd, mRadius2D + arm, volumes, &curve);
+        stretchStart = stretchEnd;
         KeepVolumes(volumes);
         if (volumes.ordered.empty())
         {
             t = t1;
             arc = std::max(arc, curve.GetLengthAt(t1));
-            position = Point(curve.GetPoint(t1));
+            position = Point(stretchEnd);
             continue;
         }
         int32_t samples = 0;
         while (t < t1 && samples++ < kMaxSamplesPerStretch)
         {
             float candidate = 0.0f;
+            // the curve's point at the candidate when the gap test made it
+            kit::Vector candidatePoint;
+            bool pointKnown = false;
             if (byArcLength)
             {
                 arc += mStepLength;
@@ -760,7 +783,9 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                 candidate = t + step;
                 if (candidate < t1)
                 {
-                    const float gap = Distance2DSq(curve.GetPoint(candidate), position);
+                    candidatePoint = curve.GetPoint(candidate);
+                    pointKnown = true;
+                    const float gap = Distance2DSq(candidatePoint, position);
                     if (gap < gapMin && !halved)
                     {
                         step *= 2.0f;
@@ -780,7 +805,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                 halved = false;
             }
             t = candidate;
-            kit::Vector sample = Point(curve.GetPoint(t));
+            kit::Vector sample = Point(pointKnown ? candidatePoint : curve.GetPoint(t));
             if (!followsHeight)
                 sample.z = position.z;
             if (IsSampleClear(sample, volumes))

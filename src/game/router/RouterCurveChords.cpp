@@ -111,6 +111,23 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
             if (finite &&
                 (Outside(minX, maxX, point.x) > hullLimit || Outside(minY, maxY, point.y) > hullLimit))
                 return false;
+            // The first chord starts at the first control point and the last
+            // ends at the last one, exactly (their other weights are 0): a
+            // point well within the reach of either is near, whatever the
+            // rounding of the chord's distance, and the chords can wait.
+            if (finite)
+            {
+                const float inner = reach - (1.0f + largest * 1.0e-4f);
+                const kit::Vector& first = curve.GetControlPoint(0);
+                const kit::Vector& last = curve.GetControlPoint(degree);
+                const float fx = first.x - point.x;
+                const float fy = first.y - point.y;
+                const float lx = last.x - point.x;
+                const float ly = last.y - point.y;
+                if (inner > 0.0f &&
+                    (fx * fx + fy * fy <= inner * inner || lx * lx + ly * ly <= inner * inner))
+                    return true;
+            }
         }
         chords.Fill(curve);
     }
