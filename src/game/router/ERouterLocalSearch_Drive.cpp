@@ -241,9 +241,32 @@ struct ERouterLocalSearch::StretchVolumes
     // the ground's slope around the samples tested last in the drive
     mutable EGenericObject::TiltBoundCache ground;
     // The closeness answers of the curve driven for the volumes asked so
-    // far (the same curve and reach for every stretch of a drive), by
-    // ascending address.
-    std::vector<std::pair<const ECollisionObject*, bool>> near;
+    // far (the same curve and reach for every stretch of a drive): a table
+    // of slots by the volume's address, probed in turn, whose slots count
+    // only when they carry the drive's number. A drive that fills half of
+    // it starts it again (a volume asked again is measured again).
+    struct NearSlot
+    {
+        const ECollisionObject* volume = nullptr;
+        uint32_t drive = 0;
+        bool isNear = false;
+    };
+    static constexpr size_t kNearSlots = 256;
+    std::vector<NearSlot> near;
+    uint32_t nearDrive = 1;
+    size_t nearCount = 0;
+    // Forgets every answer: the next drive number (the table marked anew
+    // when the numbers run out).
+    void ForgetNear()
+    {
+        nearCount = 0;
+        if (++nearDrive == 0)
+        {
+            for (NearSlot& slot : near)
+                slot.drive = 0;
+            nearDrive = 1;
+        }
+    }
     // the arc lengths of a curve driven by arc length
     ERouterCurve::LengthMemo lengths;
 };
@@ -275,7 +298,7 @@ public:
         mVolumes->reaches.clear();
         mVolumes->reachOf.clear();
         mVolumes->bounds.clear();
-        mVolumes->near.clear();
+        mVolumes->ForgetNear();
         mVolumes->ground = EGenericObject::TiltBoundCache();
         Spare().push_back(mVolumes);
     }
@@ -332,15 +355,27 @@ bool ERouterLocalSearch::IsCurveNear(const ERouterCurve& curve, const ECollision
 {
     // asked once per drive: the stretches' queries overlap
     const ECollisionObject* volume = &box;
-    const auto known =
-        std::lower_bound(volumes.near.begin(), volumes.near.end(), volume,
-                         [](const std::pair<const ECollisionObject*, bool>& entry,
-                            const ECollisionObject* key) { return std::less<>()(entry.first, key); });
-    if (known != volumes.near.end() && known->first == volume)
-        return known->second;
+    if (volumes.near.empty())
+        volumes.near.resize(StretchVolumes::kNearSlots);
+    constexpr size_t kMask = StretchVolumes::kNearSlots - 1;
+    const auto first = [volume]
+    { return static_cast<size_t>((reinterpret_cast<uintptr_t>(volume) >> 4) * 0x9E3779B1u) >> 8 & kMask; };
+    size_t at = first();
+    while (volumes.near[at].drive == volumes.nearDrive)
+    {
+        if (volumes.near[at].volume == volume)
+            return volumes.near[at].isNear;
+        at = (at + 1) & kMask;
+    }
     const bool isNear =
         CurveNearPoint(curve, box.GetBox().GetCenter(), box.GetBox().GetRadius() + mRadius2D, volumes.chords);
-    volumes.near.emplace(known, volume, isNear);
+    if (volumes.nearCount >= StretchVolumes::kNearSlots / 2)
+    {
+        volumes.ForgetNear();
+        at = first();
+    }
+    volumes.near[at] = {volume, volumes.nearDrive, isNear};
+    volumes.nearCount += 1;
     return isNear;
 }
 
