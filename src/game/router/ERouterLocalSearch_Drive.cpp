@@ -540,17 +540,17 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
     if (!volumes.footprintValid || mWaterVolumeId != kNone ||
         !(position.x == position.x && position.y == position.y))
         return false;
-    // PoseAtHeading's turn; the placement keeps it up to the rounding of
-    // its angles, far below the margins
-    if (IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide, volumes))
-        return true;
     // The ground under the box bounds its tilt far below the placement's
     // steepest on most ground: the tangent t of the tilt gives sin <= t and
-    // 1 - cos <= t^2 / 2. Without an object nothing places the box.
+    // 1 - cos <= t^2 / 2. Without an object nothing places the box. Where
+    // the ground gives no bound, the steepest tilt does. (PoseAtHeading's
+    // turn; the placement keeps it up to the rounding of its angles, far
+    // below the margins.)
     const float tangent =
         mDrivenObject != nullptr ? mDrivenObject->BoundCandidateTilt(position, c, s, &volumes.ground) : 0.0f;
     if (!(tangent >= 0.0f && tangent < kTiltSin))
-        return false;
+        return IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide,
+                                volumes);
     float forward = 0.0f;
     float side = 0.0f;
     FootprintHalves(volumes.footprint, tangent, 0.5f * tangent * tangent, forward, side);
