@@ -438,8 +438,15 @@ void EGenericObject::PlaceOnFace(int32_t mode, kit::Vector& position, kit::Matri
     const kit::BoundingBox box = LocalBox(mEntity);
     if (IsEmptyBox(box))
         return;
-    const auto groundUnder = [mode](const kit::Vector& corner)
-    { return mode == kPlacementFaceOnTerrain ? TerrainHeight(corner.x, corner.y) : GroundHeight(corner); };
+    // (the grid looked up once for the eight heights)
+    SceneGrid* const grid = GetSceneGrid();
+    const auto groundUnder = [mode, grid](const kit::Vector& corner)
+    {
+        if (grid == nullptr)
+            return SceneGrid::kOutsideHeight;
+        return mode == kPlacementFaceOnTerrain ? grid->GetTerrainHeight(corner.x, corner.y)
+                                               : grid->GetGroundHeight(corner);
+    };
 
     kit::Vector ground[4];
     kit::Vector d;

@@ -583,9 +583,14 @@ private:
     // A stretch list lent to one drive (ERouterLocalSearch_Drive.cpp).
     class BorrowedStretchVolumes;
     // The volumes of the box over a..b widened on every side that the
-    // search does not ignore, in identifier order.
-    void QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen, StretchVolumes& out);
+    // search does not ignore, in identifier order; with a curve, of the
+    // boxes tested when near only those the curve passes near.
+    void QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen, StretchVolumes& out,
+                      const ERouterCurve* curve = nullptr);
     // The set WaterCheck reads, from the ordered list.
+    // Whether the curve driven passes within the box's circumradius (and
+    // the mover's reach) of its centre, asked once per drive.
+    bool IsCurveNear(const ERouterCurve& curve, const ECollisionBox& box, StretchVolumes& volumes) const;
     void KeepVolumes(StretchVolumes& volumes) const;
     // The mover's volume placed at the sample: false when it is blocked
     // there (ordinary items add the obstacles' corners first). A sample

@@ -241,8 +241,32 @@ struct ERouterLocalSearch::StretchVolumes
     // the ground's slope around the samples tested last in the drive
     mutable EGenericObject::TiltBoundCache ground;
     // The closeness answers of the curve driven for the volumes asked so
-    // far (the same curve and reach for every stretch of a drive).
-    std::vector<std::pair<const ECollisionObject*, bool>> near;
+    // far (the same curve and reach for every stretch of a drive): a table
+    // of slots by the volume's address, probed in turn, whose slots count
+    // only when they carry the drive's number. A drive that fills half of
+    // it starts it again (a volume asked again is measured again).
+    struct NearSlot
+    {
+        const ECollisionObject* volume = nullptr;
+        uint32_t drive = 0;
+        bool isNear = false;
+    };
+    static constexpr size_t kNearSlots = 256;
+    std::vector<NearSlot> near;
+    uint32_t nearDrive = 1;
+    size_t nearCount = 0;
+    // Forgets every answer: the next drive number (the table marked anew
+    // when the numbers run out).
+    void ForgetNear()
+    {
+        nearCount = 0;
+        if (++nearDrive == 0)
+        {
+            for (NearSlot& slot : near)
+                slot.drive = 0;
+            nearDrive = 1;
+        }
+    }
     // the arc lengths of a curve driven by arc length
     ERouterCurve::LengthMemo lengths;
 };
@@ -274,7 +298,7 @@ public:
         mVolumes->reaches.clear();
         mVolumes->reachOf.clear();
         mVolumes->bounds.clear();
-        mVolumes->near.clear();
+        mVolumes->ForgetNear();
         mVolumes->ground = EGenericObject::TiltBoundCache();
         Spare().push_back(mVolumes);
     }
@@ -293,7 +317,7 @@ private:
 };
 
 void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b, float widen,
-                                      StretchVolumes& out)
+                                      StretchVolumes& out, const ERouterCurve* curve)
 {
     out.all.clear();
     out.ordered.clear();
@@ -303,14 +327,56 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     kit::Vector maximum;
     StretchBox(a, b, widen, minimum, maximum);
     mEnvironment->GetVolumeGrid().QueryBox(minimum, maximum, out.ordered, static_cast<uint32_t>(mFlags));
-    std::erase_if(out.ordered, [this](ECollisionObject* volume)
-                  { return volume == nullptr || Classify(*volume) == kVolumeIgnored; });
+    // Driving a curve, boxes count only when the curve passes within their
+    // circumradius.
+    std::erase_if(out.ordered,
+                  [this, curve, &out](ECollisionObject* volume)
+                  {
+                      if (volume == nullptr)
+                          return true;
+                      const int32_t kind = Classify(*volume);
+                      if (kind == kVolumeIgnored)
+                          return true;
+                      if (curve == nullptr || kind != kVolumeTestedWhenNear)
+                          return false;
+                      const auto* box = ToCollisionBox(volume);
+                      return box != nullptr && !IsCurveNear(*curve, *box, out);
+                  });
     // The grid lists them in cell order; the identifier sort starts from
     // ascending addresses, the order the volumes always came in, so that
     // even volumes sharing an identifier (a loaded one) end up as before.
     std::sort(out.ordered.begin(), out.ordered.end(), std::less<ECollisionObject*>());
     std::sort(out.ordered.begin(), out.ordered.end(),
               [](const ECollisionObject* x, const ECollisionObject* y) { return x->GetId() < y->GetId(); });
+}
+
+bool ERouterLocalSearch::IsCurveNear(const ERouterCurve& curve, const ECollisionBox& box,
+                                     StretchVolumes& volumes) const
+{
+    // asked once per drive: the stretches' queries overlap
+    const ECollisionObject* volume = &box;
+    if (volumes.near.empty())
+        volumes.near.resize(StretchVolumes::kNearSlots);
+    constexpr size_t kMask = StretchVolumes::kNearSlots - 1;
+    const auto first = [volume]
+    { return static_cast<size_t>((reinterpret_cast<uintptr_t>(volume) >> 4) * 0x9E3779B1u) >> 8 & kMask; };
+    size_t at = first();
+    while (volumes.near[at].drive == volumes.nearDrive)
+    {
+        if (volumes.near[at].volume == volume)
+            return volumes.near[at].isNear;
+        at = (at + 1) & kMask;
+    }
+    const bool isNear =
+        CurveNearPoint(curve, box.GetBox().GetCenter(), box.GetBox().GetRadius() + mRadius2D, volumes.chords);
+    if (volumes.nearCount >= StretchVolumes::kNearSlots / 2)
+    {
+        volumes.ForgetNear();
+        at = first();
+    }
+    volumes.near[at] = {volume, volumes.nearDrive, isNear};
+    volumes.nearCount += 1;
+    return isNear;
 }
 
 void ERouterLocalSearch::KeepVolumes(StretchVolumes& volumes) const
@@ -474,17 +540,17 @@ bool ERouterLocalSearch::IsSampleClearAtHeading(const kit::Vector& position, flo
     if (!volumes.footprintValid || mWaterVolumeId != kNone ||
         !(position.x == position.x && position.y == position.y))
         return false;
-    // PoseAtHeading's turn; the placement keeps it up to the rounding of
-    // its angles, far below the margins
-    if (IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide, volumes))
-        return true;
     // The ground under the box bounds its tilt far below the placement's
     // steepest on most ground: the tangent t of the tilt gives sin <= t and
-    // 1 - cos <= t^2 / 2. Without an object nothing places the box.
+    // 1 - cos <= t^2 / 2. Without an object nothing places the box. Where
+    // the ground gives no bound, the steepest tilt does. (PoseAtHeading's
+    // turn; the placement keeps it up to the rounding of its angles, far
+    // below the margins.)
     const float tangent =
         mDrivenObject != nullptr ? mDrivenObject->BoundCandidateTilt(position, c, s, &volumes.ground) : 0.0f;
     if (!(tangent >= 0.0f && tangent < kTiltSin))
-        return false;
+        return IsFootprintApart(position, c, s, volumes.footprintHalfForward, volumes.footprintHalfSide,
+                                volumes);
     float forward = 0.0f;
     float side = 0.0f;
     FootprintHalves(volumes.footprint, tangent, 0.5f * tangent * tangent, forward, side);
@@ -556,6 +622,19 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
     // a sample outside a volume's reach cannot meet it, however placed (a
     // sample that is no number is tested as it comes)
     const bool reachKnown = position.x == position.x && position.y == position.y;
+    // The placed box's x-y extent around its centre: a volume whose own x-y
+    // extent lies further off along x or y than the two and the margin
+    // cannot meet it (NaN never counts as apart).
+    const OrientedBox& placedBox = mCollisionBox.GetBox();
+    const kit::Vector& placedCentre = placedBox.GetCenter();
+    const kit::Matrix3& placedRotation = placedBox.GetRotation();
+    const kit::Vector& placedExtents = placedBox.GetExtents();
+    const float placedHalfX = std::fabs(placedRotation(0, 0)) * placedExtents.x +
+                              std::fabs(placedRotation(0, 1)) * placedExtents.y +
+                              std::fabs(placedRotation(0, 2)) * placedExtents.z;
+    const float placedHalfY = std::fabs(placedRotation(1, 0)) * placedExtents.x +
+                              std::fabs(placedRotation(1, 1)) * placedExtents.y +
+                              std::fabs(placedRotation(1, 2)) * placedExtents.z;
     const size_t count = volumes.ordered.size();
     for (size_t i = 0; i < count; ++i)
     {
@@ -566,6 +645,10 @@ bool ERouterLocalSearch::PlaceAndTestSample(const SearchItem& item, const kit::V
             const StretchVolumes::Reach& r = volumes.reaches[static_cast<size_t>(reach)];
             if (!(position.x >= r.minX && position.x <= r.maxX && position.y >= r.minY &&
                   position.y <= r.maxY))
+                continue;
+            const StretchVolumes::Bounds& b = volumes.bounds[static_cast<size_t>(reach)];
+            if (std::fabs(placedCentre.x - b.centreX) > b.halfX + placedHalfX + b.margin ||
+                std::fabs(placedCentre.y - b.centreY) > b.halfY + placedHalfY + b.margin)
                 continue;
         }
         if (volume->GetSpeedValueAt(mTerrainClass) > 0.0f || !mCollisionBox.Intersects(*volume))
@@ -700,44 +783,29 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
     const BorrowedStretchVolumes borrowed;
     StretchVolumes& volumes = borrowed.Get();
     volumes.lengths.Clear();
+    // the curve's point at the start of the stretch (the end of the last one)
+    kit::Vector stretchStart = curve.GetPoint(0.0f);
     for (int32_t k = 1; k <= stretches; ++k)
     {
-        const float t0 = static_cast<float>(k - 1) / static_cast<float>(stretches);
         const float t1 = static_cast<float>(k) / static_cast<float>(stretches);
-        QueryStretch(curve.GetPoint(t0), curve.GetPoint(t1), mRadius2D + arm, volumes);
-        // boxes count only when the curve passes within their circumradius
-        std::erase_if(volumes.ordered,
-                      [&](ECollisionObject* volume)
-                      {
-                          if (Classify(*volume) != kVolumeTestedWhenNear)
-                              return false;
-                          const auto* box = ToCollisionBox(volume);
-                          if (box == nullptr)
-                              return false;
-                          // asked once per drive: the stretches' queries overlap
-                          for (const auto& [known, isNear] : volumes.near)
-                          {
-                              if (known == volume)
-                                  return !isNear;
-                          }
-                          const bool isNear =
-                              CurveNearPoint(curve, box->GetBox().GetCenter(),
-                                             box->GetBox().GetRadius() + mRadius2D, volumes.chords);
-                          volumes.near.emplace_back(volume, isNear);
-                          return !isNear;
-                      });
+        const kit::Vector stretchEnd = curve.GetPoint(t1);
+        QueryStretch(stretchStart, stretchEnd, mRadius2D + arm, volumes, &curve);
+        stretchStart = stretchEnd;
         KeepVolumes(volumes);
         if (volumes.ordered.empty())
         {
             t = t1;
             arc = std::max(arc, curve.GetLengthAt(t1));
-            position = Point(curve.GetPoint(t1));
+            position = Point(stretchEnd);
             continue;
         }
         int32_t samples = 0;
         while (t < t1 && samples++ < kMaxSamplesPerStretch)
         {
             float candidate = 0.0f;
+            // the curve's point at the candidate when the gap test made it
+            kit::Vector candidatePoint;
+            bool pointKnown = false;
             if (byArcLength)
             {
                 arc += mStepLength;
@@ -750,7 +818,9 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                 candidate = t + step;
                 if (candidate < t1)
                 {
-                    const float gap = Distance2DSq(curve.GetPoint(candidate), position);
+                    candidatePoint = curve.GetPoint(candidate);
+                    pointKnown = true;
+                    const float gap = Distance2DSq(candidatePoint, position);
                     if (gap < gapMin && !halved)
                     {
                         step *= 2.0f;
@@ -770,7 +840,7 @@ bool ERouterLocalSearch::DriveOneCurve(const SearchItem& item, const ERouterCurv
                 halved = false;
             }
             t = candidate;
-            kit::Vector sample = Point(curve.GetPoint(t));
+            kit::Vector sample = Point(pointKnown ? candidatePoint : curve.GetPoint(t));
             if (!followsHeight)
                 sample.z = position.z;
             if (IsSampleClear(sample, volumes))

@@ -276,11 +276,3 @@ int32_t EVolumeGrid::NextQueryMark()
     mQueryCounter += 1;
     return mQueryCounter;
 }
-
-bool EVolumeGrid::Visit(ECollisionObject* volume, int32_t mark)
-{
-    if (volume->mQueryMark == mark)
-        return true;
-    volume->mQueryMark = mark;
-    return false;
-}

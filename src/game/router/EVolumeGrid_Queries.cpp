@@ -143,6 +143,16 @@ std::vector<uint8_t>& CollectMarks()
 
 } // namespace
 
+// (here, beside the scans that call it for every listed entry, so that it
+// is inlined into them)
+inline bool EVolumeGrid::Visit(ECollisionObject* volume, int32_t mark)
+{
+    if (volume->mQueryMark == mark)
+        return true;
+    volume->mQueryMark = mark;
+    return false;
+}
+
 template <typename CellVisitor>
 void EVolumeGrid::ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const
 {

@@ -26,16 +26,9 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
     ys.resize(static_cast<size_t>(steps) + 1);
     runs.resize((static_cast<size_t>(steps) + kRun - 1) / kRun);
     curve.GetPlanePoints(steps, xs.data(), ys.data());
-    // the whole box and the box of each run, taking the ends in order
-    minX = maxX = xs[0];
-    minY = maxY = ys[0];
-    for (int32_t i = 1; i <= steps; ++i)
-    {
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
-        minY = std::min(minY, ys[i]);
-        maxY = std::max(maxY, ys[i]);
-    }
+    // the box of each run, taking the ends in order, and the whole box as
+    // the runs' union
+    bool allNumbers = true;
     for (size_t run = 0; run < runs.size(); ++run)
     {
         const size_t first = run * kRun;
@@ -49,23 +42,42 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
             box.maxY = std::max(box.maxY, ys[at]);
         }
         runs[run] = box;
+        allNumbers = allNumbers && box.minX == box.minX && box.minY == box.minY && box.maxX == box.maxX &&
+                     box.maxY == box.maxY;
+    }
+    if (allNumbers)
+    {
+        // No run starts at an end that is no number (which alone makes its
+        // box NaN; later ones are passed over as in the whole scan): the
+        // extremes of all ends are those of the runs' extremes, the first
+        // of equal ones kept as before.
+        minX = runs[0].minX;
+        minY = runs[0].minY;
+        maxX = runs[0].maxX;
+        maxY = runs[0].maxY;
+        for (size_t run = 1; run < runs.size(); ++run)
+        {
+            minX = std::min(minX, runs[run].minX);
+            maxX = std::max(maxX, runs[run].maxX);
+            minY = std::min(minY, runs[run].minY);
+            maxY = std::max(maxY, runs[run].maxY);
+        }
+    }
+    else
+    {
+        minX = maxX = xs[0];
+        minY = maxY = ys[0];
+        for (int32_t i = 1; i <= steps; ++i)
+        {
+            minX = std::min(minX, xs[i]);
+            maxX = std::max(maxX, xs[i]);
+            minY = std::min(minY, ys[i]);
+            maxY = std::max(maxY, ys[i]);
+        }
     }
     const float largest =
         std::max(std::max(std::fabs(minX), std::fabs(maxX)), std::max(std::fabs(minY), std::fabs(maxY)));
     slack = 1.0f + largest * 1.0e-4f;
-}
-
-float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
-{
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
-    const float dx = a.x + ex * t - p.x;
-    const float dy = a.y + ey * t - p.y;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float reach,
@@ -99,6 +111,23 @@ bool CurveNearPoint(const ERouterCurve& curve, const kit::Vector& point, float r
             if (finite &&
                 (Outside(minX, maxX, point.x) > hullLimit || Outside(minY, maxY, point.y) > hullLimit))
                 return false;
+            // The first chord starts at the first control point and the last
+            // ends at the last one, exactly (their other weights are 0): a
+            // point well within the reach of either is near, whatever the
+            // rounding of the chord's distance, and the chords can wait.
+            if (finite)
+            {
+                const float inner = reach - (1.0f + largest * 1.0e-4f);
+                const kit::Vector& first = curve.GetControlPoint(0);
+                const kit::Vector& last = curve.GetControlPoint(degree);
+                const float fx = first.x - point.x;
+                const float fy = first.y - point.y;
+                const float lx = last.x - point.x;
+                const float ly = last.y - point.y;
+                if (inner > 0.0f &&
+                    (fx * fx + fy * fy <= inner * inner || lx * lx + ly * ly <= inner * inner))
+                    return true;
+            }
         }
         chords.Fill(curve);
     }

@@ -9,6 +9,8 @@
 
 #include "platform/kit/KitMath.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 class ERouterCurve;
@@ -55,7 +57,18 @@ struct RouterCurveChords
 
 // The distance from the point to the segment a-b in x and y (the parameter
 // of the nearest point clamped to the segment).
-float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p);
+inline float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
+{
+    const float ex = b.x - a.x;
+    const float ey = b.y - a.y;
+    const float lengthSq = ex * ex + ey * ey;
+    float t = 0.0f;
+    if (lengthSq > 0.0f)
+        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
+    const float dx = a.x + ex * t - p.x;
+    const float dy = a.y + ey * t - p.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Whether the curve passes within the reach of the point: the first chord
 // whose distance is at most the reach, in order. chords belongs to this

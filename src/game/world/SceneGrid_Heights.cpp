@@ -133,8 +133,12 @@ float SceneGrid::GetTerrainHeight(float x, float y)
     float fu = 0.0f, fv = 0.0f;
     if (!Locate(x, y, c, d, fu, fv))
         return kOutsideHeight;
-    RetraceCellIfStale(c, d);
-    auto h = [&](int32_t a, int32_t b) { return CornerAt(a, b).ground; };
+    // the cell's four corners by pointer: this row's two and the next row's
+    const Corner* low = &CornerAt(c, d);
+    const Corner* high = low + kCorners;
+    if (((low[0].flags | low[1].flags | high[0].flags | high[1].flags) & kCornerStale) != 0)
+        RetraceCorners(c, d, c + 1, d + 1);
+    auto h = [low, high, c, d](int32_t a, int32_t b) { return (b == d ? low : high)[a - c].ground; };
     return Bilinear(c, d, fu, fv, h);
 }
 
@@ -206,25 +210,48 @@ bool SceneGrid::GetSlopeBound(float minX, float minY, float maxX, float maxY, bo
     float stepX = 0.0f;
     float stepY = 0.0f;
     float normalTan = 0.0f;
+    const auto usable = [](const Corner& corner)
+    { return (corner.flags & kCornerStale) == 0 && std::isfinite(corner.ground); };
+    // Row by row from a pointer into it, the last column and the last row
+    // (which have no corner after them) apart; the same steps in the same
+    // order as a corner-by-corner walk.
+    const int32_t last = c1 + 1 - c0;
     for (int32_t row = r0; row <= r1 + 1; ++row)
     {
-        for (int32_t column = c0; column <= c1 + 1; ++column)
+        const Corner* line = &CornerAt(c0, row);
+        if (row <= r1)
         {
-            const Corner& corner = CornerAt(column, row);
-            if ((corner.flags & kCornerStale) != 0 || !std::isfinite(corner.ground))
-                return false;
-            if (column <= c1)
-                stepX = std::max(stepX, std::fabs(CornerAt(column + 1, row).ground - corner.ground));
-            if (row <= r1)
-                stepY = std::max(stepY, std::fabs(CornerAt(column, row + 1).ground - corner.ground));
-            if (normals && column <= c1 && row <= r1)
+            const Corner* below = line + kCorners;
+            for (int32_t i = 0; i < last; ++i)
             {
-                const kit::Vector& n = corner.normal;
-                const float side = std::sqrt(n.x * n.x + n.y * n.y);
-                // a normal of no number or pointing nowhere gives an infinity
-                normalTan = n.z > 0.0f && side == side ? std::max(normalTan, side / n.z)
-                                                       : std::numeric_limits<float>::infinity();
+                const Corner& corner = line[i];
+                if (!usable(corner))
+                    return false;
+                stepX = std::max(stepX, std::fabs(line[i + 1].ground - corner.ground));
+                stepY = std::max(stepY, std::fabs(below[i].ground - corner.ground));
+                if (normals)
+                {
+                    const kit::Vector& n = corner.normal;
+                    const float side = std::sqrt(n.x * n.x + n.y * n.y);
+                    // a normal of no number or pointing nowhere gives an infinity
+                    normalTan = n.z > 0.0f && side == side ? std::max(normalTan, side / n.z)
+                                                           : std::numeric_limits<float>::infinity();
+                }
             }
+            if (!usable(line[last]))
+                return false;
+            stepY = std::max(stepY, std::fabs(below[last].ground - line[last].ground));
+        }
+        else
+        {
+            for (int32_t i = 0; i < last; ++i)
+            {
+                if (!usable(line[i]))
+                    return false;
+                stepX = std::max(stepX, std::fabs(line[i + 1].ground - line[i].ground));
+            }
+            if (!usable(line[last]))
+                return false;
         }
     }
     constexpr float kPerUnit = 1.0f / static_cast<float>(kCellSize);
