@@ -80,6 +80,8 @@ bool EArchive::CloseFile(bool discard)
     mView.shrink_to_fit();
     mViewAt = 0;
     mViewing = false;
+    mDirectPut = false;
+    mDirectTake = false;
     bool ok = flushed && !mFile->HasError();
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
     {
@@ -386,6 +388,7 @@ bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, 
         return false;
     }
     mTyped = typed != 0;
+    mDirectTake = mViewing && !mTyped;
 
     // The header: a block (in a typed file with its code before it).
     SkipCode();
@@ -435,6 +438,7 @@ bool EArchive::Create(const char16_t* path, const void* header, int32_t headerLe
     // A compressed file keeps one flushed piece of its stream per write.
     if (!mFile->IsCompressed() && mFile->GetMode() != BLFM_READ && mFile->GetDevice() != nullptr)
         mPut.reset(new uint8_t[kPutSize]);
+    mDirectPut = mPut != nullptr;
     const uint8_t flag = 0;
     WriteRaw(&flag, 1);
     WriteBlock(header, headerLength);

@@ -94,24 +94,38 @@ std::vector<Step> MixedRun()
     return run;
 }
 
+// Whether the step's fixed-size value goes through the in-place operations
+// (PutInt, TakeInt and their kind) or the virtual ones: the run mixes both.
+bool Direct(const Step& step)
+{
+    return ((step.number >> 9) & 1) != 0;
+}
+
 // Writes the step and answers its bytes in the file.
 std::string WriteStep(EArchive& archive, const Step& step)
 {
+    const bool direct = Direct(step);
     switch (step.kind)
     {
     case Step::kInt:
-        EXPECT_EQ(archive.WriteInt(step.number), 4);
+        EXPECT_EQ(direct ? archive.PutInt(step.number) : archive.WriteInt(step.number), 4);
         return Le32(step.number);
     case Step::kShort:
-        EXPECT_EQ(archive.WriteShort(static_cast<int16_t>(step.number)), 2);
-        return Le16(static_cast<int16_t>(step.number));
+    {
+        const auto v = static_cast<int16_t>(step.number);
+        EXPECT_EQ(direct ? archive.PutShort(v) : archive.WriteShort(v), 2);
+        return Le16(v);
+    }
     case Step::kChar:
-        EXPECT_EQ(archive.WriteChar(static_cast<char>(step.number)), 1);
-        return std::string(1, static_cast<char>(step.number));
+    {
+        const auto v = static_cast<char>(step.number);
+        EXPECT_EQ(direct ? archive.PutChar(v) : archive.WriteChar(v), 1);
+        return std::string(1, v);
+    }
     case Step::kVector:
     {
         const float v[3] = {static_cast<float>(step.number), 0.5f, -2.0f};
-        EXPECT_EQ(archive.WriteVector(v), 12);
+        EXPECT_EQ(direct ? archive.PutVector(v) : archive.WriteVector(v), 12);
         return std::string(reinterpret_cast<const char*>(v), 12);
     }
     case Step::kText:
@@ -130,8 +144,11 @@ std::string WriteStep(EArchive& archive, const Step& step)
                   static_cast<int32_t>(step.bytes.size()) + 4);
         return Le32(static_cast<int32_t>(step.bytes.size())) + step.bytes;
     case Step::kBool:
-        EXPECT_EQ(archive.WriteBool((step.number & 1) != 0), 1);
+    {
+        const bool v = (step.number & 1) != 0;
+        EXPECT_EQ(direct ? archive.PutBool(v) : archive.WriteBool(v), 1);
         return std::string(1, static_cast<char>(step.number & 1));
+    }
     case Step::kKinds:
         break;
     }
@@ -141,28 +158,32 @@ std::string WriteStep(EArchive& archive, const Step& step)
 // Reads the step back; false when it differs from what was written.
 bool ReadStep(EArchive& archive, const Step& step)
 {
+    // read the other way than it was written
+    const bool direct = !Direct(step);
     switch (step.kind)
     {
     case Step::kInt:
     {
         int32_t v = 0;
-        return archive.ReadInt(&v) == 4 && v == step.number;
+        return (direct ? archive.TakeInt(&v) : archive.ReadInt(&v)) == 4 && v == step.number;
     }
     case Step::kShort:
     {
         int16_t v = 0;
-        return archive.ReadShort(&v) == 2 && v == static_cast<int16_t>(step.number);
+        return (direct ? archive.TakeShort(&v) : archive.ReadShort(&v)) == 2 &&
+               v == static_cast<int16_t>(step.number);
     }
     case Step::kChar:
     {
         char v = 0;
-        return archive.ReadChar(&v) == 1 && v == static_cast<char>(step.number);
+        return (direct ? archive.TakeChar(&v) : archive.ReadChar(&v)) == 1 &&
+               v == static_cast<char>(step.number);
     }
     case Step::kVector:
     {
         float v[3] = {};
-        return archive.ReadVector(v) == 12 && v[0] == static_cast<float>(step.number) && v[1] == 0.5f &&
-               v[2] == -2.0f;
+        return (direct ? archive.TakeVector(v) : archive.ReadVector(v)) == 12 &&
+               v[0] == static_cast<float>(step.number) && v[1] == 0.5f && v[2] == -2.0f;
     }
     case Step::kText:
     {
@@ -206,7 +227,7 @@ bool ReadStep(EArchive& archive, const Step& step)
     case Step::kBool:
     {
         bool v = false;
-        return archive.ReadBool(&v) == 1 && v == ((step.number & 1) != 0);
+        return (direct ? archive.TakeBool(&v) : archive.ReadBool(&v)) == 1 && v == ((step.number & 1) != 0);
     }
     case Step::kKinds:
         break;
@@ -285,8 +306,10 @@ TEST_F(EArchivePiecesTest, ValuesCutByTheFilesEndAtAPieceEdgeAnswerWhatArrived)
         ASSERT_EQ(reader.ReadBlock(&got), blockLength);
         kit::HeapFree(got);
         int32_t v = 0;
-        EXPECT_EQ(reader.ReadInt(&v), 3); // the bytes it had, as a file answers
+        // the bytes it had, as a file answers, whichever way it is read
+        EXPECT_EQ(preload ? reader.TakeInt(&v) : reader.ReadInt(&v), 3);
         EXPECT_EQ(reader.ReadInt(&v), 0);
+        EXPECT_EQ(reader.TakeInt(&v), 0);
     }
 
     // A text whose length reaches past the end, across the edge: refused,
