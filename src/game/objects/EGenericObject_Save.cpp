@@ -457,8 +457,14 @@ bool EGenericObject::SerializeTo(EArchive* archive)
     {
         for (const auto& light : mLights)
         {
+            if (light != nullptr)
+            {
+                if (!light->SerializeTo(archive))
+                    return false;
+                continue;
+            }
             ELightSource empty(this);
-            if (!(light != nullptr ? light.get() : &empty)->SerializeTo(archive))
+            if (!empty.SerializeTo(archive))
                 return false;
         }
     }
