@@ -144,7 +144,7 @@ int32_t EArchive::ReadRaw(void* data, int32_t bytes)
     if (mViewing)
     {
         if (static_cast<int64_t>(mView.size()) - mViewAt < bytes)
-            RefillPiece(mFile, mView, mViewAt, kPutSize);
+            RefillPiece(mFile, mView, mViewAt, kViewSize);
         // Like the file itself: what it has, nothing past its end; a value
         // longer than a piece takes the rest from the file directly.
         const auto n =
@@ -182,8 +182,8 @@ bool EArchive::TakeBytes(int32_t bytes, std::vector<uint8_t>& arrived, const uin
     {
         if (bytes < 0 || bytes > Remaining())
             return false;
-        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes && bytes <= kPutSize)
-            RefillPiece(mFile, mView, mViewAt, kPutSize);
+        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes && bytes <= kViewSize)
+            RefillPiece(mFile, mView, mViewAt, kViewSize);
         const int64_t have = static_cast<int64_t>(mView.size()) - mViewAt;
         if (have >= bytes)
         {

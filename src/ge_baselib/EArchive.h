@@ -278,12 +278,14 @@ protected:
 private:
     // Values written to an uncompressed file gather here and reach the file
     // in pieces of kPutSize bytes (a compressed file gets every write as it
-    // comes, each being one flushed piece of its stream).
-    static constexpr int32_t kPutSize = 65536;
+    // comes, each being one flushed piece of its stream): a save game of
+    // many megabytes goes to the system in few calls.
+    static constexpr int32_t kPutSize = 1 << 20;
     std::unique_ptr<uint8_t[]> mPut;
     int32_t mPutUsed = 0;
-    // A file opened for reading is read ahead in pieces of kPutSize bytes;
+    // A file opened for reading is read ahead in pieces of kViewSize bytes;
     // the values are taken from the piece, mViewAt being its read position.
+    static constexpr int32_t kViewSize = 65536;
     std::vector<uint8_t> mView;
     int64_t mViewAt = 0;
     bool mViewing = false;

@@ -19,8 +19,10 @@
 namespace
 {
 
-// The size of the pieces the archive gathers and reads ahead.
+// The size of the pieces the archive reads ahead, and of those it gathers
+// its writes in.
 constexpr int32_t kPiece = 65536;
+constexpr int32_t kWritePiece = 1 << 20;
 
 std::string Le32(int32_t v)
 {
@@ -72,16 +74,24 @@ std::vector<Step> MixedRun()
     std::mt19937 random(4100);
     std::vector<Step> run;
     int64_t bytes = 0;
-    while (bytes < 5 * kPiece)
+    bool wholePieceBlock = false;
+    while (bytes < 2 * kWritePiece + kPiece)
     {
         Step step{static_cast<Step::Kind>(random() % Step::kKinds), 0, {}};
         step.number = static_cast<int32_t>(random());
         if (step.kind == Step::kText || step.kind == Step::kWideText || step.kind == Step::kBlock)
         {
             const uint32_t pick = random() % 16;
-            const size_t length = pick == 0   ? kPiece + 1 + random() % 9000
-                                  : pick == 1 ? kPiece - 4 - random() % 4
-                                              : 1 + random() % 700;
+            size_t length = pick == 0   ? kPiece + 1 + random() % 9000
+                            : pick == 1 ? kPiece - 4 - random() % 4
+                                        : 1 + random() % 700;
+            // once, past the first gathered piece: a block larger than a
+            // whole one
+            if (step.kind == Step::kBlock && bytes > kWritePiece && !wholePieceBlock)
+            {
+                length = kWritePiece + 3;
+                wholePieceBlock = true;
+            }
             step.bytes.resize(length);
             for (char& c : step.bytes)
                 c = static_cast<char>('a' + random() % 26);
@@ -277,7 +287,7 @@ TEST_F(EArchivePiecesTest, ManyValuesKeepTheirBytesAndReadBackAcrossPieceEdges)
         }
         EXPECT_TRUE(archive.Close());
     }
-    ASSERT_GT(expected.size(), 5u * kPiece);
+    ASSERT_GT(expected.size(), 2u * kWritePiece);
     EXPECT_EQ(Raw("save:run.arc"), expected);
 
     for (bool preload : {false, true})
