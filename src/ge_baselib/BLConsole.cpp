@@ -148,6 +148,22 @@ int BLConsole::FormatLine(const char* format, va_list args)
 {
     if (format == nullptr)
         format = "";
+    // The free functions hand their text on through "%s": it is copied
+    // as it stands, as the formatter would (a null text takes the formatter).
+    if (format[0] == '%' && format[1] == 's' && format[2] == '\0')
+    {
+        va_list copy;
+        va_copy(copy, args);
+        const char* text = va_arg(copy, const char*);
+        va_end(copy);
+        if (text != nullptr)
+        {
+            const size_t length = strnlen(text, kLineLength);
+            std::memmove(mLineBuffer, text, length);
+            mLineBuffer[length] = '\0';
+            return static_cast<int>(length);
+        }
+    }
     BLVsnprintf(mLineBuffer, kLineLength + 1, format, args);
     mLineBuffer[kLineLength] = '\0';
     return static_cast<int>(std::strlen(mLineBuffer));

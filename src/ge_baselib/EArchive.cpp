@@ -80,6 +80,8 @@ bool EArchive::CloseFile(bool discard)
     mView.shrink_to_fit();
     mViewAt = 0;
     mViewing = false;
+    mDirectPut = false;
+    mDirectTake = false;
     bool ok = flushed && !mFile->HasError();
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
     {
@@ -142,7 +144,7 @@ int32_t EArchive::ReadRaw(void* data, int32_t bytes)
     if (mViewing)
     {
         if (static_cast<int64_t>(mView.size()) - mViewAt < bytes)
-            RefillPiece(mFile, mView, mViewAt, kPutSize);
+            RefillPiece(mFile, mView, mViewAt, kViewSize);
         // Like the file itself: what it has, nothing past its end; a value
         // longer than a piece takes the rest from the file directly.
         const auto n =
@@ -180,8 +182,8 @@ bool EArchive::TakeBytes(int32_t bytes, std::vector<uint8_t>& arrived, const uin
     {
         if (bytes < 0 || bytes > Remaining())
             return false;
-        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes && bytes <= kPutSize)
-            RefillPiece(mFile, mView, mViewAt, kPutSize);
+        if (static_cast<int64_t>(mView.size()) - mViewAt < bytes && bytes <= kViewSize)
+            RefillPiece(mFile, mView, mViewAt, kViewSize);
         const int64_t have = static_cast<int64_t>(mView.size()) - mViewAt;
         if (have >= bytes)
         {
@@ -386,6 +388,7 @@ bool EArchive::Open(const char16_t* path, void** header, int32_t* headerLength, 
         return false;
     }
     mTyped = typed != 0;
+    mDirectTake = mViewing && !mTyped;
 
     // The header: a block (in a typed file with its code before it).
     SkipCode();
@@ -435,6 +438,7 @@ bool EArchive::Create(const char16_t* path, const void* header, int32_t headerLe
     // A compressed file keeps one flushed piece of its stream per write.
     if (!mFile->IsCompressed() && mFile->GetMode() != BLFM_READ && mFile->GetDevice() != nullptr)
         mPut.reset(new uint8_t[kPutSize]);
+    mDirectPut = mPut != nullptr;
     const uint8_t flag = 0;
     WriteRaw(&flag, 1);
     WriteBlock(header, headerLength);

@@ -24,6 +24,7 @@
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -177,6 +178,45 @@ public:
     // File archive: the open file's size in bytes; memory archive: bits.
     virtual int32_t GetSize();
 
+    // The same as the virtual operations of the same type, answering the
+    // same, but written and read in place while a file archive gathers its
+    // writes or reads from its read-ahead piece (an untyped file, the value
+    // whole in the piece): the hot records (objects, the route finder's
+    // searches) go through these, and every other case (the memory archive,
+    // a typed file, a value at a piece's end, a failed file) takes the
+    // virtual operation.
+    int32_t PutInt(int32_t value) { return PutDirect(&value, 4) ? 4 : WriteInt(value); }
+    int32_t PutCount(uint32_t value) { return PutDirect(&value, 4) ? 4 : WriteCount(value); }
+    int32_t PutFloat(float value) { return PutDirect(&value, 4) ? 4 : WriteFloat(value); }
+    int32_t PutShort(int16_t value) { return PutDirect(&value, 2) ? 2 : WriteShort(value); }
+    int32_t PutUChar(uint8_t value) { return PutDirect(&value, 1) ? 1 : WriteUChar(value); }
+    int32_t PutChar(char value) { return PutDirect(&value, 1) ? 1 : WriteChar(value); }
+    int32_t PutBool(bool value)
+    {
+        const uint8_t byte = value ? 1 : 0;
+        return PutDirect(&byte, 1) ? 1 : WriteBool(value);
+    }
+    int32_t PutVector(const float value[3]) { return PutDirect(value, 12) ? 12 : WriteVector(value); }
+    int32_t PutFloat4(const float value[4]) { return PutDirect(value, 16) ? 16 : WriteFloat4(value); }
+    int32_t PutMatrix3x3(const float value[9]) { return PutDirect(value, 36) ? 36 : WriteMatrix3x3(value); }
+    int32_t TakeInt(int32_t* value) { return TakeDirect(value, 4) ? 4 : ReadInt(value); }
+    int32_t TakeCount(uint32_t* value) { return TakeDirect(value, 4) ? 4 : ReadCount(value); }
+    int32_t TakeFloat(float* value) { return TakeDirect(value, 4) ? 4 : ReadFloat(value); }
+    int32_t TakeShort(int16_t* value) { return TakeDirect(value, 2) ? 2 : ReadShort(value); }
+    int32_t TakeUChar(uint8_t* value) { return TakeDirect(value, 1) ? 1 : ReadUChar(value); }
+    int32_t TakeChar(char* value) { return TakeDirect(value, 1) ? 1 : ReadChar(value); }
+    int32_t TakeBool(bool* value)
+    {
+        uint8_t byte = 0;
+        if (!TakeDirect(&byte, 1))
+            return ReadBool(value);
+        *value = byte != 0;
+        return 1;
+    }
+    int32_t TakeVector(float value[3]) { return TakeDirect(value, 12) ? 12 : ReadVector(value); }
+    int32_t TakeFloat4(float value[4]) { return TakeDirect(value, 16) ? 16 : ReadFloat4(value); }
+    int32_t TakeMatrix3x3(float value[9]) { return TakeDirect(value, 36) ? 36 : ReadMatrix3x3(value); }
+
     // Consecutive counts; the results summed.
     int32_t WriteCounts(uint32_t a, uint32_t b);
     int32_t WriteCounts(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
@@ -238,15 +278,40 @@ protected:
 private:
     // Values written to an uncompressed file gather here and reach the file
     // in pieces of kPutSize bytes (a compressed file gets every write as it
-    // comes, each being one flushed piece of its stream).
-    static constexpr int32_t kPutSize = 65536;
+    // comes, each being one flushed piece of its stream): a save game of
+    // many megabytes goes to the system in few calls.
+    static constexpr int32_t kPutSize = 1 << 20;
     std::unique_ptr<uint8_t[]> mPut;
     int32_t mPutUsed = 0;
-    // A file opened for reading is read ahead in pieces of kPutSize bytes;
+    // A file opened for reading is read ahead in pieces of kViewSize bytes;
     // the values are taken from the piece, mViewAt being its read position.
+    static constexpr int32_t kViewSize = 65536;
     std::vector<uint8_t> mView;
     int64_t mViewAt = 0;
     bool mViewing = false;
+
+    // Set while values may go straight into the gathered writes (a created,
+    // untyped file with its buffer) or come straight from the read-ahead
+    // piece (an untyped file opened for reading).
+    bool mDirectPut = false;
+    bool mDirectTake = false;
+
+    bool PutDirect(const void* data, int32_t bytes)
+    {
+        if (!mDirectPut || bytes > kPutSize - mPutUsed)
+            return false;
+        std::memcpy(mPut.get() + mPutUsed, data, static_cast<size_t>(bytes));
+        mPutUsed += bytes;
+        return true;
+    }
+    bool TakeDirect(void* data, int32_t bytes)
+    {
+        if (!mDirectTake || static_cast<int64_t>(mView.size()) - mViewAt < bytes)
+            return false;
+        std::memcpy(data, mView.data() + mViewAt, static_cast<size_t>(bytes));
+        mViewAt += bytes;
+        return true;
+    }
 
     // Hands the gathered writes to the file; false when it took fewer.
     bool FlushPut();

@@ -19,8 +19,10 @@
 namespace
 {
 
-// The size of the pieces the archive gathers and reads ahead.
+// The size of the pieces the archive reads ahead, and of those it gathers
+// its writes in.
 constexpr int32_t kPiece = 65536;
+constexpr int32_t kWritePiece = 1 << 20;
 
 std::string Le32(int32_t v)
 {
@@ -72,16 +74,24 @@ std::vector<Step> MixedRun()
     std::mt19937 random(4100);
     std::vector<Step> run;
     int64_t bytes = 0;
-    while (bytes < 5 * kPiece)
+    bool wholePieceBlock = false;
+    while (bytes < 2 * kWritePiece + kPiece)
     {
         Step step{static_cast<Step::Kind>(random() % Step::kKinds), 0, {}};
         step.number = static_cast<int32_t>(random());
         if (step.kind == Step::kText || step.kind == Step::kWideText || step.kind == Step::kBlock)
         {
             const uint32_t pick = random() % 16;
-            const size_t length = pick == 0   ? kPiece + 1 + random() % 9000
-                                  : pick == 1 ? kPiece - 4 - random() % 4
-                                              : 1 + random() % 700;
+            size_t length = pick == 0   ? kPiece + 1 + random() % 9000
+                            : pick == 1 ? kPiece - 4 - random() % 4
+                                        : 1 + random() % 700;
+            // once, past the first gathered piece: a block larger than a
+            // whole one
+            if (step.kind == Step::kBlock && bytes > kWritePiece && !wholePieceBlock)
+            {
+                length = kWritePiece + 3;
+                wholePieceBlock = true;
+            }
             step.bytes.resize(length);
             for (char& c : step.bytes)
                 c = static_cast<char>('a' + random() % 26);
@@ -94,24 +104,38 @@ std::vector<Step> MixedRun()
     return run;
 }
 
+// Whether the step's fixed-size value goes through the in-place operations
+// (PutInt, TakeInt and their kind) or the virtual ones: the run mixes both.
+bool Direct(const Step& step)
+{
+    return ((step.number >> 9) & 1) != 0;
+}
+
 // Writes the step and answers its bytes in the file.
 std::string WriteStep(EArchive& archive, const Step& step)
 {
+    const bool direct = Direct(step);
     switch (step.kind)
     {
     case Step::kInt:
-        EXPECT_EQ(archive.WriteInt(step.number), 4);
+        EXPECT_EQ(direct ? archive.PutInt(step.number) : archive.WriteInt(step.number), 4);
         return Le32(step.number);
     case Step::kShort:
-        EXPECT_EQ(archive.WriteShort(static_cast<int16_t>(step.number)), 2);
-        return Le16(static_cast<int16_t>(step.number));
+    {
+        const auto v = static_cast<int16_t>(step.number);
+        EXPECT_EQ(direct ? archive.PutShort(v) : archive.WriteShort(v), 2);
+        return Le16(v);
+    }
     case Step::kChar:
-        EXPECT_EQ(archive.WriteChar(static_cast<char>(step.number)), 1);
-        return std::string(1, static_cast<char>(step.number));
+    {
+        const auto v = static_cast<char>(step.number);
+        EXPECT_EQ(direct ? archive.PutChar(v) : archive.WriteChar(v), 1);
+        return std::string(1, v);
+    }
     case Step::kVector:
     {
         const float v[3] = {static_cast<float>(step.number), 0.5f, -2.0f};
-        EXPECT_EQ(archive.WriteVector(v), 12);
+        EXPECT_EQ(direct ? archive.PutVector(v) : archive.WriteVector(v), 12);
         return std::string(reinterpret_cast<const char*>(v), 12);
     }
     case Step::kText:
@@ -130,8 +154,11 @@ std::string WriteStep(EArchive& archive, const Step& step)
                   static_cast<int32_t>(step.bytes.size()) + 4);
         return Le32(static_cast<int32_t>(step.bytes.size())) + step.bytes;
     case Step::kBool:
-        EXPECT_EQ(archive.WriteBool((step.number & 1) != 0), 1);
+    {
+        const bool v = (step.number & 1) != 0;
+        EXPECT_EQ(direct ? archive.PutBool(v) : archive.WriteBool(v), 1);
         return std::string(1, static_cast<char>(step.number & 1));
+    }
     case Step::kKinds:
         break;
     }
@@ -141,28 +168,32 @@ std::string WriteStep(EArchive& archive, const Step& step)
 // Reads the step back; false when it differs from what was written.
 bool ReadStep(EArchive& archive, const Step& step)
 {
+    // read the other way than it was written
+    const bool direct = !Direct(step);
     switch (step.kind)
     {
     case Step::kInt:
     {
         int32_t v = 0;
-        return archive.ReadInt(&v) == 4 && v == step.number;
+        return (direct ? archive.TakeInt(&v) : archive.ReadInt(&v)) == 4 && v == step.number;
     }
     case Step::kShort:
     {
         int16_t v = 0;
-        return archive.ReadShort(&v) == 2 && v == static_cast<int16_t>(step.number);
+        return (direct ? archive.TakeShort(&v) : archive.ReadShort(&v)) == 2 &&
+               v == static_cast<int16_t>(step.number);
     }
     case Step::kChar:
     {
         char v = 0;
-        return archive.ReadChar(&v) == 1 && v == static_cast<char>(step.number);
+        return (direct ? archive.TakeChar(&v) : archive.ReadChar(&v)) == 1 &&
+               v == static_cast<char>(step.number);
     }
     case Step::kVector:
     {
         float v[3] = {};
-        return archive.ReadVector(v) == 12 && v[0] == static_cast<float>(step.number) && v[1] == 0.5f &&
-               v[2] == -2.0f;
+        return (direct ? archive.TakeVector(v) : archive.ReadVector(v)) == 12 &&
+               v[0] == static_cast<float>(step.number) && v[1] == 0.5f && v[2] == -2.0f;
     }
     case Step::kText:
     {
@@ -206,7 +237,7 @@ bool ReadStep(EArchive& archive, const Step& step)
     case Step::kBool:
     {
         bool v = false;
-        return archive.ReadBool(&v) == 1 && v == ((step.number & 1) != 0);
+        return (direct ? archive.TakeBool(&v) : archive.ReadBool(&v)) == 1 && v == ((step.number & 1) != 0);
     }
     case Step::kKinds:
         break;
@@ -256,7 +287,7 @@ TEST_F(EArchivePiecesTest, ManyValuesKeepTheirBytesAndReadBackAcrossPieceEdges)
         }
         EXPECT_TRUE(archive.Close());
     }
-    ASSERT_GT(expected.size(), 5u * kPiece);
+    ASSERT_GT(expected.size(), 2u * kWritePiece);
     EXPECT_EQ(Raw("save:run.arc"), expected);
 
     for (bool preload : {false, true})
@@ -285,8 +316,10 @@ TEST_F(EArchivePiecesTest, ValuesCutByTheFilesEndAtAPieceEdgeAnswerWhatArrived)
         ASSERT_EQ(reader.ReadBlock(&got), blockLength);
         kit::HeapFree(got);
         int32_t v = 0;
-        EXPECT_EQ(reader.ReadInt(&v), 3); // the bytes it had, as a file answers
+        // the bytes it had, as a file answers, whichever way it is read
+        EXPECT_EQ(preload ? reader.TakeInt(&v) : reader.ReadInt(&v), 3);
         EXPECT_EQ(reader.ReadInt(&v), 0);
+        EXPECT_EQ(reader.TakeInt(&v), 0);
     }
 
     // A text whose length reaches past the end, across the edge: refused,

@@ -312,6 +312,8 @@ TEST_F(EArchiveTest, TypedFilesReadTheSameWhateverTheirCodes)
                 typed.replace(0, 4, Le32(EArchive::kTypeColor)); // a wrong code changes nothing
             file += typed;
         }
+        // the in-place reads skip the codes as well
+        file += Le32(EArchive::kTypeInt) + Le32(77);
         WriteUrl("save:typed.arc", file);
 
         EArchive reader;
@@ -324,6 +326,9 @@ TEST_F(EArchiveTest, TypedFilesReadTheSameWhateverTheirCodes)
         kit::HeapFree(header);
         for (const Value& v : values)
             EXPECT_TRUE(v.readBack(reader)) << v.name;
+        int32_t last = 0;
+        EXPECT_EQ(reader.TakeInt(&last), 4);
+        EXPECT_EQ(last, 77);
     }
 }
 

@@ -59,6 +59,75 @@ TEST_F(KitEntity, RemovalDeinitialisesNowAndFreesLater)
     EXPECT_EQ(kit::GetGame().GetEntityCount(), 1);
 }
 
+// An entity whose clean-up removes its partner (as an object's removes its
+// child entities).
+class PartnerEntity : public kit::Entity
+{
+public:
+    kit::Entity* partner = nullptr;
+    void DeInitFunction() override { kit::GetGame().RemoveEntity(partner); }
+};
+
+TEST_F(KitEntity, RemovalsKeepTheOthersInTheirOrder)
+{
+    std::vector<CountingEntity*> made;
+    for (int i = 0; i < 6; ++i)
+        made.push_back(Create(nullptr));
+    kit::Game& game = kit::GetGame();
+    const auto live = [&game]
+    {
+        std::vector<kit::Entity*> out;
+        for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+            out.push_back(game.GetEntity(i));
+        return out;
+    };
+    game.RemoveEntity(made[1]);
+    game.RemoveEntity(made[3]);
+    game.RemoveEntity(made[5]);
+    EXPECT_FALSE(game.IsLive(made[3]));
+    EXPECT_TRUE(game.IsLive(made[4]));
+    EXPECT_FALSE(game.IsLive(nullptr));
+    // one made after the removals comes last
+    CountingEntity* late = Create(nullptr);
+    EXPECT_EQ(live(), (std::vector<kit::Entity*>{made[0], made[2], made[4], late}));
+    game.RemoveEntity(made[0]);
+    EXPECT_EQ(game.GetEntity(0), made[2]);
+    game.RunThinkFunctions();
+    EXPECT_EQ(made[0]->thinks, 0);
+    EXPECT_EQ(made[2]->thinks, 1);
+    EXPECT_EQ(late->thinks, 1);
+
+    // a clean-up that removes another entity: both leave, each once
+    ASSERT_TRUE(kit::EntityClassRegistry::Register(
+        "PartnerEntity", []() -> std::unique_ptr<kit::Entity> { return std::make_unique<PartnerEntity>(); }));
+    auto* first = static_cast<PartnerEntity*>(game.CreateEntity("PartnerEntity", Vector(), nullptr, nullptr));
+    CountingEntity* between = Create(nullptr);
+    auto* second =
+        static_cast<PartnerEntity*>(game.CreateEntity("PartnerEntity", Vector(), nullptr, nullptr));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->partner = second;
+    second->partner = first;
+    game.RemoveEntity(first);
+    EXPECT_TRUE(first->IsRemoved());
+    EXPECT_TRUE(second->IsRemoved());
+    EXPECT_EQ(live(), (std::vector<kit::Entity*>{made[2], made[4], late, between}));
+    kit::EntityClassRegistry::Unregister("PartnerEntity");
+
+    // an entity of another game is not this one's to remove
+    kit::Game other;
+    kit::Entity* stranger = other.CreateEntity(kittest::kTestEntityClass, Vector(), nullptr, nullptr);
+    ASSERT_NE(stranger, nullptr);
+    game.RemoveEntity(stranger);
+    EXPECT_FALSE(stranger->IsRemoved());
+    EXPECT_EQ(game.GetEntityCount(), 4);
+    EXPECT_EQ(other.GetEntityCount(), 1);
+
+    EXPECT_EQ(between->deinits, 0);
+    game.Clear();
+    EXPECT_EQ(game.GetEntityCount(), 0);
+}
+
 TEST_F(KitEntity, ThinkSwitchesGateTheFrameCalls)
 {
     CountingEntity* a = Create(nullptr);

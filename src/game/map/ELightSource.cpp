@@ -596,57 +596,57 @@ bool ELightSource::SerializeTo(EArchive* archive) const
 {
     if (archive == nullptr)
         return false;
-    archive->WriteBool(mEnabled);
-    archive->WriteBool(mDef != nullptr);
+    archive->PutBool(mEnabled);
+    archive->PutBool(mDef != nullptr);
     if (mDef != nullptr)
         mDef->SerializeTo(archive);
-    archive->WriteInt(mBaseIntensity);
-    archive->WriteInt(mIntensity);
-    archive->WriteFloat(mCoronaVisibility);
-    archive->WriteBool(mCachedRadiate);
-    archive->WriteBool(mCachedCorona);
-    archive->WriteBool(mCachedBillboard);
-    archive->WriteBool(mCachedHasPolygons);
-    archive->WriteBool(mBrakeSwitch);
-    archive->WriteBool(mBlueSwitch);
-    archive->WriteBool(mSpecialSwitch);
-    archive->WriteBool(mHeadlightSwitch);
-    archive->WriteInt(mTrafficPhase);
+    archive->PutInt(mBaseIntensity);
+    archive->PutInt(mIntensity);
+    archive->PutFloat(mCoronaVisibility);
+    archive->PutBool(mCachedRadiate);
+    archive->PutBool(mCachedCorona);
+    archive->PutBool(mCachedBillboard);
+    archive->PutBool(mCachedHasPolygons);
+    archive->PutBool(mBrakeSwitch);
+    archive->PutBool(mBlueSwitch);
+    archive->PutBool(mSpecialSwitch);
+    archive->PutBool(mHeadlightSwitch);
+    archive->PutInt(mTrafficPhase);
     WriteVector(archive, mPosition);
     WriteVector(archive, mEulerAngles);
     WriteVector(archive, mCoronaOffset);
     WriteVector(archive, mCachedOffset);
-    archive->WriteMatrix3x3(mRotation.m);
-    archive->WriteMatrix3x3(mBillboardRotation.m);
+    archive->PutMatrix3x3(mRotation.m);
+    archive->PutMatrix3x3(mBillboardRotation.m);
     WriteVector(archive, mReservedA[0]);
     WriteVector(archive, mReservedA[1]);
-    archive->WriteInt(mLastSunFactor);
+    archive->PutInt(mLastSunFactor);
     for (const Clock* time : {&mMorningTime, &mEveningTime})
     {
         for (int32_t value : *time)
-            archive->WriteInt(value);
+            archive->PutInt(value);
     }
-    archive->WriteFloat(mFlickerTimer);
-    archive->WriteBool(mOn);
-    archive->WriteBool(mRandomStart);
-    archive->WriteCount(static_cast<uint32_t>(mPolygonBounds.size()));
+    archive->PutFloat(mFlickerTimer);
+    archive->PutBool(mOn);
+    archive->PutBool(mRandomStart);
+    archive->PutCount(static_cast<uint32_t>(mPolygonBounds.size()));
     for (const auto& bound : mPolygonBounds)
     {
         WriteVector(archive, bound[0]);
         WriteVector(archive, bound[1]);
     }
-    archive->WriteFloat(mFlashPhase);
+    archive->PutFloat(mFlashPhase);
     WriteVector(archive, mReservedB[0]);
     WriteVector(archive, mReservedB[1]);
     WriteVector(archive, mGlowOffset);
-    archive->WriteInt(mBlinkerState);
-    archive->WriteBool(mOwnerFlag);
-    archive->WriteCount(mCachedColor);
-    archive->WriteFloat(mCoronaRadius);
-    archive->WriteFloat(mPolygonRadius);
-    archive->WriteFloat(mGlowRadius);
-    archive->WriteFloat(mEngineIntensity);
-    archive->WriteInt(mOwner != nullptr ? mOwner->GetId() : -1);
+    archive->PutInt(mBlinkerState);
+    archive->PutBool(mOwnerFlag);
+    archive->PutCount(mCachedColor);
+    archive->PutFloat(mCoronaRadius);
+    archive->PutFloat(mPolygonRadius);
+    archive->PutFloat(mGlowRadius);
+    archive->PutFloat(mEngineIntensity);
+    archive->PutInt(mOwner != nullptr ? mOwner->GetId() : -1);
     return true;
 }
 

@@ -89,17 +89,17 @@ int32_t DummyKindOf(int32_t actorType)
 
 void WriteEntityState(EArchive* archive, const PhysicsEntityState& s)
 {
-    archive->WriteInt(s.mMode);
-    archive->WriteVector(s.mBodyOffset);
-    archive->WriteBool(s.mActive);
-    archive->WriteBool(s.mDescribedStatic);
-    archive->WriteBool(s.mMeshCollision);
-    archive->WriteBool(s.mKinematicRequested);
-    archive->WriteInt(s.mBuildStamp);
-    archive->WriteBool(s.mRagdoll);
-    archive->WriteBool(s.mResting);
-    archive->WriteInt(s.mRestFrames);
-    archive->WriteInt(static_cast<int32_t>(s.mBodies.size()));
+    archive->PutInt(s.mMode);
+    archive->PutVector(s.mBodyOffset);
+    archive->PutBool(s.mActive);
+    archive->PutBool(s.mDescribedStatic);
+    archive->PutBool(s.mMeshCollision);
+    archive->PutBool(s.mKinematicRequested);
+    archive->PutInt(s.mBuildStamp);
+    archive->PutBool(s.mRagdoll);
+    archive->PutBool(s.mResting);
+    archive->PutInt(s.mRestFrames);
+    archive->PutInt(static_cast<int32_t>(s.mBodies.size()));
     for (const PhysicsBodyState& body : s.mBodies)
     {
         WriteVector(archive, body.mPosition);
@@ -152,9 +152,9 @@ void ReadIds(Reader& in, std::vector<int32_t>& ids)
 
 void WriteIds(EArchive* archive, const std::vector<int32_t>& ids)
 {
-    archive->WriteCount(static_cast<uint32_t>(ids.size()));
+    archive->PutCount(static_cast<uint32_t>(ids.size()));
     for (int32_t id : ids)
-        archive->WriteInt(id);
+        archive->PutInt(id);
 }
 
 // A particle block as the archive stores it, released with the record.
@@ -351,40 +351,40 @@ bool EGenericObject::SerializeTo(EArchive* archive)
     const bool particle = mPrototype != nullptr && mPrototype->IsParticle();
     const EScene* scene = EScene::GetInstance();
 
-    archive->WriteFloat(mBoundCenter.x);
-    archive->WriteFloat(mBoundCenter.y);
-    archive->WriteFloat(mBoundCenter.z);
-    archive->WriteFloat(mBoundRadius);
-    archive->WriteFloat(mBoundRadius2D);
+    archive->PutFloat(mBoundCenter.x);
+    archive->PutFloat(mBoundCenter.y);
+    archive->PutFloat(mBoundCenter.z);
+    archive->PutFloat(mBoundRadius);
+    archive->PutFloat(mBoundRadius2D);
     WriteVector(archive, mPosition);
-    archive->WriteFloat(mHeightOffset);
-    archive->WriteMatrix3x3(mRotation.m);
-    archive->WriteInt(mContainerId);
-    archive->WriteInt(mPlacement);
-    archive->WriteFloat(mReplicatedSpeed);
+    archive->PutFloat(mHeightOffset);
+    archive->PutMatrix3x3(mRotation.m);
+    archive->PutInt(mContainerId);
+    archive->PutInt(mPlacement);
+    archive->PutFloat(mReplicatedSpeed);
     archive->WriteString(mPrototype != nullptr ? mPrototype->GetFileName() : BLWString(u""));
     archive->WriteString(mMissingPrototypeFile);
     WriteVector(archive, mStoredPosition);
-    archive->WriteMatrix3x3(mStoredRotation.m);
-    archive->WriteFloat(mEditorLift);
-    archive->WriteInt(static_cast<int32_t>(mSelectionMask));
-    archive->WriteBool(mEditorRotating);
-    archive->WriteBool(mKinematic);
-    archive->WriteBool(mOnRoute);
-    archive->WriteBool(mMoving);
-    archive->WriteBool(mReplicatedByte != 0);
-    archive->WriteBool(mCommandable);
-    archive->WriteInt(mReplicatedInt);
-    archive->WriteBool(mInWater);
-    archive->WriteBool(mMayDive);
+    archive->PutMatrix3x3(mStoredRotation.m);
+    archive->PutFloat(mEditorLift);
+    archive->PutInt(static_cast<int32_t>(mSelectionMask));
+    archive->PutBool(mEditorRotating);
+    archive->PutBool(mKinematic);
+    archive->PutBool(mOnRoute);
+    archive->PutBool(mMoving);
+    archive->PutBool(mReplicatedByte != 0);
+    archive->PutBool(mCommandable);
+    archive->PutInt(mReplicatedInt);
+    archive->PutBool(mInWater);
+    archive->PutBool(mMayDive);
     WriteVector(archive, mPlacedPosition);
-    archive->WriteInt(mFirehoseId);
+    archive->PutInt(mFirehoseId);
     for (bool value : {mInGrid, mSeparateChildrenMade, mPhysicsDriven, mPhysicsSettled, mPhysicsStatic,
                        mBodiesAnimated, mContactHit, mPrototypePhysics})
-        archive->WriteBool(value);
+        archive->PutBool(value);
 
     const bool entityState = mEntity != nullptr && !particle;
-    archive->WriteBool(entityState);
+    archive->PutBool(entityState);
     if (entityState)
     {
         PhysicsEntityState state;
@@ -396,24 +396,24 @@ bool EGenericObject::SerializeTo(EArchive* archive)
         return false;
 
     // the command table, group by group
-    archive->WriteCount(static_cast<uint32_t>(mCommands.GetCount()));
+    archive->PutCount(static_cast<uint32_t>(mCommands.GetCount()));
     for (const CommandTable::Node* group = mCommands.First(); group != nullptr; group = mCommands.Next(group))
     {
         uint32_t entries = 0;
         for (const CommandEntry& entry : group->mValue)
             entries += entry.mCommand != nullptr ? 1 : 0;
-        archive->WriteCount(entries);
-        archive->WriteInt(group->mKey);
+        archive->PutCount(entries);
+        archive->PutInt(group->mKey);
         for (const CommandEntry& entry : group->mValue)
         {
             if (entry.mCommand == nullptr)
                 continue;
             archive->WriteString(entry.mCommand->GetName());
-            archive->WriteBool(entry.mEnabled != 0);
+            archive->PutBool(entry.mEnabled != 0);
         }
     }
 
-    archive->WriteInt(mCarrierId);
+    archive->PutInt(mCarrierId);
     WriteIds(archive, mContainedIds);
 
     // fire objects by identifier and their place in the prototype's list
@@ -438,58 +438,64 @@ bool EGenericObject::SerializeTo(EArchive* archive)
         }
         fires.emplace_back(fire->GetId(), index);
     }
-    archive->WriteCount(static_cast<uint32_t>(fires.size()));
+    archive->PutCount(static_cast<uint32_t>(fires.size()));
     for (const auto& [id, index] : fires)
     {
-        archive->WriteInt(id);
-        archive->WriteInt(index);
+        archive->PutInt(id);
+        archive->PutInt(index);
     }
 
-    archive->WriteCount(static_cast<uint32_t>(mChildModels.size()));
+    archive->PutCount(static_cast<uint32_t>(mChildModels.size()));
     for (const auto& [key, state] : mChildModels)
     {
-        archive->WriteInt(key);
+        archive->PutInt(key);
         childmodelrecord::Write(archive, state);
     }
 
-    archive->WriteCount(static_cast<uint32_t>(mLights.size()));
+    archive->PutCount(static_cast<uint32_t>(mLights.size()));
     if (!copying)
     {
         for (const auto& light : mLights)
         {
+            if (light != nullptr)
+            {
+                if (!light->SerializeTo(archive))
+                    return false;
+                continue;
+            }
             ELightSource empty(this);
-            if (!(light != nullptr ? light.get() : &empty)->SerializeTo(archive))
+            if (!empty.SerializeTo(archive))
                 return false;
         }
     }
 
     archive->WriteString(mSavedTextA);
     archive->WriteString(mSavedTextB);
-    archive->WriteBool(mPlacementDirty);
+    archive->PutBool(mPlacementDirty);
     archive->WriteString(mStartAnimation);
-    archive->WriteBool(mHitFlag);
-    archive->WriteInt(static_cast<int32_t>(mFlags));
-    archive->WriteInt(static_cast<int32_t>(mParticleLayerBase.size()));
+    archive->PutBool(mHitFlag);
+    archive->PutInt(static_cast<int32_t>(mFlags));
+    archive->PutInt(static_cast<int32_t>(mParticleLayerBase.size()));
     for (const auto& layer : mParticleLayerBase)
     {
         for (float value : layer)
-            archive->WriteFloat(value);
+            archive->PutFloat(value);
     }
     archive->WriteString(mCurrentAnimation != nullptr ? mCurrentAnimation->mName : BLString("none"));
-    archive->WriteBool(mPathLocked);
-    archive->WriteBool(mInterpolating);
+    archive->PutBool(mPathLocked);
+    archive->PutBool(mInterpolating);
     WriteVector(archive, mStoredPosition);
-    archive->WriteMatrix3x3(mStoredRotation.m);
-    archive->WriteFloat(mInterpolation);
-    archive->WriteFloat(mMoveStepLength);
+    archive->PutMatrix3x3(mStoredRotation.m);
+    archive->PutFloat(mInterpolation);
+    archive->PutFloat(mMoveStepLength);
     WriteVector(archive, mMoveDirection);
     WriteQuaternion(archive, mPrevRotationQuat);
     WriteQuaternion(archive, mRotationQuat);
     WriteVector(archive, mPrevPosition);
     WriteVector(archive, mLastTrackPosition);
-    archive->WriteInt(mBurnStage);
-    archive->WriteInt(mSavedIntA);
-    archive->WriteInt(mTerrainClass);
+    archive->PutInt(mBurnStage);
+    archive->PutInt(mSavedIntA);
+    archive->PutInt(mTerrainClass);
     // a particle object keeps its block in step even when its effect is
     // gone: the reader cannot tell
     if (particle && !copying)
@@ -500,7 +506,7 @@ bool EGenericObject::SerializeTo(EArchive* archive)
         else
             archive->WriteBlock(nullptr, 0);
     }
-    archive->WriteInt(mHouseId);
+    archive->PutInt(mHouseId);
     std::vector<int32_t> occupants;
     for (int32_t id : mOccupantIds)
     {
@@ -508,84 +514,84 @@ bool EGenericObject::SerializeTo(EArchive* archive)
             occupants.push_back(id);
     }
     WriteIds(archive, occupants);
-    archive->WriteCount(static_cast<uint32_t>(mLightStates.size()));
+    archive->PutCount(static_cast<uint32_t>(mLightStates.size()));
     for (const auto& [id, state] : mLightStates)
     {
-        archive->WriteInt(id);
-        archive->WriteBool(state != 0);
+        archive->PutInt(id);
+        archive->PutBool(state != 0);
     }
-    archive->WriteFloat(mLastFuelSum);
-    archive->WriteInt(mCarriedPersonId);
-    archive->WriteInt(mPulledObjectId);
-    archive->WriteInt(mLinkedPersonId);
+    archive->PutFloat(mLastFuelSum);
+    archive->PutInt(mCarriedPersonId);
+    archive->PutInt(mPulledObjectId);
+    archive->PutInt(mLinkedPersonId);
     if (mCurrentPath != nullptr && !copying)
     {
-        archive->WriteInt(mCurrentPath->GetId());
+        archive->PutInt(mCurrentPath->GetId());
         // a section not taken up again since the last read is the one read
-        archive->WriteInt(mPathSection >= 0 ? mPathSection : mSavedPathSection);
+        archive->PutInt(mPathSection >= 0 ? mPathSection : mSavedPathSection);
     }
     else
-        archive->WriteInt(-1);
-    archive->WriteBool(mPathForward);
-    archive->WriteFloat(mPathSpeed);
-    archive->WriteFloat(mPathSpeedStep);
-    archive->WriteFloat(mPathTargetSpeed);
-    archive->WriteBool(mPathPaused);
+        archive->PutInt(-1);
+    archive->PutBool(mPathForward);
+    archive->PutFloat(mPathSpeed);
+    archive->PutFloat(mPathSpeedStep);
+    archive->PutFloat(mPathTargetSpeed);
+    archive->PutBool(mPathPaused);
     archive->WriteString(mPendingAnimation);
     WriteIds(archive, mForceFieldIds);
-    archive->WriteFloat(mSteerAngle);
-    archive->WriteBool(mSavedByteA != 0);
-    archive->WriteInt(mTrafficState);
-    archive->WriteBool(mTrafficBlinkOn);
-    archive->WriteFloat(mTrafficTimer);
-    archive->WriteInt(mTrafficGroup);
-    archive->WriteInt(mTrafficIndex);
-    archive->WriteFloat(mTrafficDuration);
-    archive->WriteInt(IdOf(mTrafficArea));
-    archive->WriteInt(mSavedIntC);
+    archive->PutFloat(mSteerAngle);
+    archive->PutBool(mSavedByteA != 0);
+    archive->PutInt(mTrafficState);
+    archive->PutBool(mTrafficBlinkOn);
+    archive->PutFloat(mTrafficTimer);
+    archive->PutInt(mTrafficGroup);
+    archive->PutInt(mTrafficIndex);
+    archive->PutFloat(mTrafficDuration);
+    archive->PutInt(IdOf(mTrafficArea));
+    archive->PutInt(mSavedIntC);
     WriteVector(archive, mSavedPosition);
     WriteVector(archive, mPullOffset);
-    archive->WriteMatrix3x3(mPullRotation.m);
-    archive->WriteBool(mSavedByteB != 0);
-    archive->WriteInt(IdOf(mBridgeInstallPoint));
-    archive->WriteInt(mScriptState);
-    archive->WriteVector(mSavedVector);
-    archive->WriteBool(mOnlookersOnHurt);
-    archive->WriteInt(IdOf(mWaitingPoint));
-    archive->WriteBool(mFireSignal != 0);
-    archive->WriteBool(mTerrainArea);
-    archive->WriteBool(mFixedBounds);
-    archive->WriteBool(mSavedByteC != 0);
-    archive->WriteFloat(mMoveSpeed);
-    archive->WriteFloat(mSavedFloat);
-    archive->WriteBool(mHasLink);
+    archive->PutMatrix3x3(mPullRotation.m);
+    archive->PutBool(mSavedByteB != 0);
+    archive->PutInt(IdOf(mBridgeInstallPoint));
+    archive->PutInt(mScriptState);
+    archive->PutVector(mSavedVector);
+    archive->PutBool(mOnlookersOnHurt);
+    archive->PutInt(IdOf(mWaitingPoint));
+    archive->PutBool(mFireSignal != 0);
+    archive->PutBool(mTerrainArea);
+    archive->PutBool(mFixedBounds);
+    archive->PutBool(mSavedByteC != 0);
+    archive->PutFloat(mMoveSpeed);
+    archive->PutFloat(mSavedFloat);
+    archive->PutBool(mHasLink);
     archive->WriteString(mLinkName);
-    archive->WriteBool(mWaitForAnimation);
-    archive->WriteBool(mContaminationSource);
-    archive->WriteFloat(mContaminationRadius);
-    archive->WriteInt(mContaminationKind);
-    archive->WriteInt(mIncidentRole);
-    archive->WriteInt(mOwner);
+    archive->PutBool(mWaitForAnimation);
+    archive->PutBool(mContaminationSource);
+    archive->PutFloat(mContaminationRadius);
+    archive->PutInt(mContaminationKind);
+    archive->PutInt(mIncidentRole);
+    archive->PutInt(mOwner);
     for (bool value :
          {mIsJumpPad, mIsRoadBlock, mIsHydrant, mIsAreaLight, mMouseOverHighlight, mTutorialHighlight})
-        archive->WriteBool(value);
+        archive->PutBool(value);
     if (mRoutePath != nullptr)
         mRoutePath->SerializeTo(archive);
     else
         ERouterPath().SerializeTo(archive);
-    archive->WriteFloat(mRouteDistance);
-    archive->WriteFloat(mRouteDistanceServer);
-    archive->WriteFloat(mRouteSentDistance);
-    archive->WriteBool(mLightsDirty);
-    archive->WriteBool(mHasLink2);
+    archive->PutFloat(mRouteDistance);
+    archive->PutFloat(mRouteDistanceServer);
+    archive->PutFloat(mRouteSentDistance);
+    archive->PutBool(mLightsDirty);
+    archive->PutBool(mHasLink2);
     archive->WriteString(mLinkName2);
-    archive->WriteBool(mSavedByteD != 0);
-    archive->WriteBool(mIsBarrierTape);
-    archive->WriteBool(mVisibilityHeld);
-    archive->WriteFloat(mAverageFireTemperature);
-    archive->WriteFloat(mAverageMaxTemperature);
-    archive->WriteInt(mHeatBarTime);
-    archive->WriteCount(static_cast<uint32_t>(mCommandNames.size()));
+    archive->PutBool(mSavedByteD != 0);
+    archive->PutBool(mIsBarrierTape);
+    archive->PutBool(mVisibilityHeld);
+    archive->PutFloat(mAverageFireTemperature);
+    archive->PutFloat(mAverageMaxTemperature);
+    archive->PutInt(mHeatBarTime);
+    archive->PutCount(static_cast<uint32_t>(mCommandNames.size()));
     for (const BLString& name : mCommandNames)
         archive->WriteString(name);
     return true;

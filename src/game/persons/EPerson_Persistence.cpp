@@ -154,7 +154,7 @@ bool ReadFlag(EArchive* archive, uint8_t& value)
 
 bool ReadByteValue(EArchive* archive, uint8_t& value)
 {
-    return ArchiveComplete(archive->ReadUChar(&value), 1);
+    return ArchiveComplete(archive->TakeUChar(&value), 1);
 }
 
 bool ReadVec(EArchive* archive, kit::Vector& value)
@@ -235,10 +235,10 @@ bool PersonDanger::SerializeTo(EArchive* archive)
 {
     if (archive == nullptr)
         return false;
-    archive->WriteFloat(mStrength);
+    archive->PutFloat(mStrength);
     saverecord::WriteVector(archive, mDirection);
-    archive->WriteInt(mType);
-    archive->WriteInt(mSourceId);
+    archive->PutInt(mType);
+    archive->PutInt(mSourceId);
     return true;
 }
 
@@ -561,75 +561,75 @@ bool EPerson::SerializeTo(EArchive* archive)
 {
     if (archive == nullptr || mRole == nullptr)
         return false;
-    archive->WriteInt(mEquipment);
-    archive->WriteInt(mReserved2);
+    archive->PutInt(mEquipment);
+    archive->PutInt(mReserved2);
     if (!EGenericObject::SerializeTo(archive))
         return false;
-    archive->WriteInt(mLifeState);
-    archive->WriteFloat(mEnergy);
-    archive->WriteFloat(mMaxEnergy);
-    archive->WriteFloat(mLife);
-    archive->WriteFloat(mMaxLife);
-    archive->WriteInt(mInjuryKind);
+    archive->PutInt(mLifeState);
+    archive->PutFloat(mEnergy);
+    archive->PutFloat(mMaxEnergy);
+    archive->PutFloat(mLife);
+    archive->PutFloat(mMaxLife);
+    archive->PutInt(mInjuryKind);
     for (uint8_t contaminated : mContaminated)
-        archive->WriteBool(contaminated != 0);
+        archive->PutBool(contaminated != 0);
     for (float resistance : mResistance)
-        archive->WriteFloat(resistance);
-    archive->WriteFloat(mLifeLossRate);
-    archive->WriteFloat(mContaminationDamageRate);
-    archive->WriteFloat(mHealRate);
-    archive->WriteBool(mLeavesBloodSpots);
-    archive->WriteInt(GetRoleType());
+        archive->PutFloat(resistance);
+    archive->PutFloat(mLifeLossRate);
+    archive->PutFloat(mContaminationDamageRate);
+    archive->PutFloat(mHealRate);
+    archive->PutBool(mLeavesBloodSpots);
+    archive->PutInt(GetRoleType());
     if (!mRole->SerializeTo(archive))
         return false;
-    archive->WriteInt(mFireObject != nullptr ? mFireObject->GetId() : -1);
+    archive->PutInt(mFireObject != nullptr ? mFireObject->GetId() : -1);
     archive->WriteString(mPathName);
     archive->WriteString(mEscapePathName);
-    archive->WriteBool(mCarried != 0);
-    archive->WriteBool(mUnderTreatment != 0);
-    archive->WriteFloat(mSoundTimer);
-    archive->WriteFloat(mSoundInterval);
-    archive->WriteInt(mVehicleId);
-    archive->WriteInt(mHouseRef);
-    archive->WriteBool(mBloodSpotPlaced != 0);
-    archive->WriteInt(mLinkedVehicleId);
+    archive->PutBool(mCarried != 0);
+    archive->PutBool(mUnderTreatment != 0);
+    archive->PutFloat(mSoundTimer);
+    archive->PutFloat(mSoundInterval);
+    archive->PutInt(mVehicleId);
+    archive->PutInt(mHouseRef);
+    archive->PutBool(mBloodSpotPlaced != 0);
+    archive->PutInt(mLinkedVehicleId);
     archive->WriteString(mGender);
     saverecord::WriteVector(archive, mFleeDirection);
-    archive->WriteFloat(mFleeStrength);
-    archive->WriteInt(static_cast<int32_t>(mDangers.size()));
+    archive->PutFloat(mFleeStrength);
+    archive->PutInt(static_cast<int32_t>(mDangers.size()));
     for (PersonDanger& danger : mDangers)
     {
         if (!danger.SerializeTo(archive))
             return false;
     }
-    archive->WriteInt(mAvoidanceFlags);
-    archive->WriteInt(mFleeMode);
-    archive->WriteBool(mUseDefaultMessagePool != 0);
+    archive->PutInt(mAvoidanceFlags);
+    archive->PutInt(mFleeMode);
+    archive->PutBool(mUseDefaultMessagePool != 0);
     archive->WriteString(mMessagePool);
-    archive->WriteBool(mFoundByDog != 0);
-    archive->WriteBool(mCollapsing != 0);
+    archive->PutBool(mFoundByDog != 0);
+    archive->PutBool(mCollapsing != 0);
     archive->WriteString(mWeaponModelName);
-    archive->WriteBool(mStunned != 0);
-    archive->WriteFloat(mStunnedUntil);
-    archive->WriteBool(mClassified != 0);
-    archive->WriteInt(mCarrierPersonId);
-    archive->WriteFloat(mIdleOffset);
-    archive->WriteBool(mRescueDogMark != 0);
-    archive->WriteBool(mIdlePlaying != 0);
-    archive->WriteBool(mTreated != 0);
-    archive->WriteBool(mTreated2 != 0);
-    archive->WriteFloat(mIdleTimer);
-    archive->WriteFloat(mFleeEnergyThreshold);
-    archive->WriteInt(mUpgradeLevel);
-    archive->WriteInt(mCulpritId);
-    archive->WriteBool(mReservedFlag != 0);
-    archive->WriteInt(mJumpCount);
-    archive->WriteInt(mAirborneCount);
-    archive->WriteBool(mKeepPosition != 0);
-    archive->WriteBool(mEscapeIconSuppressed != 0);
-    archive->WriteBool(mHasMessages != 0);
-    archive->WriteInt(mFollowedPersonId);
-    archive->WriteBool(mSpecialContaminationIcon != nullptr);
+    archive->PutBool(mStunned != 0);
+    archive->PutFloat(mStunnedUntil);
+    archive->PutBool(mClassified != 0);
+    archive->PutInt(mCarrierPersonId);
+    archive->PutFloat(mIdleOffset);
+    archive->PutBool(mRescueDogMark != 0);
+    archive->PutBool(mIdlePlaying != 0);
+    archive->PutBool(mTreated != 0);
+    archive->PutBool(mTreated2 != 0);
+    archive->PutFloat(mIdleTimer);
+    archive->PutFloat(mFleeEnergyThreshold);
+    archive->PutInt(mUpgradeLevel);
+    archive->PutInt(mCulpritId);
+    archive->PutBool(mReservedFlag != 0);
+    archive->PutInt(mJumpCount);
+    archive->PutInt(mAirborneCount);
+    archive->PutBool(mKeepPosition != 0);
+    archive->PutBool(mEscapeIconSuppressed != 0);
+    archive->PutBool(mHasMessages != 0);
+    archive->PutInt(mFollowedPersonId);
+    archive->PutBool(mSpecialContaminationIcon != nullptr);
     return true;
 }
 

@@ -90,10 +90,10 @@ bool PersonRoleInfo::SerializeTo(EArchive* archive)
 {
     if (archive == nullptr)
         return false;
-    archive->WriteBool(mEscapeMode != 0);
-    archive->WriteInt(mWaitingPointId);
+    archive->PutBool(mEscapeMode != 0);
+    archive->PutInt(mWaitingPointId);
     const float lastStop[3] = {mLastStopPosition.x, mLastStopPosition.y, mLastStopPosition.z};
-    archive->WriteVector(lastStop);
+    archive->PutVector(lastStop);
     return true;
 }
 
@@ -151,15 +151,15 @@ bool PersonRoleCivilian::SerializeTo(EArchive* archive)
 {
     if (!PersonRoleInfo::SerializeTo(archive))
         return false;
-    archive->WriteInt(mBehaviour);
-    archive->WriteBool(mArrived != 0);
-    archive->WriteInt(mWaitingPointRef);
-    archive->WriteInt(mCivState);
-    archive->WriteInt(mVehicleId);
-    archive->WriteInt(mPathId);
-    archive->WriteInt(mCivState);
-    archive->WriteFloat(mElapsed);
-    archive->WriteFloat(mLimit);
+    archive->PutInt(mBehaviour);
+    archive->PutBool(mArrived != 0);
+    archive->PutInt(mWaitingPointRef);
+    archive->PutInt(mCivState);
+    archive->PutInt(mVehicleId);
+    archive->PutInt(mPathId);
+    archive->PutInt(mCivState);
+    archive->PutFloat(mElapsed);
+    archive->PutFloat(mLimit);
     return true;
 }
 
@@ -208,22 +208,22 @@ bool PersonRoleSquad::SerializeTo(EArchive* archive)
 {
     if (!PersonRoleInfo::SerializeTo(archive))
         return false;
-    archive->WriteInt(mBehaviour);
-    archive->WriteInt(mDogState);
-    archive->WriteBool(mDogGoAhead != 0);
-    archive->WriteInt(mDogTargetId);
-    archive->WriteFloat(mBarkTimer);
-    archive->WriteMatrix3x3(mDogDirection.m);
-    archive->WriteInt(mBarkSound);
-    archive->WriteBool(mAutoExtinguish != 0);
+    archive->PutInt(mBehaviour);
+    archive->PutInt(mDogState);
+    archive->PutBool(mDogGoAhead != 0);
+    archive->PutInt(mDogTargetId);
+    archive->PutFloat(mBarkTimer);
+    archive->PutMatrix3x3(mDogDirection.m);
+    archive->PutInt(mBarkSound);
+    archive->PutBool(mAutoExtinguish != 0);
     const float jetTarget[3] = {mJetTarget.x, mJetTarget.y, mJetTarget.z};
-    archive->WriteVector(jetTarget);
-    archive->WriteFloat(mJetTimer);
-    archive->WriteInt(mJetTargetId);
-    archive->WriteBool(mJetActive != 0);
-    archive->WriteBool(mExtinguisherActive != 0);
-    archive->WriteBool(mHandItemsActive != 0);
-    archive->WriteFloat(mSquadParam);
+    archive->PutVector(jetTarget);
+    archive->PutFloat(mJetTimer);
+    archive->PutInt(mJetTargetId);
+    archive->PutBool(mJetActive != 0);
+    archive->PutBool(mExtinguisherActive != 0);
+    archive->PutBool(mHandItemsActive != 0);
+    archive->PutFloat(mSquadParam);
     return true;
 }
 
@@ -247,7 +247,7 @@ bool PersonRoleSquad::SerializeFrom(EArchive* archive)
     float squadParam = 0.0f;
     if (!ReadBaseSave(archive, base) || !ReadInt(archive, behaviour) || !ReadInt(archive, dogState) ||
         !ReadBool(archive, dogGoAhead) || !ReadInt(archive, dogTarget) || !ReadFloat(archive, barkTimer) ||
-        !ArchiveComplete(archive->ReadMatrix3x3(dogDirection), 36) || !ReadInt(archive, barkSound) ||
+        !ArchiveComplete(archive->TakeMatrix3x3(dogDirection), 36) || !ReadInt(archive, barkSound) ||
         !ReadBool(archive, autoExtinguish) || !ReadVector(archive, jetTarget) ||
         !ReadFloat(archive, jetTimer) || !ReadInt(archive, jetTargetId) || !ReadBool(archive, jetActive) ||
         !ReadBool(archive, extinguisherActive) || !ReadBool(archive, handItemsActive) ||
@@ -288,21 +288,21 @@ bool PersonRoleGangster::SerializeTo(EArchive* archive)
 {
     if (!PersonRoleInfo::SerializeTo(archive))
         return false;
-    archive->WriteFloat(mWarnRange);
-    archive->WriteFloat(mAttackRange);
-    archive->WriteFloat(mParamA);
-    archive->WriteFloat(mParamB);
-    archive->WriteInt(mParamC);
-    archive->WriteFloat(mViewAngle);
-    archive->WriteInt(mBehaviour);
-    archive->WriteBool(mAlerted != 0);
-    archive->WriteBool(mWarned != 0);
-    archive->WriteFloat(mThrowValue);
-    archive->WriteFloat(mShotTimer);
-    archive->WriteBool(mAttackNegotiators != 0);
-    archive->WriteFloat(mFearRadius);
-    archive->WriteInt(mPreferredTargetId);
-    archive->WriteBool(mSpreadsFear != 0);
+    archive->PutFloat(mWarnRange);
+    archive->PutFloat(mAttackRange);
+    archive->PutFloat(mParamA);
+    archive->PutFloat(mParamB);
+    archive->PutInt(mParamC);
+    archive->PutFloat(mViewAngle);
+    archive->PutInt(mBehaviour);
+    archive->PutBool(mAlerted != 0);
+    archive->PutBool(mWarned != 0);
+    archive->PutFloat(mThrowValue);
+    archive->PutFloat(mShotTimer);
+    archive->PutBool(mAttackNegotiators != 0);
+    archive->PutFloat(mFearRadius);
+    archive->PutInt(mPreferredTargetId);
+    archive->PutBool(mSpreadsFear != 0);
     return true;
 }
 
@@ -394,12 +394,12 @@ bool PersonRoleAnimal::SerializeTo(EArchive* archive)
 {
     if (!PersonRoleInfo::SerializeTo(archive))
         return false;
-    archive->WriteInt(mMoving);
-    archive->WriteInt(mBehaviour);
-    archive->WriteFloat(mSoundTimer);
-    archive->WriteInt(mTargetId);
+    archive->PutInt(mMoving);
+    archive->PutInt(mBehaviour);
+    archive->PutFloat(mSoundTimer);
+    archive->PutInt(mTargetId);
     const float target[3] = {mTargetPosition.x, mTargetPosition.y, mTargetPosition.z};
-    archive->WriteVector(target);
+    archive->PutVector(target);
     return true;
 }
 

@@ -34,14 +34,14 @@ bool ECollisionObject::SerializeTo(EArchive* archive)
 {
     if (archive == nullptr)
         return false;
-    archive->WriteInt(mId);
-    archive->WriteInt(mKind);
-    archive->WriteInt(OwnerId(mOwner));
+    archive->PutInt(mId);
+    archive->PutInt(mKind);
+    archive->PutInt(OwnerId(mOwner));
     if (!mFootprint.SerializeTo(archive))
         return false;
     for (float value : mSpeedValues)
-        archive->WriteFloat(value);
-    archive->WriteBool(mIgnoreOwner);
+        archive->PutFloat(value);
+    archive->PutBool(mIgnoreOwner);
     archive->WriteLong(static_cast<int32_t>(mStamp));
     return true;
 }
@@ -102,7 +102,7 @@ bool ECollisionVObject::SerializeTo(EArchive* archive)
         return false;
     saverecord::WriteVector(archive, mMin);
     saverecord::WriteVector(archive, mMax);
-    archive->WriteBool(mConcave);
+    archive->PutBool(mConcave);
     return true;
 }
 
@@ -133,10 +133,10 @@ bool ECollisionBox::SerializeTo(EArchive* archive)
     if (!ECollisionObject::SerializeTo(archive) || !mBox.SerializeTo(archive))
         return false;
     saverecord::WriteVector(archive, mLocalOffset);
-    archive->WriteMatrix3x3(mLocalRotation.m);
-    archive->WriteBool(mFootprintDirty);
-    archive->WriteBool(mFixedRotation);
-    archive->WriteInt(mVirtualTestMode);
+    archive->PutMatrix3x3(mLocalRotation.m);
+    archive->PutBool(mFootprintDirty);
+    archive->PutBool(mFixedRotation);
+    archive->PutInt(mVirtualTestMode);
     return true;
 }
 

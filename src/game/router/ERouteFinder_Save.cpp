@@ -52,15 +52,15 @@ std::unique_ptr<ERouterSearch> NewLocalSearch(ERouterEnvironment& environment)
 bool ERouteFinder::SerializeTo(EArchive* archive)
 {
     // the environment keeps nothing in a save game
-    archive->WriteInt(mFormationCount);
-    archive->WriteInt(mSearches.GetCount());
+    archive->PutInt(mFormationCount);
+    archive->PutInt(mSearches.GetCount());
     bool written = true;
     SearchMap::ScopedIterationLock lock(mSearches);
     for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
     {
         const SearchEntry& entry = node->mValue;
-        archive->WriteInt(entry.object != nullptr ? entry.object->GetId() : -1);
-        archive->WriteInt(entry.search->GetKind());
+        archive->PutInt(entry.object != nullptr ? entry.object->GetId() : -1);
+        archive->PutInt(entry.search->GetKind());
         written = entry.search->SerializeTo(archive) && written;
     }
     return written;

@@ -125,7 +125,7 @@ bool ERouterCurve::SerializeTo(EArchive* archive) const
 {
     if (archive == nullptr)
         return false;
-    archive->WriteChar(static_cast<char>(mDegree));
+    archive->PutChar(static_cast<char>(mDegree));
     for (int32_t i = 0; i <= mDegree && i <= kMaxDegree; ++i)
     {
         const float position[3] = {mPoints[i].x, mPoints[i].y, mPoints[i].z};
@@ -149,7 +149,7 @@ bool ERouterCurve::ReadRecord(EArchive* archive, int32_t& degree, kit::Vector (&
     if (archive == nullptr)
         return false;
     char stored = 0;
-    if (archive->ReadChar(&stored) <= 0)
+    if (archive->TakeChar(&stored) <= 0)
         return false;
     const int8_t signedDegree = static_cast<int8_t>(stored);
     if (signedDegree > kMaxDegree)

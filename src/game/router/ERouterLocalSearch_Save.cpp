@@ -54,7 +54,7 @@ constexpr int32_t kPrismKind = 3;
 
 void WriteByte(EArchive* archive, uint8_t value)
 {
-    archive->WriteUChar(value);
+    archive->PutUChar(value);
 }
 
 void ReadByte(saverecord::Reader& in, uint8_t& value)
@@ -62,7 +62,7 @@ void ReadByte(saverecord::Reader& in, uint8_t& value)
     if (!in.Ok())
         return;
     uint8_t read = 0;
-    const int32_t result = in.Archive()->ReadUChar(&read);
+    const int32_t result = in.Archive()->TakeUChar(&read);
     if (result != 1 && result != 8)
     {
         in.Fail();
@@ -74,7 +74,7 @@ void ReadByte(saverecord::Reader& in, uint8_t& value)
 void WritePlacement(EArchive* archive, const ERouterLocalSearch::Placement& placement)
 {
     saverecord::WriteVector(archive, placement.mPosition);
-    archive->WriteFloat(placement.mHeading);
+    archive->PutFloat(placement.mHeading);
     WriteByte(archive, placement.mDirection);
 }
 
@@ -101,10 +101,10 @@ int32_t StoredVolumeId(int32_t id)
 
 void WriteKey(EArchive* archive, const ERouterLocalSearch::NodeKey& key)
 {
-    archive->WriteInt(StoredVolumeId(key.mVolumeId));
-    archive->WriteInt(key.mCorner);
-    archive->WriteBool(key.mSide != 0);
-    archive->WriteInt(key.mObjectId);
+    archive->PutInt(StoredVolumeId(key.mVolumeId));
+    archive->PutInt(key.mCorner);
+    archive->PutBool(key.mSide != 0);
+    archive->PutInt(key.mObjectId);
 }
 
 // Nodes made while reading: back to the free list unless the search takes
@@ -270,7 +270,7 @@ void ERouterLocalSearch::OpenList::PushRead(const SearchItem& item, const CurveR
 
 bool ERouterLocalSearch::OpenList::SerializeTo(EArchive* archive) const
 {
-    archive->WriteInt(static_cast<int32_t>(mHeap.size()));
+    archive->PutInt(static_cast<int32_t>(mHeap.size()));
     // a curve's record (ERouterCurve::SerializeTo): the degree, then the
     // control points 0 to the degree as coarse positions
     static const ERouterCurve kNoCurve;
@@ -280,7 +280,7 @@ bool ERouterLocalSearch::OpenList::SerializeTo(EArchive* archive) const
             return kNoCurve.SerializeTo(archive);
         if (form == kCurveWhole)
             return mCurves[static_cast<size_t>(index)].SerializeTo(archive);
-        archive->WriteChar(static_cast<char>(form));
+        archive->PutChar(static_cast<char>(form));
         for (int32_t i = 0; i <= form; ++i)
         {
             const Point& point = mPoints[static_cast<size_t>(index + i)];
@@ -293,15 +293,15 @@ bool ERouterLocalSearch::OpenList::SerializeTo(EArchive* archive) const
     for (const Entry& entry : mHeap)
     {
         const Slot& slot = mSlots[static_cast<size_t>(entry.mSlot)];
-        archive->WriteInt(slot.mType);
+        archive->PutInt(slot.mType);
         WritePlacement(archive, slot.mStartPlacement);
-        archive->WriteInt(slot.mParentMove);
-        archive->WriteInt(slot.mStart);
-        archive->WriteInt(slot.mTarget);
-        archive->WriteInt(slot.mDepth);
-        archive->WriteFloat(slot.mCostBefore);
-        archive->WriteFloat(slot.mCost);
-        archive->WriteFloat(slot.mPriority);
+        archive->PutInt(slot.mParentMove);
+        archive->PutInt(slot.mStart);
+        archive->PutInt(slot.mTarget);
+        archive->PutInt(slot.mDepth);
+        archive->PutFloat(slot.mCostBefore);
+        archive->PutFloat(slot.mCost);
+        archive->PutFloat(slot.mPriority);
         WriteByte(archive, slot.mDirection);
         written = writeCurve(slot.mCurve1, slot.mForm1) && written;
         written = writeCurve(slot.mCurve2, slot.mForm2) && written;
@@ -315,80 +315,80 @@ bool ERouterLocalSearch::SerializeTo(EArchive* archive)
         return false;
     if (mStatus != kStatusComputing)
         return true;
-    archive->WriteInt(mIterations);
-    archive->WriteInt(mMaxOpen);
-    archive->WriteInt(mMaxNodes);
+    archive->PutInt(mIterations);
+    archive->PutInt(mMaxOpen);
+    archive->PutInt(mMaxNodes);
 
-    archive->WriteInt(static_cast<int32_t>(mNodes.size()));
+    archive->PutInt(static_cast<int32_t>(mNodes.size()));
     for (const auto& [id, node] : mNodes)
     {
-        archive->WriteInt(id);
-        archive->WriteInt(static_cast<int32_t>(node->mNeighbours.size()));
+        archive->PutInt(id);
+        archive->PutInt(static_cast<int32_t>(node->mNeighbours.size()));
         for (int32_t neighbour : node->mNeighbours)
-            archive->WriteInt(neighbour);
-        archive->WriteInt(StoredVolumeId(node->mVolumeId));
-        archive->WriteBool(node->mSide != 0);
-        archive->WriteInt(node->mCorner);
-        archive->WriteInt(node->mChain);
+            archive->PutInt(neighbour);
+        archive->PutInt(StoredVolumeId(node->mVolumeId));
+        archive->PutBool(node->mSide != 0);
+        archive->PutInt(node->mCorner);
+        archive->PutInt(node->mChain);
         saverecord::WriteVector(archive, node->mPosition);
-        archive->WriteFloat(node->mHeading);
-        archive->WriteBool(node->mHasHeading != 0);
-        archive->WriteInt(node->mObjectId);
+        archive->PutFloat(node->mHeading);
+        archive->PutBool(node->mHasHeading != 0);
+        archive->PutInt(node->mObjectId);
     }
-    archive->WriteInt(mStartNode != nullptr ? mStartNode->mId : 0);
+    archive->PutInt(mStartNode != nullptr ? mStartNode->mId : 0);
 
     bool written = mOpen.SerializeTo(archive);
 
-    archive->WriteInt(static_cast<int32_t>(mCornerNodes.size()));
+    archive->PutInt(static_cast<int32_t>(mCornerNodes.size()));
     for (const auto& [key, nodeId] : mCornerNodes)
     {
         WriteKey(archive, key);
-        archive->WriteInt(nodeId);
+        archive->PutInt(nodeId);
     }
 
     WritePlacement(archive, mStartPlacement);
 
-    archive->WriteInt(static_cast<int32_t>(mMoves.size()));
+    archive->PutInt(static_cast<int32_t>(mMoves.size()));
     for (const auto& [id, move] : mMoves)
     {
-        archive->WriteInt(id);
+        archive->PutInt(id);
         WriteByte(archive, static_cast<uint8_t>(move.mDirection));
         written = move.mCurve.SerializeTo(archive) && written;
         WritePlacement(archive, move.mStart);
         WritePlacement(archive, move.mEnd);
     }
 
-    archive->WriteInt(static_cast<int32_t>(mParents.size()));
+    archive->PutInt(static_cast<int32_t>(mParents.size()));
     for (const auto& [id, parent] : mParents)
     {
-        archive->WriteInt(id);
-        archive->WriteInt(parent);
+        archive->PutInt(id);
+        archive->PutInt(parent);
     }
 
-    archive->WriteInt(static_cast<int32_t>(mReached.size()));
+    archive->PutInt(static_cast<int32_t>(mReached.size()));
     for (const NodeKey& key : mReached)
         WriteKey(archive, key);
 
-    archive->WriteFloat(mClearance);
-    archive->WriteFloat(mCornerReach);
-    archive->WriteInt(mBestMoveId);
-    archive->WriteFloat(mBestDistance);
-    archive->WriteInt(mBestDepth);
-    archive->WriteBool(mMayReverse != 0);
-    archive->WriteBool(mMayTurnOnSpot != 0);
-    archive->WriteBool(mMayCurve != 0);
-    archive->WriteBool(mTryAlternatives != 0);
-    archive->WriteFloat(mManoeuvreLength);
-    archive->WriteFloat(mRadius2D);
-    archive->WriteFloat(mRadius3D);
+    archive->PutFloat(mClearance);
+    archive->PutFloat(mCornerReach);
+    archive->PutInt(mBestMoveId);
+    archive->PutFloat(mBestDistance);
+    archive->PutInt(mBestDepth);
+    archive->PutBool(mMayReverse != 0);
+    archive->PutBool(mMayTurnOnSpot != 0);
+    archive->PutBool(mMayCurve != 0);
+    archive->PutBool(mTryAlternatives != 0);
+    archive->PutFloat(mManoeuvreLength);
+    archive->PutFloat(mRadius2D);
+    archive->PutFloat(mRadius3D);
     // a stale outline of the search's own box is rebuilt before it is
     // written, as any reader of the outline would: the box's reader
     // rebuilds a stale one at once, and the record holds what the load
     // makes of it (the search itself reads only the box, never its outline)
     mCollisionBox.GetFootprint();
     written = mCollisionBox.SerializeTo(archive) && written;
-    archive->WriteInt(mWaterVolumeId);
-    archive->WriteFloat(mStepLength);
+    archive->PutInt(mWaterVolumeId);
+    archive->PutFloat(mStepLength);
     return written;
 }
 

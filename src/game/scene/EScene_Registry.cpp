@@ -456,6 +456,11 @@ void EScene::Clear()
         router->Clear();
     if (mIconRenderer)
         mIconRenderer->Clear();
+    // Every actor leaves: the update table and the fire list are emptied at
+    // once instead of being searched for each actor as it goes (no frame
+    // walks them while the scene is cleared).
+    mUpdateTable.Clear();
+    mFireList.Clear();
     while (ActorMap::Node* first = mActors.First())
     {
         EActor* actor = first->mValue;

@@ -40,13 +40,13 @@ BLString ActiveModName()
 bool WriteVector(EArchive* archive, const kit::Vector& value)
 {
     const float xyz[3] = {value.x, value.y, value.z};
-    return archive->WriteVector(xyz) > 0;
+    return archive->PutVector(xyz) > 0;
 }
 
 bool ReadVector(EArchive* archive, kit::Vector& value)
 {
     float xyz[3] = {0.0f, 0.0f, 0.0f};
-    if (archive->ReadVector(xyz) != 12)
+    if (archive->TakeVector(xyz) != 12)
         return false;
     value = kit::Vector(xyz[0], xyz[1], xyz[2], 1.0f);
     return true;
@@ -109,9 +109,9 @@ using savebody::WriteVector;
 // Count, then the numbers.
 bool WriteIntList(EArchive* archive, const BLList<int32_t>& list)
 {
-    bool ok = archive->WriteCount(static_cast<uint32_t>(list.GetCount())) > 0;
+    bool ok = archive->PutCount(static_cast<uint32_t>(list.GetCount())) > 0;
     for (int32_t value : list)
-        ok = ok && archive->WriteInt(value) > 0;
+        ok = ok && archive->PutInt(value) > 0;
     return ok;
 }
 
@@ -165,17 +165,16 @@ bool EScene::SerializeTo(EArchive* archive)
     }
 
     archive->SetVersion(kSaveBodyVersion);
-    bool ok =
-        archive->WriteCount(kSaveBodyVersion) > 0 && archive->WriteString(savebody::ActiveModName()) > 0;
+    bool ok = archive->PutCount(kSaveBodyVersion) > 0 && archive->WriteString(savebody::ActiveModName()) > 0;
     if (!ok || game == nullptr || !game->SerializeClockTo(archive))
         return false;
 
-    ok = archive->WriteInt(mNextActorId) > 0;
+    ok = archive->PutInt(mNextActorId) > 0;
     const std::vector<BLWString> prototypes = savebody::CollectPrototypesInUse(mGenericObjects);
-    ok = ok && archive->WriteInt(static_cast<int32_t>(prototypes.size())) > 0;
+    ok = ok && archive->PutInt(static_cast<int32_t>(prototypes.size())) > 0;
     for (const BLWString& name : prototypes)
         ok = ok && archive->WriteString(name) > 0;
-    ok = ok && archive->WriteInt(mTerrainHeight) > 0 && archive->WriteInt(mTerrainWidth) > 0;
+    ok = ok && archive->PutInt(mTerrainHeight) > 0 && archive->PutInt(mTerrainWidth) > 0;
     std::vector<uint8_t> heights(mHeights.size() * 2);
     for (size_t i = 0; i < mHeights.size(); ++i)
     {
@@ -185,55 +184,55 @@ bool EScene::SerializeTo(EArchive* archive)
     ok = ok && archive->WriteBlock(heights.data(), static_cast<int32_t>(heights.size())) > 0;
 
     // the directory
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mActors.GetCount())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mActors.GetCount())) > 0;
     for (ActorMap::Node* node = mActors.First(); ok && node != nullptr; node = mActors.Next(node))
     {
         EActor* actor = node->mValue;
         ConsolePrintf("EScene::SerializeTo()  index = %d, ID = %d, name = %S, type = %d", node->mKey,
                       actor->GetId(), actor->GetName().GetText(), actor->GetType());
-        ok = archive->WriteInt(actor->GetId()) > 0 && archive->WriteInt(actor->GetType()) > 0;
+        ok = archive->PutInt(actor->GetId()) > 0 && archive->PutInt(actor->GetType()) > 0;
         if (const EGenericObject* object = EActor::AsGenericObject(actor))
-            ok = ok && archive->WriteBool(object->IsStatic()) > 0;
+            ok = ok && archive->PutBool(object->IsStatic()) > 0;
     }
     if (!ok || !SerializeFireHosesTo(archive))
         return false;
     for (ActorMap::Node* node = mActors.First(); node != nullptr; node = mActors.Next(node))
     {
-        if (archive->WriteInt(node->mValue->GetId()) <= 0 || !node->mValue->SerializeTo(archive))
+        if (archive->PutInt(node->mValue->GetId()) <= 0 || !node->mValue->SerializeTo(archive))
             return false;
     }
 
     // selections
     for (const Selection& selection : mSelections)
     {
-        ok = ok && archive->WriteCount(static_cast<uint32_t>(selection.size())) > 0;
+        ok = ok && archive->PutCount(static_cast<uint32_t>(selection.size())) > 0;
         for (const EGenericObject* object : selection)
-            ok = ok && archive->WriteInt(object->GetId()) > 0;
+            ok = ok && archive->PutInt(object->GetId()) > 0;
     }
     // traffic light groups
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mTrafficLightGroups.GetCount())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mTrafficLightGroups.GetCount())) > 0;
     for (TrafficLightGroupMap::Node* node = mTrafficLightGroups.First(); ok && node != nullptr;
          node = mTrafficLightGroups.Next(node))
     {
         const TrafficLightGroup& group = node->mValue;
-        ok = archive->WriteInt(node->mKey) > 0 && archive->WriteInt(group.mCurrentLight) > 0 &&
-             archive->WriteCount(static_cast<uint32_t>(group.mLights.GetCount())) > 0;
+        ok = archive->PutInt(node->mKey) > 0 && archive->PutInt(group.mCurrentLight) > 0 &&
+             archive->PutCount(static_cast<uint32_t>(group.mLights.GetCount())) > 0;
         for (auto* light = group.mLights.First(); ok && light != nullptr; light = group.mLights.Next(light))
-            ok = archive->WriteInt(light->mKey) > 0 && archive->WriteInt(light->mValue->GetId()) > 0;
+            ok = archive->PutInt(light->mKey) > 0 && archive->PutInt(light->mValue->GetId()) > 0;
     }
     // camera locations and the running flight
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mCameraLocations.GetCount())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mCameraLocations.GetCount())) > 0;
     for (auto* node = mCameraLocations.First(); ok && node != nullptr; node = mCameraLocations.Next(node))
     {
         ok = archive->WriteString(node->mKey) > 0 && WriteVector(archive, node->mValue->mPosition) &&
              WriteVector(archive, node->mValue->mRotation);
     }
     ok = ok && WriteVector(archive, mFlightStartPosition) && WriteVector(archive, mFlightStartRotation) &&
-         archive->WriteFloat(mFlightElapsed) > 0;
+         archive->PutFloat(mFlightElapsed) > 0;
     ok = ok && archive->WriteString(mTerrainFile) > 0;
     if (!ok || !mMapBoundary.SerializeTo(archive) || !mMapInnerBoundary.SerializeTo(archive))
         return false;
-    if (archive->WriteCount(static_cast<uint32_t>(mEntryExitPoints.GetCount())) <= 0)
+    if (archive->PutCount(static_cast<uint32_t>(mEntryExitPoints.GetCount())) <= 0)
         return false;
     for (EntryExitPoint* point : mEntryExitPoints)
     {
@@ -242,51 +241,50 @@ bool EScene::SerializeTo(EArchive* archive)
     }
     if (mCamera == nullptr || !mCamera->SerializeTo(archive))
         return false;
-    ok = archive->WriteBool(mBoundsEnabled) > 0 && WriteVector(archive, mCameraStartPosition) &&
+    ok = archive->PutBool(mBoundsEnabled) > 0 && WriteVector(archive, mCameraStartPosition) &&
          WriteVector(archive, mCameraStartRotation);
 
     // weather
     const BodyWeatherValues weather = GetBodyWeather();
     for (float value : {weather.rain, weather.hail, weather.meteor, weather.snow})
-        ok = ok && archive->WriteFloat(value) > 0;
-    ok = ok && archive->WriteBool(weather.fogMode) > 0 && archive->WriteFloat(weather.fogStart) > 0 &&
-         archive->WriteFloat(weather.fogRange) > 0;
+        ok = ok && archive->PutFloat(value) > 0;
+    ok = ok && archive->PutBool(weather.fogMode) > 0 && archive->PutFloat(weather.fogStart) > 0 &&
+         archive->PutFloat(weather.fogRange) > 0;
     for (uint8_t component : weather.fogColor)
-        ok = ok && archive->WriteUChar(component) > 0;
-    ok =
-        ok && archive->WriteFloat(weather.windStrength) > 0 && archive->WriteFloat(weather.windDirection) > 0;
+        ok = ok && archive->PutUChar(component) > 0;
+    ok = ok && archive->PutFloat(weather.windStrength) > 0 && archive->PutFloat(weather.windDirection) > 0;
     if (!ok || !mStorm->SerializeTo(archive) || !mFlash->SerializeTo(archive))
         return false;
     for (int32_t value : {mTimeOfDay.hours, mTimeOfDay.minutes, mTimeOfDay.seconds, mTimeSpeed})
-        ok = ok && archive->WriteInt(value) > 0;
+        ok = ok && archive->PutInt(value) > 0;
     if (!ok || !parts.sun.write(archive))
         return false;
-    ok = archive->WriteFloat(mSunIntensity) > 0 && archive->WriteBool(mBloomActive) > 0;
+    ok = archive->PutFloat(mSunIntensity) > 0 && archive->PutBool(mBloomActive) > 0;
     for (float value : {mGlowBias, mGlowExponent, mGlowScale, mGlowBlurOffset, mToneSaturation, mToneContrast,
                         mToneBrightness})
-        ok = ok && archive->WriteFloat(value) > 0;
-    ok = ok && archive->WriteBool(false) > 0 && archive->WriteBool(false) > 0;
+        ok = ok && archive->PutFloat(value) > 0;
+    ok = ok && archive->PutBool(false) > 0 && archive->PutBool(false) > 0;
 
     // spots
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mTrackPrints.size())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mTrackPrints.size())) > 0;
     for (const auto& print : mTrackPrints)
         ok = ok && print->SerializeTo(archive);
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mBloodSpots.size())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mBloodSpots.size())) > 0;
     for (const auto& spot : mBloodSpots)
         ok = ok && spot->SerializeTo(archive);
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mBurnedSpots.size())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mBurnedSpots.size())) > 0;
     for (const auto& spot : mBurnedSpots)
         ok = ok && spot->SerializeTo(archive);
     ok = ok && archive->WriteString(mAmbientGradient) > 0 && archive->WriteString(mSunGradient) > 0;
 
     // message pools
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mMessagePools.GetCount())) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mMessagePools.GetCount())) > 0;
     for (MessagePoolMap::Node* node = mMessagePools.First(); ok && node != nullptr;
          node = mMessagePools.Next(node))
     {
         const MessagePool* pool = node->mValue;
         ok = archive->WriteString(node->mKey) > 0 &&
-             archive->WriteCount(static_cast<uint32_t>(pool->mMessages.GetCount())) > 0;
+             archive->PutCount(static_cast<uint32_t>(pool->mMessages.GetCount())) > 0;
         for (const BLWString& message : pool->mMessages)
             ok = ok && archive->WriteString(message) > 0;
     }
@@ -295,47 +293,47 @@ bool EScene::SerializeTo(EArchive* archive)
     // waypoints, base and target, scoring
     for (const std::vector<MapPoint>& list : mWaypointLists)
     {
-        ok = ok && archive->WriteCount(static_cast<uint32_t>(list.size())) > 0;
+        ok = ok && archive->PutCount(static_cast<uint32_t>(list.size())) > 0;
         for (const MapPoint& point : list)
-            ok = ok && archive->WriteFloat(point.x) > 0 && archive->WriteFloat(point.y) > 0;
+            ok = ok && archive->PutFloat(point.x) > 0 && archive->PutFloat(point.y) > 0;
     }
     for (float value : {mBasePosition.x, mBasePosition.y, mTargetPosition.x, mTargetPosition.y})
-        ok = ok && archive->WriteFloat(value) > 0;
+        ok = ok && archive->PutFloat(value) > 0;
     ok = ok && archive->WriteString(mTargetName) > 0;
     for (int32_t index : savebody::kScoringOrder)
-        ok = ok && archive->WriteInt(mScoring[index]) > 0;
+        ok = ok && archive->PutInt(mScoring[index]) > 0;
     if (!ok || !mGrid.SerializeTo(archive))
         return false;
-    ok = WriteVector(archive, mCurrentDirection) && archive->WriteFloat(mFactorAgainst) > 0 &&
-         archive->WriteFloat(mFactorAlong) > 0;
+    ok = WriteVector(archive, mCurrentDirection) && archive->PutFloat(mFactorAgainst) > 0 &&
+         archive->PutFloat(mFactorAlong) > 0;
     if (!ok || !game->SerializeTo(archive) || !parts.router.write(archive))
         return false;
 
     // music, ambient emitters, radar
     const BLString soundtrack = parts.getSoundtrack ? parts.getSoundtrack() : BLString("");
-    ok = archive->WriteString(soundtrack) > 0 && archive->WriteFloat(k7_musiclevel.GetFloat()) > 0;
+    ok = archive->WriteString(soundtrack) > 0 && archive->PutFloat(k7_musiclevel.GetFloat()) > 0;
     if (!ok || !parts.ambientEmitters.write(archive) || !parts.radar.write(archive))
         return false;
 
-    ok = archive->WriteBool(false) > 0 && archive->WriteInt(0) > 0;
+    ok = archive->PutBool(false) > 0 && archive->PutInt(0) > 0;
     for (int32_t i = 0; i < 4; ++i)
-        ok = ok && archive->WriteFloat(0.0f) > 0;
+        ok = ok && archive->PutFloat(0.0f) > 0;
     for (const BLList<int32_t>& group : mUnitGroups)
         ok = ok && WriteIntList(archive, group);
-    ok = ok && archive->WriteInt(mNextVehicleSlot) > 0;
+    ok = ok && archive->PutInt(mNextVehicleSlot) > 0;
     for (const BLList<int32_t>& list : mFreeVehicleSlots)
         ok = ok && WriteIntList(archive, list);
 
     // the voice grid and its locations
-    ok = ok && WriteVector(archive, mVoiceGridOrigin) && archive->WriteFloat(mVoiceGridCellSize) > 0 &&
-         archive->WriteInt(mVoiceGridColumns) > 0 && archive->WriteInt(mVoiceGridRows) > 0;
-    ok = ok && archive->WriteCount(static_cast<uint32_t>(mVoiceLocations.GetCount())) > 0;
+    ok = ok && WriteVector(archive, mVoiceGridOrigin) && archive->PutFloat(mVoiceGridCellSize) > 0 &&
+         archive->PutInt(mVoiceGridColumns) > 0 && archive->PutInt(mVoiceGridRows) > 0;
+    ok = ok && archive->PutCount(static_cast<uint32_t>(mVoiceLocations.GetCount())) > 0;
     for (VoiceLocationMap::Node* node = mVoiceLocations.First(); ok && node != nullptr;
          node = mVoiceLocations.Next(node))
     {
         const VoiceLocation* location = node->mValue;
         ok = archive->WriteString(location->mName) > 0 && WriteVector(archive, location->mPosition) &&
-             archive->WriteInt(location->mValue) > 0;
+             archive->PutInt(location->mValue) > 0;
     }
-    return ok && archive->WriteBool(mMapFlag != 0) > 0;
+    return ok && archive->PutBool(mMapFlag != 0) > 0;
 }

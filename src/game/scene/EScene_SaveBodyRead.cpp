@@ -75,22 +75,22 @@ float Clamp(float value, float low, float high)
 // A value that arrived only in part counts as missing.
 bool ReadInt(EArchive* archive, int32_t& value)
 {
-    return archive->ReadInt(&value) == 4;
+    return archive->TakeInt(&value) == 4;
 }
 
 bool ReadFloat(EArchive* archive, float& value)
 {
-    return archive->ReadFloat(&value) == 4;
+    return archive->TakeFloat(&value) == 4;
 }
 
 bool ReadBool(EArchive* archive, bool& value)
 {
-    return archive->ReadBool(&value) == 1;
+    return archive->TakeBool(&value) == 1;
 }
 
 bool ReadCount(EArchive* archive, uint32_t& value)
 {
-    return archive->ReadCount(&value) == 4;
+    return archive->TakeCount(&value) == 4;
 }
 
 // Count, then the numbers appended to the list.
@@ -461,7 +461,7 @@ bool EScene::ReadSaveBodyEnvironment(EArchive* archive)
         return CutShort();
     for (uint8_t& component : weather.fogColor)
     {
-        if (archive->ReadUChar(&component) != 1)
+        if (archive->TakeUChar(&component) != 1)
             return CutShort();
     }
     if (!ReadFloat(archive, weather.windStrength) || !ReadFloat(archive, weather.windDirection))

@@ -76,9 +76,16 @@ ETerrainTable::~ETerrainTable()
 
 void ETerrainTable::Clear()
 {
+    Forget();
     for (TypeMap::Node* node = mTypes.First(); node != nullptr; node = mTypes.Next(node))
         delete node->mValue;
     mTypes.Clear();
+}
+
+void ETerrainTable::Forget()
+{
+    for (Remembered& entry : mRemembered)
+        entry = Remembered();
 }
 
 bool ETerrainTable::Load(const char* path)
@@ -100,6 +107,7 @@ bool ETerrainTable::Load(const char* path)
         if (mTypes.Find(type->mName) != nullptr || mTypes.Insert(type->mName, type) == nullptr)
             delete type;
     }
+    Forget();
     return true;
 }
 
@@ -107,5 +115,16 @@ ETerrainType* ETerrainTable::GetTerrainType(const char* name) const
 {
     if (name == nullptr || name[0] == '\0')
         return nullptr;
-    return mTypes.FindValue(BLString(name));
+    // the same spelling finds the same type
+    uint32_t hash = 2166136261u;
+    for (const char* c = name; *c != '\0'; ++c)
+        hash = (hash ^ static_cast<uint8_t>(*c)) * 16777619u;
+    Remembered& entry = mRemembered[hash % kRemembered];
+    if (entry.used && entry.name == name)
+        return entry.type;
+    ETerrainType* type = mTypes.FindValue(BLString(name));
+    entry.name = name;
+    entry.type = type;
+    entry.used = true;
+    return type;
 }

@@ -98,6 +98,18 @@ public:
     const TypeMap& GetTypes() const { return mTypes; }
 
 private:
+    // The names asked for last and what they found: objects and streets ask
+    // for a few names over and over. Forgotten whenever the table changes.
+    struct Remembered
+    {
+        std::string name;
+        ETerrainType* type = nullptr;
+        bool used = false;
+    };
+    static constexpr size_t kRemembered = 16;
+    void Forget();
+
     std::string mPath;
     TypeMap mTypes;
+    mutable Remembered mRemembered[kRemembered];
 };

@@ -19,36 +19,36 @@ bool PrototypeLight::SerializeTo(EArchive* archive) const
 {
     if (archive == nullptr)
         return false;
-    archive->WriteInt(mId);
-    archive->WriteBool(mRadiate);
-    archive->WriteBool(mCorona);
-    archive->WriteBool(mBillboard);
-    archive->WriteFloat(mFlashFrequency);
-    archive->WriteFloat(mFlashOffset);
-    archive->WriteFloat(mCoronaSize);
-    archive->WriteCount(mColor);
+    archive->PutInt(mId);
+    archive->PutBool(mRadiate);
+    archive->PutBool(mCorona);
+    archive->PutBool(mBillboard);
+    archive->PutFloat(mFlashFrequency);
+    archive->PutFloat(mFlashOffset);
+    archive->PutFloat(mCoronaSize);
+    archive->PutCount(mColor);
     WriteVector(archive, mOffset);
     for (const kit::Vector& point : mPoints)
         WriteVector(archive, point);
     archive->WriteString(mLightMap);
     archive->WriteString(mCoronaTexture);
-    archive->WriteBool(mCapIntensity);
-    archive->WriteFloat(mIntensityLimit);
-    archive->WriteInt(mLightType);
-    archive->WriteInt(mLightVisibility);
-    archive->WriteBool(mPolygon);
-    archive->WriteCount(static_cast<uint32_t>(mLitPolygons.size()));
+    archive->PutBool(mCapIntensity);
+    archive->PutFloat(mIntensityLimit);
+    archive->PutInt(mLightType);
+    archive->PutInt(mLightVisibility);
+    archive->PutBool(mPolygon);
+    archive->PutCount(static_cast<uint32_t>(mLitPolygons.size()));
     for (const auto& polygon : mLitPolygons)
     {
-        archive->WriteCount(static_cast<uint32_t>(polygon->mPoints.size()));
+        archive->PutCount(static_cast<uint32_t>(polygon->mPoints.size()));
         for (const kit::Vector& point : polygon->mPoints)
             WriteVector(archive, point);
-        archive->WriteCount(polygon->mColor);
-        archive->WriteBool(polygon->mTextured);
+        archive->PutCount(polygon->mColor);
+        archive->PutBool(polygon->mTextured);
         archive->WriteString(polygon->mTexture);
     }
-    archive->WriteBool(mBrightLight);
-    archive->WriteBool(mDarkLight);
+    archive->PutBool(mBrightLight);
+    archive->PutBool(mDarkLight);
     return true;
 }
 

@@ -198,27 +198,27 @@ bool ReadWagons(saverecord::Reader& in, std::vector<EVehicle::Wagon>& wagons)
 
 void WriteIdList(EArchive* archive, const std::vector<int32_t>& ids)
 {
-    archive->WriteInt(static_cast<int32_t>(ids.size()));
+    archive->PutInt(static_cast<int32_t>(ids.size()));
     for (int32_t id : ids)
-        archive->WriteInt(id);
+        archive->PutInt(id);
 }
 
 void WriteWagons(EArchive* archive, const std::vector<EVehicle::Wagon>& wagons)
 {
-    archive->WriteInt(static_cast<int32_t>(wagons.size()));
+    archive->PutInt(static_cast<int32_t>(wagons.size()));
     for (const EVehicle::Wagon& wagon : wagons)
     {
-        archive->WriteInt(wagon.mId);
+        archive->PutInt(wagon.mId);
         saverecord::WriteVector(archive, wagon.mOffset);
     }
 }
 
 void WriteParts(EArchive* archive, const EGenericObject::ChildModelMap& parts)
 {
-    archive->WriteCount(static_cast<uint32_t>(parts.size()));
+    archive->PutCount(static_cast<uint32_t>(parts.size()));
     for (const auto& [key, part] : parts)
     {
-        archive->WriteInt(key);
+        archive->PutInt(key);
         childmodelrecord::Write(archive, part);
     }
 }
@@ -462,72 +462,72 @@ bool EVehicle::SerializeTo(EArchive* archive)
     WriteParts(archive, mWheelParts);
     WriteParts(archive, mSuperstructureParts);
     WriteIdList(archive, mSeats);
-    archive->WriteInt(mNumSeats);
+    archive->PutInt(mNumSeats);
     WriteIdList(archive, mTransportPlaces);
-    archive->WriteInt(mNumTransportPlaces);
-    archive->WriteInt(IdOf(mFireObject));
-    archive->WriteFloat(mEnergy);
-    archive->WriteFloat(mMaxEnergy);
-    archive->WriteBool(mDestroyed != 0);
-    archive->WriteCount(static_cast<uint32_t>(mDoorMovers.size()));
+    archive->PutInt(mNumTransportPlaces);
+    archive->PutInt(IdOf(mFireObject));
+    archive->PutFloat(mEnergy);
+    archive->PutFloat(mMaxEnergy);
+    archive->PutBool(mDestroyed != 0);
+    archive->PutCount(static_cast<uint32_t>(mDoorMovers.size()));
     for (auto& [key, mover] : mDoorMovers)
     {
-        archive->WriteInt(key);
+        archive->PutInt(key);
         if (!mover.SerializeTo(archive))
             return false;
     }
-    archive->WriteBool(mRocking != 0);
-    archive->WriteFloat(mRockTime);
-    archive->WriteInt(0);
+    archive->PutBool(mRocking != 0);
+    archive->PutFloat(mRockTime);
+    archive->PutInt(0);
     if (!SerializeEquipmentTo(archive))
         return false;
 
-    archive->WriteBool(mLightsOff != 0);
+    archive->PutBool(mLightsOff != 0);
     archive->WriteString(mStandardPath);
     archive->WriteString(mEscapePath);
-    archive->WriteBool(mDefect != 0);
-    archive->WriteBool(mCarFireActive != 0);
-    archive->WriteFloat(mHopBaseZ);
-    archive->WriteFloat(mHopTime);
-    archive->WriteBool(mHopping != 0);
+    archive->PutBool(mDefect != 0);
+    archive->PutBool(mCarFireActive != 0);
+    archive->PutFloat(mHopBaseZ);
+    archive->PutFloat(mHopTime);
+    archive->PutBool(mHopping != 0);
     archive->WriteString(mDriverName);
-    archive->WriteInt(mSirenSound);
-    archive->WriteFloat(mSirenTime);
-    archive->WriteMatrix3x3(mWheelSpinPosY.m);
-    archive->WriteMatrix3x3(mWheelSpinNegY.m);
+    archive->PutInt(mSirenSound);
+    archive->PutFloat(mSirenTime);
+    archive->PutMatrix3x3(mWheelSpinPosY.m);
+    archive->PutMatrix3x3(mWheelSpinNegY.m);
     archive->WriteString(mCarFireEffectName);
     archive->WriteString(mExplosionEffectName);
     for (ParticleEffect* effect : {mCarFireEffect, mExplosionEffect})
     {
-        archive->WriteBool(effect != nullptr);
+        archive->PutBool(effect != nullptr);
         if (effect != nullptr)
             archive->WriteParticleEffect(effect);
     }
-    archive->WriteFloat(mPendingDamage);
-    archive->WriteBool(mRepairing != 0);
-    archive->WriteFloat(mShotResistance);
-    archive->WriteBool(mKind10Hit != 0);
-    archive->WriteFloat(mBrakeLightTime);
-    archive->WriteBool(mHazardLights != 0);
-    archive->WriteFloat(mFireIntensity);
-    archive->WriteFloat(mSmoke);
-    archive->WriteInt(static_cast<int32_t>(mEmitterRates.size()));
+    archive->PutFloat(mPendingDamage);
+    archive->PutBool(mRepairing != 0);
+    archive->PutFloat(mShotResistance);
+    archive->PutBool(mKind10Hit != 0);
+    archive->PutFloat(mBrakeLightTime);
+    archive->PutBool(mHazardLights != 0);
+    archive->PutFloat(mFireIntensity);
+    archive->PutFloat(mSmoke);
+    archive->PutInt(static_cast<int32_t>(mEmitterRates.size()));
     for (float rate : mEmitterRates)
-        archive->WriteFloat(rate);
-    archive->WriteBool(mIncidentVehicle != 0);
+        archive->PutFloat(rate);
+    archive->PutBool(mIncidentVehicle != 0);
     WriteWagons(archive, mWagons);
-    archive->WriteInt(mTrainSound);
+    archive->PutInt(mTrainSound);
     if (archive->GetVersion() >= kFirstSaveWithSirenFile)
         archive->WriteString(mSirenSoundFile);
-    archive->WriteInt(mSavedIntA);
-    archive->WriteInt(mBaseSlot);
-    archive->WriteInt(mStartObjectId);
+    archive->PutInt(mSavedIntA);
+    archive->PutInt(mBaseSlot);
+    archive->PutInt(mStartObjectId);
     saverecord::WriteVector(archive, mHomePosition);
-    archive->WriteMatrix3x3(mHomeRotation.m);
-    archive->WriteFloat(mStartDelay);
-    archive->WriteFloat(mReturnDelay);
-    archive->WriteBool(mStayAtStart != 0);
-    archive->WriteBool(mSavedByteD != 0);
+    archive->PutMatrix3x3(mHomeRotation.m);
+    archive->PutFloat(mStartDelay);
+    archive->PutFloat(mReturnDelay);
+    archive->PutBool(mStayAtStart != 0);
+    archive->PutBool(mSavedByteD != 0);
     return true;
 }
 

@@ -56,19 +56,19 @@ bool InHostGame()
 
 void WriteMatrix(EArchive* archive, const kit::Matrix3& m)
 {
-    archive->WriteMatrix3x3(m.m);
+    archive->PutMatrix3x3(m.m);
 }
 
 void WriteXyz(EArchive* archive, const kit::Vector& v)
 {
     const float xyz[3] = {v.x, v.y, v.z};
-    archive->WriteVector(xyz);
+    archive->PutVector(xyz);
 }
 
 bool ReadXyz(EArchive* archive, kit::Vector& v)
 {
     float xyz[3];
-    if (!ArchiveComplete(archive->ReadVector(xyz), 12))
+    if (!ArchiveComplete(archive->TakeVector(xyz), 12))
         return false;
     v = kit::Vector(xyz[0], xyz[1], xyz[2], 1.0f);
     return true;
@@ -77,7 +77,7 @@ bool ReadXyz(EArchive* archive, kit::Vector& v)
 bool ReadByteFlag(EArchive* archive, bool& value)
 {
     uint8_t byte = 0;
-    if (!ArchiveComplete(archive->ReadUChar(&byte), 1))
+    if (!ArchiveComplete(archive->TakeUChar(&byte), 1))
         return false;
     value = byte != 0;
     return true;
@@ -640,44 +640,44 @@ bool EFireObject::SerializeTo(EArchive* archive)
     const bool silent = SceneSilent();
     WriteXyz(archive, mPosition);
     WriteMatrix(archive, mRotation);
-    archive->WriteFloat(mInnerRadius);
-    archive->WriteFloat(mOuterRadius);
+    archive->PutFloat(mInnerRadius);
+    archive->PutFloat(mOuterRadius);
     archive->WriteString(mMaterialName);
-    archive->WriteUChar(mShown ? 1 : 0);
-    archive->WriteUChar(mRingsShown ? 1 : 0);
-    archive->WriteFloat(mTemperature);
-    archive->WriteFloat(mHeatInput);
-    archive->WriteFloat(mFuel);
-    archive->WriteUChar(mFireBurning ? 1 : 0);
-    archive->WriteFloat(mSmutIntensity);
-    archive->WriteFloat(mRequestedSmutIntensity);
+    archive->PutUChar(mShown ? 1 : 0);
+    archive->PutUChar(mRingsShown ? 1 : 0);
+    archive->PutFloat(mTemperature);
+    archive->PutFloat(mHeatInput);
+    archive->PutFloat(mFuel);
+    archive->PutUChar(mFireBurning ? 1 : 0);
+    archive->PutFloat(mSmutIntensity);
+    archive->PutFloat(mRequestedSmutIntensity);
     WriteXyz(archive, mSmutPosition);
     WriteMatrix(archive, mSmutRotation);
-    archive->WriteUChar(mInHouse ? 1 : 0);
-    archive->WriteUChar(mExploded ? 1 : 0);
+    archive->PutUChar(mInHouse ? 1 : 0);
+    archive->PutUChar(mExploded ? 1 : 0);
     for (int32_t list = 0; list < 2; ++list)
     {
         const SlotList& slots = list == 0 ? mSmallEffects : mLargeEffects;
-        archive->WriteInt(list == 0 ? mSmallState : mLargeState);
-        archive->WriteInt(static_cast<int32_t>(slots.size()));
+        archive->PutInt(list == 0 ? mSmallState : mLargeState);
+        archive->PutInt(static_cast<int32_t>(slots.size()));
         for (const auto& slot : slots)
         {
             archive->WriteString(slot->mName);
             WriteXyz(archive, slot->mOffset);
             WriteXyz(archive, slot->mRotation);
-            archive->WriteUChar(slot->mInstance != nullptr ? 1 : 0);
+            archive->PutUChar(slot->mInstance != nullptr ? 1 : 0);
             if (slot->mInstance != nullptr && !silent)
                 archive->WriteParticleEffect(slot->mInstance);
         }
     }
-    archive->WriteInt(mFireChildId);
+    archive->PutInt(mFireChildId);
     archive->WriteString(mSmutTextureName);
-    archive->WriteUChar(mActive ? 1 : 0);
-    archive->WriteUChar(mUnlinked ? 1 : 0);
-    archive->WriteUChar(mEffectsReleased ? 1 : 0);
-    archive->WriteInt(mCulpritId);
+    archive->PutUChar(mActive ? 1 : 0);
+    archive->PutUChar(mUnlinked ? 1 : 0);
+    archive->PutUChar(mEffectsReleased ? 1 : 0);
+    archive->PutInt(mCulpritId);
     if (!silent)
-        archive->WriteUChar(mRegistered ? 1 : 0);
+        archive->PutUChar(mRegistered ? 1 : 0);
     return true;
 }
 
@@ -795,21 +795,21 @@ bool EFireObject::SerializeFrom(EArchive* archive)
         return false;
     };
 
-    bool ok = ReadXyz(archive, in.position) && ArchiveComplete(archive->ReadMatrix3x3(in.rotation), 36) &&
-              ArchiveComplete(archive->ReadFloat(&in.inner), 4) &&
-              ArchiveComplete(archive->ReadFloat(&in.outer), 4);
+    bool ok = ReadXyz(archive, in.position) && ArchiveComplete(archive->TakeMatrix3x3(in.rotation), 36) &&
+              ArchiveComplete(archive->TakeFloat(&in.inner), 4) &&
+              ArchiveComplete(archive->TakeFloat(&in.outer), 4);
     if (!ok)
         return refuse();
     if (!ReadRecordText(archive, in.material))
         return refuse();
     ok = ReadByteFlag(archive, in.shown) && ReadByteFlag(archive, in.ringsShown) &&
-         ArchiveComplete(archive->ReadFloat(&in.temperature), 4) &&
-         ArchiveComplete(archive->ReadFloat(&in.heatInput), 4) &&
-         ArchiveComplete(archive->ReadFloat(&in.fuel), 4) &&
-         ArchiveComplete(archive->ReadUChar(&in.burning), 1) &&
-         ArchiveComplete(archive->ReadFloat(&in.smut), 4) &&
-         ArchiveComplete(archive->ReadFloat(&in.requestedSmut), 4) && ReadXyz(archive, in.smutPosition) &&
-         ArchiveComplete(archive->ReadMatrix3x3(in.smutRotation), 36) && ReadByteFlag(archive, in.inHouse) &&
+         ArchiveComplete(archive->TakeFloat(&in.temperature), 4) &&
+         ArchiveComplete(archive->TakeFloat(&in.heatInput), 4) &&
+         ArchiveComplete(archive->TakeFloat(&in.fuel), 4) &&
+         ArchiveComplete(archive->TakeUChar(&in.burning), 1) &&
+         ArchiveComplete(archive->TakeFloat(&in.smut), 4) &&
+         ArchiveComplete(archive->TakeFloat(&in.requestedSmut), 4) && ReadXyz(archive, in.smutPosition) &&
+         ArchiveComplete(archive->TakeMatrix3x3(in.smutRotation), 36) && ReadByteFlag(archive, in.inHouse) &&
          ReadByteFlag(archive, in.exploded);
     if (!ok)
         return refuse();
@@ -818,7 +818,7 @@ bool EFireObject::SerializeFrom(EArchive* archive)
         SlotList& slots = in.lists[list];
         int32_t& state = in.states[list];
         int32_t count = 0;
-        if (!ArchiveComplete(archive->ReadInt(&state), 4) || !ArchiveComplete(archive->ReadInt(&count), 4) ||
+        if (!ArchiveComplete(archive->TakeInt(&state), 4) || !ArchiveComplete(archive->TakeInt(&count), 4) ||
             count < 0 || count > kFireObjectMaxEffects)
             return refuse();
         if (state < kEffectsStopped || state > kEffectsRunning)
@@ -850,11 +850,11 @@ bool EFireObject::SerializeFrom(EArchive* archive)
             slots.push_back(std::move(slot));
         }
     }
-    if (!ArchiveComplete(archive->ReadInt(&in.fireChildId), 4))
+    if (!ArchiveComplete(archive->TakeInt(&in.fireChildId), 4))
         return refuse();
     ok = ReadRecordText(archive, in.smutTexture) && ReadByteFlag(archive, in.active) &&
          ReadByteFlag(archive, in.unlinked) && ReadByteFlag(archive, in.effectsReleased) &&
-         ArchiveComplete(archive->ReadInt(&in.culpritId), 4);
+         ArchiveComplete(archive->TakeInt(&in.culpritId), 4);
     if (!ok || (!silent && !ReadByteFlag(archive, in.registered)))
         return refuse();
 

@@ -12,6 +12,7 @@
 #include "platform/kit/KitMemory.h"
 
 #include <cstdint>
+#include <typeinfo>
 
 namespace saverecord
 {
@@ -25,8 +26,9 @@ inline bool CountFits(EArchive* archive, int64_t count, int64_t minBytes)
         return false;
     if (count == 0)
         return true;
-    if (auto* memory = dynamic_cast<EMemoryArchive*>(archive))
-        return count * minBytes * 8 <= static_cast<int64_t>(memory->GetSize());
+    // the memory archive is a final class: its exact type tells it
+    if (typeid(*archive) == typeid(EMemoryArchive))
+        return count * minBytes * 8 <= static_cast<int64_t>(static_cast<EMemoryArchive*>(archive)->GetSize());
     return archive->GetFileSize() > 0 && count * minBytes <= archive->GetBytesLeft();
 }
 
@@ -44,19 +46,23 @@ public:
     // a file that ends inside a value answers the bytes it had.
     void Int(int32_t& value)
     {
-        Take([&] { return Whole(mArchive->ReadInt(&value), 4); });
+        if (mOk)
+            mOk = Whole(mArchive->TakeInt(&value), 4);
     }
     void Count(uint32_t& value)
     {
-        Take([&] { return Whole(mArchive->ReadCount(&value), 4); });
+        if (mOk)
+            mOk = Whole(mArchive->TakeCount(&value), 4);
     }
     void Float(float& value)
     {
-        Take([&] { return Whole(mArchive->ReadFloat(&value), 4); });
+        if (mOk)
+            mOk = Whole(mArchive->TakeFloat(&value), 4);
     }
     void Bool(bool& value)
     {
-        Take([&] { return Whole(mArchive->ReadBool(&value), 1); });
+        if (mOk)
+            mOk = Whole(mArchive->TakeBool(&value), 1);
     }
     void Byte(uint8_t& value)
     {
@@ -67,12 +73,12 @@ public:
     void Vector(kit::Vector& value)
     {
         float v[3] = {value.x, value.y, value.z};
-        Take([&] { return Whole(mArchive->ReadVector(v), 12); });
+        Take([&] { return Whole(mArchive->TakeVector(v), 12); });
         value = kit::Vector(v[0], v[1], v[2], 1.0f);
     }
     void Float4(float value[4])
     {
-        Take([&] { return Whole(mArchive->ReadFloat4(value), 16); });
+        Take([&] { return Whole(mArchive->TakeFloat4(value), 16); });
     }
     void Quaternion(kit::Quaternion& value)
     {
@@ -85,7 +91,7 @@ public:
     }
     void Matrix(kit::Matrix3& value)
     {
-        Take([&] { return Whole(mArchive->ReadMatrix3x3(value.m), 36); });
+        Take([&] { return Whole(mArchive->TakeMatrix3x3(value.m), 36); });
     }
     // An empty text empties the string; a text that cannot be read fails.
     void Text(BLString& value) { TextOf<char>(value); }
@@ -148,13 +154,13 @@ private:
 inline void WriteVector(EArchive* archive, const kit::Vector& value)
 {
     const float v[3] = {value.x, value.y, value.z};
-    archive->WriteVector(v);
+    archive->PutVector(v);
 }
 
 inline void WriteQuaternion(EArchive* archive, const kit::Quaternion& value)
 {
     const float v[4] = {value.x, value.y, value.z, value.w};
-    archive->WriteFloat4(v);
+    archive->PutFloat4(v);
 }
 
 } // namespace saverecord

@@ -227,6 +227,8 @@ private:
     bool mUpdateOnAnimation = false;
     int32_t mChangeCount = 0;
     bool mRemoved = false;
+    // the entity's place in the game's live list (kept by the game)
+    size_t mGameSlot = 0;
     // variables set, by folded name
     std::vector<std::pair<std::string, std::string>> mVariables;
 };

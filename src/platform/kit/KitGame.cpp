@@ -25,6 +25,7 @@ Entity* Game::CreateEntity(const char* className, const Vector& position, const 
         e->SetVariable(name, value);
     e->SetPosition(position);
     Entity* raw = e.get();
+    raw->mGameSlot = mEntities.size();
     mEntities.push_back(std::move(e));
     raw->InitFunction();
     return raw;
@@ -34,24 +35,43 @@ void Game::RemoveEntity(Entity* entity)
 {
     if (entity == nullptr || entity->mRemoved)
         return;
+    if (entity->mGameSlot >= mEntities.size() || mEntities[entity->mGameSlot].get() != entity)
+        return;
+    entity->mRemoved = true;
+    entity->DeInitFunction();
+    // DeInitFunction may have removed other entities (and closed the holes):
+    // its slot is read again.
+    const size_t slot = entity->mGameSlot;
+    mRemoved.push_back(std::move(mEntities[slot]));
+    if (slot + 1 == mEntities.size())
+    {
+        mEntities.pop_back();
+        while (!mEntities.empty() && mEntities.back() == nullptr)
+        {
+            mEntities.pop_back();
+            --mHoles;
+        }
+    }
+    else
+    {
+        ++mHoles;
+    }
+}
+
+void Game::CloseHolesNow() const
+{
+    size_t kept = 0;
     for (size_t i = 0; i < mEntities.size(); ++i)
     {
-        if (mEntities[i].get() != entity)
+        if (mEntities[i] == nullptr)
             continue;
-        entity->mRemoved = true;
-        entity->DeInitFunction();
-        // DeInitFunction may have removed other entities: find it again.
-        for (size_t j = 0; j < mEntities.size(); ++j)
-        {
-            if (mEntities[j].get() == entity)
-            {
-                mRemoved.push_back(std::move(mEntities[j]));
-                mEntities.erase(mEntities.begin() + static_cast<std::ptrdiff_t>(j));
-                break;
-            }
-        }
-        return;
+        if (kept != i)
+            mEntities[kept] = std::move(mEntities[i]);
+        mEntities[kept]->mGameSlot = kept;
+        ++kept;
     }
+    mEntities.resize(kept);
+    mHoles = 0;
 }
 
 void Game::FreeRemovedEntities()
@@ -61,8 +81,13 @@ void Game::FreeRemovedEntities()
 
 void Game::Clear()
 {
-    while (!mEntities.empty())
+    for (;;)
+    {
+        CloseHoles();
+        if (mEntities.empty())
+            break;
         RemoveEntity(mEntities.back().get());
+    }
     FreeRemovedEntities();
     mFrameCounter = 0;
 }
@@ -76,6 +101,8 @@ Entity* Game::GetEntity(int32_t index) const
 
 bool Game::IsLive(const Entity* entity) const
 {
+    if (entity == nullptr)
+        return false;
     for (const auto& e : mEntities)
     {
         if (e.get() == entity)
@@ -87,6 +114,7 @@ bool Game::IsLive(const Entity* entity) const
 void Game::GetAnimatedEntities(std::vector<Entity*>& out) const
 {
     out.clear();
+    CloseHoles();
     for (const auto& e : mEntities)
     {
         if (e->GetAnimConfig())
@@ -97,6 +125,7 @@ void Game::GetAnimatedEntities(std::vector<Entity*>& out) const
 void Game::RunThinkFunctions()
 {
     // A snapshot: think functions may create or remove entities.
+    CloseHoles();
     std::vector<Entity*> snapshot;
     snapshot.reserve(mEntities.size());
     for (const auto& e : mEntities)

@@ -3,7 +3,10 @@
 // model file, owns them, runs their think functions each frame and frees the
 // removed ones at the next FreeRemovedEntities. Removal is two-step so that
 // an entity removed while the frame still holds pointers to it stays valid
-// memory (IsRemoved() true) until the frame's free step.
+// memory (IsRemoved() true) until the frame's free step. A removal leaves a
+// hole in the live list that the next look at the list closes, keeping the
+// live entities in their order: a scene of thousands leaves without the list
+// being searched and shifted once per entity.
 
 #include "platform/kit/KitEntity.h"
 
@@ -38,7 +41,11 @@ public:
     // Removes and frees every entity.
     void Clear();
 
-    int32_t GetEntityCount() const { return static_cast<int32_t>(mEntities.size()); }
+    int32_t GetEntityCount() const
+    {
+        CloseHoles();
+        return static_cast<int32_t>(mEntities.size());
+    }
     Entity* GetEntity(int32_t index) const;
     bool IsLive(const Entity* entity) const;
     // The live entities that have an animation configuration.
@@ -60,7 +67,18 @@ public:
     bool Project2D(const Vector& world, float& x, float& y) const;
 
 private:
-    std::vector<std::unique_ptr<Entity>> mEntities;
+    // Closes the holes that removals left, in order.
+    void CloseHoles() const
+    {
+        if (mHoles > 0)
+            CloseHolesNow();
+    }
+    void CloseHolesNow() const;
+
+    // live entities in creation order; a removed one leaves a null slot
+    // until CloseHoles
+    mutable std::vector<std::unique_ptr<Entity>> mEntities;
+    mutable size_t mHoles = 0;
     std::vector<std::unique_ptr<Entity>> mRemoved;
     int32_t mFrameCounter = 0;
 };
