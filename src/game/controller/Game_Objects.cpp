@@ -499,6 +499,7 @@ namespace QOR
 
 void Game::UpdateObjects()
 {
+    constexpr int32_t kPrefetchAhead = 4;
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
@@ -518,6 +519,9 @@ void Game::UpdateObjects()
         EActor* actor = table.GetAt(index);
         if (actor == nullptr)
             break;
+        // the walk's entries lie all over the heap: fetch a few ahead
+        if (const EActor* ahead = table.GetAt(index + kPrefetchAhead))
+            __builtin_prefetch(ahead);
         auto* object = static_cast<EGenericObject*>(actor);
         const int32_t type = object->GetType();
         const bool update = CountByKind(*object, replica, actingPlayer, counts);
