@@ -80,8 +80,10 @@ bool TraceBox(const Entity& entity, const BoundingBox& local, const Vector& star
 // segment cannot meet the entity's world box (the box of its rotated,
 // scaled collision box), measured against the sphere around that box with a
 // margin for rounding. The exact test follows only for the entities that
-// pass, which a long trace through a full scene is a small share of.
-bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vector& start, const Vector& end)
+// pass, which a long trace through a full scene is a small share of. The
+// sphere's middle and radius depend on the entity alone (WorldBoxSphere):
+// the entity keeps them while it stays where it is.
+void WorldBoxSphere(const Entity& entity, const BoundingBox& local, Vector& middle, float& radius)
 {
     const Vector& scale = entity.GetScaling();
     const Vector lo(local.min.x * scale.x, local.min.y * scale.y, local.min.z * scale.z);
@@ -94,7 +96,28 @@ bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vecto
     const Vector extent(std::fabs(r.m[0]) * half.x + std::fabs(r.m[1]) * half.y + std::fabs(r.m[2]) * half.z,
                         std::fabs(r.m[3]) * half.x + std::fabs(r.m[4]) * half.y + std::fabs(r.m[5]) * half.z,
                         std::fabs(r.m[6]) * half.x + std::fabs(r.m[7]) * half.y + std::fabs(r.m[8]) * half.z);
-    const Vector middle = r * centre + entity.GetPosition();
+    middle = r * centre + entity.GetPosition();
+    radius = extent.Length();
+}
+
+// The same question asked of the segment's box first: a sphere that lies
+// beyond the box around the segment along one axis, by more than its
+// radius and the margin, is out of reach of every point of the segment.
+// Not finite anywhere: no comparison holds and the full answer follows.
+bool BeyondSegmentBox(const Vector& middle, float radius, const Vector& start, const Vector& end)
+{
+    const Vector d = end - start;
+    const float margin = 1e-3f * (radius + std::sqrt(d.Dot(d)) + std::fabs(middle.x) + std::fabs(middle.y) +
+                                  std::fabs(middle.z)) +
+                         0.01f;
+    const float reach = radius + margin;
+    return middle.x + reach < std::min(start.x, end.x) || middle.x - reach > std::max(start.x, end.x) ||
+           middle.y + reach < std::min(start.y, end.y) || middle.y - reach > std::max(start.y, end.y) ||
+           middle.z + reach < std::min(start.z, end.z) || middle.z - reach > std::max(start.z, end.z);
+}
+
+bool MayMeetSphere(const Vector& middle, float radius, const Vector& start, const Vector& end)
+{
     const Vector d = end - start;
     const float length2 = d.Dot(d);
     float t = 0.0f;
@@ -102,7 +125,6 @@ bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vecto
         t = std::clamp((middle - start).Dot(d) / length2, 0.0f, 1.0f);
     const Vector nearest = start + d * t;
     const Vector apart = nearest - middle;
-    const float radius = extent.Length();
     const float margin = 1e-3f * (radius + std::sqrt(length2) + std::fabs(middle.x) + std::fabs(middle.y) +
                                   std::fabs(middle.z)) +
                          0.01f;
@@ -119,9 +141,28 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
                                    TraceHit& hit)
 {
     const int32_t accuracy = entity.GetTraceAccuracy();
-    const Model* model = entity.GetModel();
-    if (accuracy == kTraceIgnore || model == nullptr)
+    if (accuracy == kTraceIgnore)
         return false;
+    // the triangle trace's quick answer, from what the entity kept
+    const bool triangles = accuracy != kTraceBox && accuracy != kTraceCustomBox;
+    Entity::TraceSphere& kept = entity.mTraceSphere;
+    const uint64_t boxChanges = Model::GetCollisionBoxChanges();
+    if (triangles && kept.state != Entity::TraceSphere::kUnknown && kept.boxChanges == boxChanges)
+    {
+        if (kept.state == Entity::TraceSphere::kNoModel)
+            return false;
+        if (kept.state == Entity::TraceSphere::kSphere &&
+            (BeyondSegmentBox(kept.middle, kept.radius, start, end) ||
+             !MayMeetSphere(kept.middle, kept.radius, start, end)))
+            return false;
+    }
+    const Model* model = entity.GetModel();
+    if (model == nullptr)
+    {
+        kept.state = Entity::TraceSphere::kNoModel;
+        kept.boxChanges = boxChanges;
+        return false;
+    }
     if (accuracy == kTraceBox || accuracy == kTraceCustomBox)
     {
         BoundingBox box = model->GetCollisionBoundingBox();
@@ -133,8 +174,23 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     // Triangles: reject on the world box first (on the sphere around it
     // before that, which is cheaper to reach).
     const BoundingBox& collision = model->GetCollisionBoundingBox();
-    if (collision.IsValid() && !MayMeetWorldBox(entity, collision, start, end))
-        return false;
+    if (collision.IsValid())
+    {
+        if (kept.state != Entity::TraceSphere::kSphere || kept.boxChanges != boxChanges)
+        {
+            WorldBoxSphere(entity, collision, kept.middle, kept.radius);
+            kept.state = Entity::TraceSphere::kSphere;
+            kept.boxChanges = boxChanges;
+        }
+        if (BeyondSegmentBox(kept.middle, kept.radius, start, end) ||
+            !MayMeetSphere(kept.middle, kept.radius, start, end))
+            return false;
+    }
+    else
+    {
+        kept.state = Entity::TraceSphere::kNoBox;
+        kept.boxChanges = boxChanges;
+    }
     const BoundingBox world = entity.GetWorldBoundingBox();
     if (!world.IsValid() || !world.IntersectSegment(start, end, nullptr))
         return false;
