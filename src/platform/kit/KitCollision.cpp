@@ -104,16 +104,15 @@ void WorldBoxSphere(const Entity& entity, const BoundingBox& local, Vector& midd
 // beyond the box around the segment along one axis, by more than its
 // radius and the margin, is out of reach of every point of the segment.
 // Not finite anywhere: no comparison holds and the full answer follows.
-bool BeyondSegmentBox(const Vector& middle, float radius, const Vector& start, const Vector& end)
+bool BeyondSegmentBox(const Vector& middle, float radius, const CollisionToolkit::SegmentBox& segment)
 {
-    const Vector d = end - start;
-    const float margin = 1e-3f * (radius + std::sqrt(d.Dot(d)) + std::fabs(middle.x) + std::fabs(middle.y) +
-                                  std::fabs(middle.z)) +
-                         0.01f;
+    const float margin =
+        1e-3f * (radius + segment.length + std::fabs(middle.x) + std::fabs(middle.y) + std::fabs(middle.z)) +
+        0.01f;
     const float reach = radius + margin;
-    return middle.x + reach < std::min(start.x, end.x) || middle.x - reach > std::max(start.x, end.x) ||
-           middle.y + reach < std::min(start.y, end.y) || middle.y - reach > std::max(start.y, end.y) ||
-           middle.z + reach < std::min(start.z, end.z) || middle.z - reach > std::max(start.z, end.z);
+    return middle.x + reach < segment.low.x || middle.x - reach > segment.high.x ||
+           middle.y + reach < segment.low.y || middle.y - reach > segment.high.y ||
+           middle.z + reach < segment.low.z || middle.z - reach > segment.high.z;
 }
 
 bool MayMeetSphere(const Vector& middle, float radius, const Vector& start, const Vector& end)
@@ -137,6 +136,30 @@ bool MayMeetSphere(const Vector& middle, float radius, const Vector& start, cons
 
 } // namespace
 
+CollisionToolkit::SegmentBox CollisionToolkit::BoxOfSegment(const Vector& start, const Vector& end)
+{
+    const Vector d = end - start;
+    SegmentBox box;
+    box.low = Vector(std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z));
+    box.high = Vector(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
+    box.length = std::sqrt(d.Dot(d));
+    return box;
+}
+
+bool CollisionToolkit::KeptAnswerMisses(const Entity& entity, const SegmentBox& segment)
+{
+    const int32_t accuracy = entity.GetTraceAccuracy();
+    if (accuracy == kTraceIgnore)
+        return true;
+    const Entity::TraceSphere& kept = entity.mTraceSphere;
+    if (accuracy == kTraceBox || accuracy == kTraceCustomBox || kept.state == Entity::TraceSphere::kUnknown ||
+        kept.boxChanges != Model::GetCollisionBoxChanges())
+        return false;
+    return kept.state == Entity::TraceSphere::kNoModel ||
+           (kept.state == Entity::TraceSphere::kSphere &&
+            BeyondSegmentBox(kept.middle, kept.radius, segment));
+}
+
 bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
                                    TraceHit& hit)
 {
@@ -147,12 +170,13 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     const bool triangles = accuracy != kTraceBox && accuracy != kTraceCustomBox;
     Entity::TraceSphere& kept = entity.mTraceSphere;
     const uint64_t boxChanges = Model::GetCollisionBoxChanges();
+    const SegmentBox segment = BoxOfSegment(start, end);
     if (triangles && kept.state != Entity::TraceSphere::kUnknown && kept.boxChanges == boxChanges)
     {
         if (kept.state == Entity::TraceSphere::kNoModel)
             return false;
         if (kept.state == Entity::TraceSphere::kSphere &&
-            (BeyondSegmentBox(kept.middle, kept.radius, start, end) ||
+            (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
              !MayMeetSphere(kept.middle, kept.radius, start, end)))
             return false;
     }
@@ -182,7 +206,7 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
             kept.state = Entity::TraceSphere::kSphere;
             kept.boxChanges = boxChanges;
         }
-        if (BeyondSegmentBox(kept.middle, kept.radius, start, end) ||
+        if (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
             !MayMeetSphere(kept.middle, kept.radius, start, end))
             return false;
     }
@@ -233,8 +257,9 @@ namespace
 
 // The closest hit over the entities the filter lets through: 0 and the hit
 // when there is one, 1 when there is none.
-template <typename At, typename Filter>
-int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, const Vector& end,
+// misses(e) answers true for entities TraceEntity is known to miss.
+template <typename At, typename Filter, typename Misses>
+int32_t NearestHit(int32_t count, At at, Filter accept, Misses misses, const Vector& start, const Vector& end,
                    TraceHit* result)
 {
     TraceHit best;
@@ -242,7 +267,7 @@ int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, con
     for (int32_t i = 0; i < count; ++i)
     {
         const Entity* e = at(i);
-        if (!accept(e))
+        if (!accept(e) || misses(e))
             continue;
         TraceHit hit;
         if (CollisionToolkit::TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
@@ -264,13 +289,14 @@ int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int3
                                     const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
 {
     const Game& game = GetGame();
+    const SegmentBox segment = BoxOfSegment(start, end);
     return NearestHit(
         game.GetEntityCount(), [&](int32_t i) { return game.GetEntity(i); },
         [&](const Entity* e) {
             return e != ignore1 && e != ignore2 &&
                    (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) != 0;
         },
-        start, end, result);
+        [&](const Entity* e) { return KeptAnswerMisses(*e, segment); }, start, end, result);
 }
 
 int32_t CollisionToolkit::TraceLineAll(const Vector& start, const Vector& end, int32_t filter,
@@ -298,7 +324,8 @@ int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& e
 {
     return NearestHit(
         static_cast<int32_t>(entities.size()), [&](int32_t i) { return entities[static_cast<size_t>(i)]; },
-        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, start, end, result);
+        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, [](const Entity*) { return false; },
+        start, end, result);
 }
 
 CollisionToolkit& GetCollisionToolkit()
