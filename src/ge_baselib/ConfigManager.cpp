@@ -15,12 +15,14 @@ constexpr int32_t kListenerGrowStep = 16;
 
 ConfigManager::ConfigManager()
 {
+    ++sRegistryChanges;
     mListeners.SetGrowStep(kListenerGrowStep);
 }
 
 ConfigManager::~ConfigManager()
 {
     Clear();
+    ++sRegistryChanges;
 }
 
 bool ConfigManager::Register(ConsoleVar* var)
@@ -31,6 +33,7 @@ bool ConfigManager::Register(ConsoleVar* var)
     if (mVars.Find(name) != nullptr)
         return false;
     mVars.Insert(name, var);
+    ++sRegistryChanges;
     return true;
 }
 
@@ -38,6 +41,7 @@ void ConfigManager::Unregister(ConsoleVar* var)
 {
     if (var == nullptr || var->GetName() == nullptr)
         return;
+    ++sRegistryChanges;
     BLString name(var->GetName());
     // a variable that lost its name to an earlier one must not take that
     // one's entry with it
@@ -130,4 +134,5 @@ void ConfigManager::Clear()
     }
     mVars.LockIteration(false);
     mVars.Clear();
+    ++sRegistryChanges;
 }

@@ -51,6 +51,10 @@ public:
     ConsoleVar* FindVar(const BLString& name);
     ConsoleVar* FindVar(const char* name);
     int32_t GetCount() const { return mVars.GetCount(); }
+    // Moves on whenever a registry is made or cleared or a variable is
+    // registered or unregistered, in every registry of the process: a
+    // caller that keeps what FindVar answered asks again once it moved.
+    static uint64_t GetRegistryChanges() { return sRegistryChanges; }
 
     void AddListener(ConfigListener* listener);
     // Removes the first entry equal to the listener.
@@ -115,6 +119,8 @@ private:
         TooLarge,   // a regular file over the limit, not read
         NotRegular, // no regular file (or one that could not be read)
     };
+
+    static inline uint64_t sRegistryChanges = 0;
 
     VarMap mVars;
     BLRingBuffer<ConfigListener*> mListeners;

@@ -93,6 +93,27 @@ TEST(ConfigManager, RegisterKeepsTheFirstVariableOfANameAndUnregisterOnlyItsOwnE
     EXPECT_EQ(registry.GetCount(), 0);
 }
 
+// A caller that keeps a variable it found asks again once the count moved:
+// every change of a registry's names moves it, a refused one does not.
+TEST(ConfigManager, RegistryChangesMoveWithEveryRegistrationAndClear)
+{
+    LooseVar first("kept", 0), second("KEPT", 0);
+    ConfigManager registry;
+    uint64_t before = ConfigManager::GetRegistryChanges();
+    EXPECT_TRUE(registry.Register(&first));
+    EXPECT_NE(ConfigManager::GetRegistryChanges(), before);
+    before = ConfigManager::GetRegistryChanges();
+    EXPECT_FALSE(registry.Register(&second));
+    EXPECT_EQ(ConfigManager::GetRegistryChanges(), before);
+    registry.Unregister(&first);
+    EXPECT_NE(ConfigManager::GetRegistryChanges(), before);
+    EXPECT_TRUE(registry.Register(&first));
+    before = ConfigManager::GetRegistryChanges();
+    registry.Clear();
+    EXPECT_NE(ConfigManager::GetRegistryChanges(), before);
+    EXPECT_EQ(registry.FindVar("kept"), nullptr);
+}
+
 TEST(ConfigManager, VisitorMayUnregisterWhileTheWalkGoesOn)
 {
     LooseVar a("a", 0), b("b", 0), c("c", 0);

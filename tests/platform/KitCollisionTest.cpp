@@ -2,11 +2,13 @@
 
 #include "platform/kit/KitCollision.h"
 #include "platform/kit/KitHeightField.h"
+#include "platform/kit/KitModel.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -79,6 +81,55 @@ TEST_F(KitCollision, AccuracyFilterAndIgnoredEntities)
     ASSERT_EQ(tk.TraceLineEntities(a, b, {far}, &hit), 0);
     EXPECT_EQ(hit.entity, far);
     EXPECT_EQ(tk.TraceLineEntities(a, b, {}, &hit), 1);
+}
+
+// What the trace keeps of an entity between traces follows its moves,
+// turns, scaling, model and the model's collision box.
+TEST_F(KitCollision, TracesFollowTheEntitysPoseScaleAndModel)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(1, 1, 1));
+    files["bar.model"] = kittest::BoxGltf(Vector(20, 1, 1));
+    kit::Entity* box = Create("box.model", Vector(10, 0, 0));
+    kit::Entity* bar = Create("bar.model", Vector(0, 500, 0));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(bar, nullptr);
+    const kit::CollisionToolkit& tk = kit::GetCollisionToolkit();
+    // what a probe straight down at (x, y) meets
+    const auto under = [&tk](float x, float y) -> const kit::Entity*
+    {
+        kit::TraceHit hit;
+        if (tk.TraceLine(Vector(x, y, 50), Vector(x, y, -50), -1, nullptr, nullptr, &hit) != 0)
+            return nullptr;
+        return hit.entity;
+    };
+
+    EXPECT_EQ(under(10, 0), box);
+    box->SetPosition(Vector(40, 0, 0));
+    EXPECT_EQ(under(10, 0), nullptr);
+    EXPECT_EQ(under(40, 0), box);
+
+    EXPECT_EQ(under(15, 500), bar);
+    EXPECT_EQ(under(0, 515), nullptr);
+    bar->SetOrientation(Vector(90, 0, 0));
+    EXPECT_EQ(under(0, 515), bar);
+    EXPECT_EQ(under(15, 500), nullptr);
+
+    EXPECT_EQ(under(43, 0), nullptr);
+    box->SetScaling(Vector(5, 5, 5));
+    EXPECT_EQ(under(43, 0), box);
+    box->SetScaling(Vector(1, 1, 1));
+    EXPECT_EQ(under(43, 0), nullptr);
+
+    box->SetModel(bar->GetModelShared());
+    EXPECT_EQ(under(55, 0), box);
+
+    // a collision box that leaves the triangles out, then the whole one
+    const std::shared_ptr<kit::Model> model = box->GetModelShared();
+    const kit::BoundingBox whole = model->GetCollisionBoundingBox();
+    model->SetCollisionBoundingBox(kit::BoundingBox(Vector(-20, -1, -1), Vector(-19, 1, 1)));
+    EXPECT_EQ(under(55, 0), nullptr);
+    model->SetCollisionBoundingBox(whole);
+    EXPECT_EQ(under(55, 0), box);
 }
 
 namespace

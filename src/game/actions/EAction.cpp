@@ -226,5 +226,11 @@ bool EAction::InitWithName(EGenericObject* owner, const char* name)
 
 bool EAction::IsClass(const char* className) const
 {
-    return className != nullptr && BLString(GetClassName()).EqualsNoCase(className);
+    if (className == nullptr)
+        return false;
+    // the class's name compared where it stands, without a copy
+    const char* own = GetClassName();
+    if (own == nullptr)
+        return BLString().EqualsNoCase(className);
+    return BLString::CompareNoCase(own, className) == 0;
 }

@@ -10,6 +10,7 @@
 #include "game/vehicles/EVehicle.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 
 namespace
@@ -191,6 +192,29 @@ constexpr std::array<uint32_t, 21> kCounterFlags = {
     0x4,    0x8,    0x10,    0x20,    0x40,    0,       0x100,    0x200,    0x400,    0x800,    0x1000,
     0x2000, 0x8000, 0x10000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000, 0x400000, 0x800000,
 };
+// Every counted flag is one bit of its own: the bits together, and for each
+// bit its flag's index (-1 for a bit no counter names).
+constexpr uint32_t kCounterFlagMask = []
+{
+    uint32_t mask = 0;
+    for (const uint32_t flag : kCounterFlags)
+        mask |= flag;
+    return mask;
+}();
+constexpr std::array<int8_t, 32> kCounterOfBit = []
+{
+    std::array<int8_t, 32> index{};
+    index.fill(-1);
+    for (size_t k = 0; k < kCounterFlags.size(); ++k)
+    {
+        for (int32_t bit = 0; bit < 32; ++bit)
+        {
+            if (kCounterFlags[k] == (uint32_t{1} << bit))
+                index[static_cast<size_t>(bit)] = static_cast<int8_t>(k);
+        }
+    }
+    return index;
+}();
 constexpr int32_t kCoolableFlagIndex = 5;
 constexpr int32_t kHiddenFlagIndex = 11;
 
@@ -427,11 +451,10 @@ void CountFlagsAndVisible(const EGenericObject& object, Counts& c)
     const bool burning = object.IsBurning();
     const bool burnt = IsBurnt(object);
     const bool free = !burnt && IsShown(object);
-    for (size_t k = 0; k < kCounterFlags.size(); ++k)
+    // the object's counted flags one bit at a time
+    for (uint32_t rest = flags & kCounterFlagMask; rest != 0; rest &= rest - 1)
     {
-        const uint32_t flag = kCounterFlags[k];
-        if (flag == 0 || (flags & flag) == 0)
-            continue;
+        const size_t k = static_cast<size_t>(kCounterOfBit[static_cast<size_t>(std::countr_zero(rest))]);
         ++c[kFirstFlagCounter + k];
         if (free)
             ++c[kFirstFreeFlagCounter + k];
@@ -499,6 +522,7 @@ namespace QOR
 
 void Game::UpdateObjects()
 {
+    constexpr int32_t kPrefetchAhead = 4;
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
         return;
@@ -518,6 +542,9 @@ void Game::UpdateObjects()
         EActor* actor = table.GetAt(index);
         if (actor == nullptr)
             break;
+        // the walk's entries lie all over the heap: fetch a few ahead
+        if (const EActor* ahead = table.GetAt(index + kPrefetchAhead))
+            __builtin_prefetch(ahead);
         auto* object = static_cast<EGenericObject*>(actor);
         const int32_t type = object->GetType();
         const bool update = CountByKind(*object, replica, actingPlayer, counts);

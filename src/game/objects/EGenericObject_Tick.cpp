@@ -47,11 +47,24 @@ kit::Matrix3 BlendRotation(const kit::Matrix3& from, const kit::Matrix3& to)
     return result.ToMatrix();
 }
 
-bool SettingOn(const char* name)
+// "r_debug": every object's update asks, so the variable found is kept
+// until the registry changes (its value is read each time).
+bool DebugBoxesOn()
 {
+    static ConfigManager* keptConfig = nullptr;
+    static uint64_t keptChanges = ~uint64_t{0};
+    static const ConsoleVar* keptVar = nullptr;
     ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
-    return var != nullptr && var->GetBool();
+    if (config == nullptr)
+        return false;
+    const uint64_t changes = ConfigManager::GetRegistryChanges();
+    if (config != keptConfig || changes != keptChanges)
+    {
+        keptConfig = config;
+        keptChanges = changes;
+        keptVar = config->FindVar("r_debug");
+    }
+    return keptVar != nullptr && keptVar->GetBool();
 }
 
 kit::Matrix3 TurnAboutVertical(float radians)
@@ -121,7 +134,7 @@ bool EGenericObject::Update()
     SpreadContamination();
     mCanTakeOrders = CanTakeOrders();
     UpdateAttachedSounds();
-    if (mEntity != nullptr && !IsBoxEmpty() && SettingOn("r_debug"))
+    if (mEntity != nullptr && !IsBoxEmpty() && DebugBoxesOn())
         kit::GetRenderer().DrawBoundingBox(kit::BoundingBox(GetBoxMin(), GetBoxMax()), 0xFF0000FFu, 2.0f);
     return false;
 }
@@ -137,7 +150,7 @@ bool EGenericObject::UpdateClient()
     UpdatePulledObject(position, rotation);
     UpdateLinkedPerson(position, rotation);
     UpdateAttachedSounds();
-    if (mEntity != nullptr && !IsBoxEmpty() && SettingOn("r_debug"))
+    if (mEntity != nullptr && !IsBoxEmpty() && DebugBoxesOn())
         kit::GetRenderer().DrawBoundingBox(kit::BoundingBox(GetBoxMin(), GetBoxMax()), 0xFF0000FFu, 2.0f);
     return false;
 }

@@ -5,6 +5,7 @@
 #include "ge_baselib/EArchive.h"
 #include "render/DebugLines.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -169,10 +170,50 @@ void BoundsOf(const float (&values)[8], float& low, float& high)
     }
 }
 
+// The bounds along one world axis from that row of the rotation: each
+// corner's coordinate is ((+-a + +-b) + +-c) + centre with a, b and c the
+// row's products with the half extents, and negating every term of a sum
+// negates the rounded sum, so the eight corners lie at centre +- P, +- Q,
+// +- R and +- S with P = (a + b) + c, Q = (a + b) - c, R = (a - b) + c and
+// S = (a - b) - c. Adding the centre rounds monotonically, so the largest
+// corner is centre + M and the smallest centre - M, M the largest of |P|,
+// |Q|, |R| and |S|: the corners' own bounds to the bit. False where that
+// does not hold for the comparisons' answer (a term not finite or so large
+// that a sum may overflow, or a bound of zero, whose sign the corners'
+// walk takes from the library's fmin and fmax).
+bool RowBounds(const float* row, const kit::Vector& half, float centre, float& low, float& high)
+{
+    const float a = row[0] * half.x;
+    const float b = row[1] * half.y;
+    const float c = row[2] * half.z;
+    const float reach = std::fabs(a) + std::fabs(b) + std::fabs(c) + std::fabs(centre);
+    if (!(reach < 1.0e30f))
+        return false;
+    const float ab = a + b;
+    const float aMinusB = a - b;
+    const float m = std::max(std::max(std::fabs(ab + c), std::fabs(ab - c)),
+                             std::max(std::fabs(aMinusB + c), std::fabs(aMinusB - c)));
+    low = -m + centre;
+    high = m + centre;
+    return low != 0.0f && high != 0.0f;
+}
+
 } // namespace
 
 void OrientedBox::ComputeBounds()
 {
+    const float* m = mRotation.m;
+    kit::Vector lo;
+    kit::Vector hi;
+    if (RowBounds(m, mHalfExtents, mCentre.x, lo.x, hi.x) &&
+        RowBounds(m + 3, mHalfExtents, mCentre.y, lo.y, hi.y) &&
+        RowBounds(m + 6, mHalfExtents, mCentre.z, lo.z, hi.z))
+    {
+        mBoundsMin = kit::Vector(lo.x, lo.y, lo.z, 1.0f);
+        mBoundsMax = kit::Vector(hi.x, hi.y, hi.z, 1.0f);
+        mBoundsValid = true;
+        return;
+    }
     const float x = mHalfExtents.x;
     const float y = mHalfExtents.y;
     const float z = mHalfExtents.z;

@@ -80,8 +80,10 @@ bool TraceBox(const Entity& entity, const BoundingBox& local, const Vector& star
 // segment cannot meet the entity's world box (the box of its rotated,
 // scaled collision box), measured against the sphere around that box with a
 // margin for rounding. The exact test follows only for the entities that
-// pass, which a long trace through a full scene is a small share of.
-bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vector& start, const Vector& end)
+// pass, which a long trace through a full scene is a small share of. The
+// sphere's middle and radius depend on the entity alone (WorldBoxSphere):
+// the entity keeps them while it stays where it is.
+void WorldBoxSphere(const Entity& entity, const BoundingBox& local, Vector& middle, float& radius)
 {
     const Vector& scale = entity.GetScaling();
     const Vector lo(local.min.x * scale.x, local.min.y * scale.y, local.min.z * scale.z);
@@ -94,7 +96,27 @@ bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vecto
     const Vector extent(std::fabs(r.m[0]) * half.x + std::fabs(r.m[1]) * half.y + std::fabs(r.m[2]) * half.z,
                         std::fabs(r.m[3]) * half.x + std::fabs(r.m[4]) * half.y + std::fabs(r.m[5]) * half.z,
                         std::fabs(r.m[6]) * half.x + std::fabs(r.m[7]) * half.y + std::fabs(r.m[8]) * half.z);
-    const Vector middle = r * centre + entity.GetPosition();
+    middle = r * centre + entity.GetPosition();
+    radius = extent.Length();
+}
+
+// The same question asked of the segment's box first: a sphere that lies
+// beyond the box around the segment along one axis, by more than its
+// radius and the margin, is out of reach of every point of the segment.
+// Not finite anywhere: no comparison holds and the full answer follows.
+bool BeyondSegmentBox(const Vector& middle, float radius, const CollisionToolkit::SegmentBox& segment)
+{
+    const float margin =
+        1e-3f * (radius + segment.length + std::fabs(middle.x) + std::fabs(middle.y) + std::fabs(middle.z)) +
+        0.01f;
+    const float reach = radius + margin;
+    return middle.x + reach < segment.low.x || middle.x - reach > segment.high.x ||
+           middle.y + reach < segment.low.y || middle.y - reach > segment.high.y ||
+           middle.z + reach < segment.low.z || middle.z - reach > segment.high.z;
+}
+
+bool MayMeetSphere(const Vector& middle, float radius, const Vector& start, const Vector& end)
+{
     const Vector d = end - start;
     const float length2 = d.Dot(d);
     float t = 0.0f;
@@ -102,7 +124,6 @@ bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vecto
         t = std::clamp((middle - start).Dot(d) / length2, 0.0f, 1.0f);
     const Vector nearest = start + d * t;
     const Vector apart = nearest - middle;
-    const float radius = extent.Length();
     const float margin = 1e-3f * (radius + std::sqrt(length2) + std::fabs(middle.x) + std::fabs(middle.y) +
                                   std::fabs(middle.z)) +
                          0.01f;
@@ -115,13 +136,57 @@ bool MayMeetWorldBox(const Entity& entity, const BoundingBox& local, const Vecto
 
 } // namespace
 
+CollisionToolkit::SegmentBox CollisionToolkit::BoxOfSegment(const Vector& start, const Vector& end)
+{
+    const Vector d = end - start;
+    SegmentBox box;
+    box.low = Vector(std::min(start.x, end.x), std::min(start.y, end.y), std::min(start.z, end.z));
+    box.high = Vector(std::max(start.x, end.x), std::max(start.y, end.y), std::max(start.z, end.z));
+    box.length = std::sqrt(d.Dot(d));
+    return box;
+}
+
+bool CollisionToolkit::KeptAnswerMisses(const Entity& entity, const SegmentBox& segment)
+{
+    const int32_t accuracy = entity.GetTraceAccuracy();
+    if (accuracy == kTraceIgnore)
+        return true;
+    const Entity::TraceSphere& kept = entity.mTraceSphere;
+    if (accuracy == kTraceBox || accuracy == kTraceCustomBox || kept.state == Entity::TraceSphere::kUnknown ||
+        kept.boxChanges != Model::GetCollisionBoxChanges())
+        return false;
+    return kept.state == Entity::TraceSphere::kNoModel ||
+           (kept.state == Entity::TraceSphere::kSphere &&
+            BeyondSegmentBox(kept.middle, kept.radius, segment));
+}
+
 bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
                                    TraceHit& hit)
 {
     const int32_t accuracy = entity.GetTraceAccuracy();
-    const Model* model = entity.GetModel();
-    if (accuracy == kTraceIgnore || model == nullptr)
+    if (accuracy == kTraceIgnore)
         return false;
+    // the triangle trace's quick answer, from what the entity kept
+    const bool triangles = accuracy != kTraceBox && accuracy != kTraceCustomBox;
+    Entity::TraceSphere& kept = entity.mTraceSphere;
+    const uint64_t boxChanges = Model::GetCollisionBoxChanges();
+    const SegmentBox segment = BoxOfSegment(start, end);
+    if (triangles && kept.state != Entity::TraceSphere::kUnknown && kept.boxChanges == boxChanges)
+    {
+        if (kept.state == Entity::TraceSphere::kNoModel)
+            return false;
+        if (kept.state == Entity::TraceSphere::kSphere &&
+            (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
+             !MayMeetSphere(kept.middle, kept.radius, start, end)))
+            return false;
+    }
+    const Model* model = entity.GetModel();
+    if (model == nullptr)
+    {
+        kept.state = Entity::TraceSphere::kNoModel;
+        kept.boxChanges = boxChanges;
+        return false;
+    }
     if (accuracy == kTraceBox || accuracy == kTraceCustomBox)
     {
         BoundingBox box = model->GetCollisionBoundingBox();
@@ -133,8 +198,23 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     // Triangles: reject on the world box first (on the sphere around it
     // before that, which is cheaper to reach).
     const BoundingBox& collision = model->GetCollisionBoundingBox();
-    if (collision.IsValid() && !MayMeetWorldBox(entity, collision, start, end))
-        return false;
+    if (collision.IsValid())
+    {
+        if (kept.state != Entity::TraceSphere::kSphere || kept.boxChanges != boxChanges)
+        {
+            WorldBoxSphere(entity, collision, kept.middle, kept.radius);
+            kept.state = Entity::TraceSphere::kSphere;
+            kept.boxChanges = boxChanges;
+        }
+        if (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
+            !MayMeetSphere(kept.middle, kept.radius, start, end))
+            return false;
+    }
+    else
+    {
+        kept.state = Entity::TraceSphere::kNoBox;
+        kept.boxChanges = boxChanges;
+    }
     const BoundingBox world = entity.GetWorldBoundingBox();
     if (!world.IsValid() || !world.IntersectSegment(start, end, nullptr))
         return false;
@@ -177,8 +257,9 @@ namespace
 
 // The closest hit over the entities the filter lets through: 0 and the hit
 // when there is one, 1 when there is none.
-template <typename At, typename Filter>
-int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, const Vector& end,
+// misses(e) answers true for entities TraceEntity is known to miss.
+template <typename At, typename Filter, typename Misses>
+int32_t NearestHit(int32_t count, At at, Filter accept, Misses misses, const Vector& start, const Vector& end,
                    TraceHit* result)
 {
     TraceHit best;
@@ -186,7 +267,7 @@ int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, con
     for (int32_t i = 0; i < count; ++i)
     {
         const Entity* e = at(i);
-        if (!accept(e))
+        if (!accept(e) || misses(e))
             continue;
         TraceHit hit;
         if (CollisionToolkit::TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
@@ -208,13 +289,14 @@ int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int3
                                     const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
 {
     const Game& game = GetGame();
+    const SegmentBox segment = BoxOfSegment(start, end);
     return NearestHit(
         game.GetEntityCount(), [&](int32_t i) { return game.GetEntity(i); },
         [&](const Entity* e) {
             return e != ignore1 && e != ignore2 &&
                    (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) != 0;
         },
-        start, end, result);
+        [&](const Entity* e) { return KeptAnswerMisses(*e, segment); }, start, end, result);
 }
 
 int32_t CollisionToolkit::TraceLineAll(const Vector& start, const Vector& end, int32_t filter,
@@ -242,7 +324,8 @@ int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& e
 {
     return NearestHit(
         static_cast<int32_t>(entities.size()), [&](int32_t i) { return entities[static_cast<size_t>(i)]; },
-        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, start, end, result);
+        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, [](const Entity*) { return false; },
+        start, end, result);
 }
 
 CollisionToolkit& GetCollisionToolkit()

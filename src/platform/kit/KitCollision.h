@@ -47,6 +47,20 @@ public:
 
     // One entity; true with the hit when the segment meets it.
     static bool TraceEntity(const Entity& entity, const Vector& start, const Vector& end, TraceHit& hit);
+
+    // The box around a segment and its length, for the quick answers.
+    struct SegmentBox
+    {
+        Vector low;
+        Vector high;
+        float length = 0.0f;
+    };
+    static SegmentBox BoxOfSegment(const Vector& start, const Vector& end);
+
+private:
+    // True when what the entity kept of its last triangle trace shows that
+    // TraceEntity misses it along the segment of the box (false: ask it).
+    static bool KeptAnswerMisses(const Entity& entity, const SegmentBox& segment);
 };
 
 CollisionToolkit& GetCollisionToolkit();

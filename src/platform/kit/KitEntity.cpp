@@ -26,6 +26,7 @@ void Entity::SetModel(std::shared_ptr<Model> model)
     if (model != mModel)
         mAnimConfig.reset();
     mModel = std::move(model);
+    mTraceSphere.state = TraceSphere::kUnknown;
 }
 
 bool Entity::SetModelFile(const std::string& fileName)

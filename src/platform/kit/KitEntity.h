@@ -105,9 +105,14 @@ public:
     virtual void SetPosition(const Vector& position)
     {
         mPosition = Vector(position.x, position.y, position.z);
+        mTraceSphere.state = TraceSphere::kUnknown;
     }
     const Vector& GetPosition() const { return mPosition; }
-    virtual void SetRotationMatrix(const Matrix3& rotation) { mRotation = rotation; }
+    virtual void SetRotationMatrix(const Matrix3& rotation)
+    {
+        mRotation = rotation;
+        mTraceSphere.state = TraceSphere::kUnknown;
+    }
     // The same moves that no class follows: for a class that reads its pose
     // back from elsewhere and must not feed it in again.
     void SetBasePosition(const Vector& position) { Entity::SetPosition(position); }
@@ -120,7 +125,11 @@ public:
     bool GetUseEulerAngles() const { return mUseEulerAngles; }
     // The facing axis: the rotation's first column.
     Vector GetDirection() const { return mRotation.Column(0); }
-    void SetScaling(const Vector& scale) { mScale = Vector(scale.x, scale.y, scale.z); }
+    void SetScaling(const Vector& scale)
+    {
+        mScale = Vector(scale.x, scale.y, scale.z);
+        mTraceSphere.state = TraceSphere::kUnknown;
+    }
     const Vector& GetScaling() const { return mScale; }
     // A point of the model's space in the world.
     Vector ToWorld(const Vector& modelPoint) const;
@@ -203,6 +212,27 @@ public:
 private:
     friend class Game;
     friend class EntityClassRegistry;
+    friend class CollisionToolkit;
+
+    // What the triangle trace worked out of the pose, the scaling and the
+    // model's collision box: the sphere around that box in the world, kept
+    // until one of them changes (Model::GetCollisionBoxChanges tells the
+    // boxes' changes), so that a trace passes a far entity without reading
+    // its model.
+    struct TraceSphere
+    {
+        enum State : uint8_t
+        {
+            kUnknown,
+            kNoModel, // no model: nothing to trace
+            kNoBox,   // a model without a valid collision box
+            kSphere,  // middle and radius hold
+        };
+        Vector middle;
+        float radius = 0.0f;
+        State state = kUnknown;
+        uint64_t boxChanges = 0;
+    };
 
     std::string mClassName;
     std::string mParameters;
@@ -221,6 +251,7 @@ private:
     void* mUserData = nullptr;
     int32_t mTraceAccuracy = kTracePolygons;
     uint32_t mTraceBitmask = 0xFFFFFFFFu;
+    mutable TraceSphere mTraceSphere;
     BoundingBox mCustomTraceBox;
     std::shared_ptr<AnimConfig> mAnimConfig;
     bool mAnimateAlways = false;

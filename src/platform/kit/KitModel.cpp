@@ -73,6 +73,7 @@ bool Model::LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& 
     for (const Vector& v : mVertices)
         mBoundingBox.Inflate(v);
     mCollisionBox = mBoundingBox;
+    ++sCollisionBoxChanges;
     mSurfaces = std::move(content.surfaces);
     mSkeleton = content.skeleton;
     mMorphTargets = std::move(content.morphTargets);
@@ -105,6 +106,7 @@ bool Model::SetGeometry(const std::string& name, std::vector<Vector> vertices, s
     for (const Vector& v : mVertices)
         mBoundingBox.Inflate(v);
     mCollisionBox = mBoundingBox;
+    ++sCollisionBoxChanges;
     mSurfaces = std::move(surfaces);
     mSkeleton.reset();
     mMorphTargets.clear();

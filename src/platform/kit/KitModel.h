@@ -53,7 +53,14 @@ public:
 
     const BoundingBox& GetBoundingBox() const { return mBoundingBox; }
     const BoundingBox& GetCollisionBoundingBox() const { return mCollisionBox; }
-    void SetCollisionBoundingBox(const BoundingBox& box) { mCollisionBox = box; }
+    void SetCollisionBoundingBox(const BoundingBox& box)
+    {
+        mCollisionBox = box;
+        ++sCollisionBoxChanges;
+    }
+    // Moves on whenever any model's collision box is set: what was worked
+    // out from one holds while it stays.
+    static uint64_t GetCollisionBoxChanges() { return sCollisionBoxChanges; }
 
     int32_t GetSurfaceCount() const { return static_cast<int32_t>(mSurfaces.size()); }
     Surface* GetSurfaceByIndex(int32_t index);
@@ -99,6 +106,7 @@ private:
     std::vector<int32_t> mIndices;
     BoundingBox mBoundingBox;
     BoundingBox mCollisionBox;
+    static inline uint64_t sCollisionBoxChanges = 0;
     std::vector<Surface> mSurfaces;
     std::shared_ptr<const Skeleton> mSkeleton;
     std::vector<MorphTarget> mMorphTargets;
