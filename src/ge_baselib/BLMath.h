@@ -13,6 +13,7 @@
 
 #include "platform/kit/KitMath.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -76,6 +77,17 @@ kit::Vector TangentFromNormal(const kit::Vector& normal);
 // The point of the segment a-b closest to point in the x-y plane; z follows
 // the segment.
 kit::Vector ClosestSegmentPoint2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& point);
+// The parameter along a-b of the point nearest to p in the x-y plane,
+// clamped to the segment (0 for a segment of no length in x-y).
+inline float NearestSegmentParameter2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
+{
+    const float ex = b.x - a.x;
+    const float ey = b.y - a.y;
+    const float lengthSq = ex * ex + ey * ey;
+    if (!(lengthSq > 0.0f))
+        return 0.0f;
+    return std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
+}
 
 // Distances and intersections.
 

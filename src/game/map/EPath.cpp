@@ -40,13 +40,7 @@ float Distance2D(const kit::Vector& a, const kit::Vector& b)
 // ground plane and clamped, the point itself is interpolated in 3-D.
 kit::Vector NearestOnSegment(const kit::Vector& p, const kit::Vector& a, const kit::Vector& b)
 {
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSquared = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSquared > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSquared, 0.0f, 1.0f);
-    return a + (b - a) * t;
+    return a + (b - a) * NearestSegmentParameter2D(a, b, p);
 }
 
 uint32_t PackColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)

@@ -7,6 +7,7 @@
 // without their exact distance. The answers are those of measuring every
 // chord in order.
 
+#include "ge_baselib/BLMath.h"
 #include "platform/kit/KitMath.h"
 
 #include <algorithm>
@@ -59,14 +60,9 @@ struct RouterCurveChords
 // of the nearest point clamped to the segment).
 inline float SegmentPointDistance2D(const kit::Vector& a, const kit::Vector& b, const kit::Vector& p)
 {
-    const float ex = b.x - a.x;
-    const float ey = b.y - a.y;
-    const float lengthSq = ex * ex + ey * ey;
-    float t = 0.0f;
-    if (lengthSq > 0.0f)
-        t = std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / lengthSq, 0.0f, 1.0f);
-    const float dx = a.x + ex * t - p.x;
-    const float dy = a.y + ey * t - p.y;
+    const float t = NearestSegmentParameter2D(a, b, p);
+    const float dx = a.x + (b.x - a.x) * t - p.x;
+    const float dy = a.y + (b.y - a.y) * t - p.y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
