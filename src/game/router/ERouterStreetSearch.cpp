@@ -167,13 +167,19 @@ private:
     std::vector<HeapEntry>& mEntries;
 };
 
-// The arrays of a chain search, kept with their room for the next one so
-// that a search allocates nothing once they are large enough (main thread
-// only, like the route finder; never destroyed).
+// The arrays of a chain search and of the route built along the chain, kept
+// with their room for the next one so that a search allocates nothing once
+// they are large enough (main thread only, like the route finder; never
+// destroyed).
 struct ChainScratch
 {
     std::vector<int32_t> settled;
     std::vector<HeapEntry> open;
+    std::vector<int32_t> chain;
+    std::vector<float> offsets;
+    std::vector<kit::Vector> points;
+    std::vector<float> arms;
+    std::vector<kit::Vector> directions;
 };
 
 ChainScratch& GetChainScratch()
@@ -271,8 +277,9 @@ bool ERouterStreetSearch::AreEndsAdjacent() const
     return false;
 }
 
-std::vector<int32_t> ERouterStreetSearch::FindChain(const EStreetNetwork& network) const
+void ERouterStreetSearch::FindChain(const EStreetNetwork& network, std::vector<int32_t>& chain) const
 {
+    chain.clear();
     constexpr int32_t kUnsettled = -2;
     ChainScratch& scratch = GetChainScratch();
     std::vector<int32_t>& settled = scratch.settled;
@@ -306,11 +313,9 @@ std::vector<int32_t> ERouterStreetSearch::FindChain(const EStreetNetwork& networ
         }
     }
 
-    std::vector<int32_t> chain;
     for (int32_t node = reached; node != -1; node = settled[static_cast<size_t>(node)])
         chain.push_back(node);
     std::reverse(chain.begin(), chain.end());
-    return chain;
 }
 
 kit::Vector ERouterStreetSearch::LaneOffset(int32_t mode, const kit::Vector& p, const kit::Vector& c,
@@ -363,8 +368,8 @@ kit::Vector ERouterStreetSearch::LaneOffset(int32_t mode, const kit::Vector& p, 
     }
 }
 
-std::vector<kit::Vector> ERouterStreetSearch::MakeLanePoints(const EStreetNetwork& network,
-                                                             const std::vector<int32_t>& chain)
+void ERouterStreetSearch::MakeLanePoints(const EStreetNetwork& network, const std::vector<int32_t>& chain,
+                                         std::vector<kit::Vector>& points)
 {
     const size_t count = chain.size();
     const bool laneSide = LaneSide();
@@ -372,12 +377,13 @@ std::vector<kit::Vector> ERouterStreetSearch::MakeLanePoints(const EStreetNetwor
 
     // one lane offset per step of the chain; a step whose edge is gone
     // counts 0
-    std::vector<float> offsets(count - 1);
+    std::vector<float>& offsets = GetChainScratch().offsets;
+    offsets.assign(count - 1, 0.0f);
     for (size_t i = 0; i + 1 < count; ++i)
         offsets[i] = EdgeLaneOffset(network, chain[i], chain[i + 1]);
 
     auto position = [&](size_t i) { return network.GetNode(chain[i])->GetPosition(); };
-    std::vector<kit::Vector> points;
+    points.clear();
     points.reserve(count + 2);
     for (size_t i = 0; i < count; ++i)
     {
@@ -418,7 +424,6 @@ std::vector<kit::Vector> ERouterStreetSearch::MakeLanePoints(const EStreetNetwor
             mRouteCost += Length(Sub(points[last], points[last - 1]));
         }
     }
-    return points;
 }
 
 float ERouterStreetSearch::EdgeCost(const EStreetNetwork& network, int32_t from, int32_t to,
@@ -452,8 +457,11 @@ void ERouterStreetSearch::BuildStreetPath(const std::vector<kit::Vector>& points
     }
 
     // the corner arm on each side of segment i
-    std::vector<float> arms(count - 1);
-    std::vector<kit::Vector> directions(count - 1);
+    ChainScratch& scratch = GetChainScratch();
+    std::vector<float>& arms = scratch.arms;
+    std::vector<kit::Vector>& directions = scratch.directions;
+    arms.assign(count - 1, 0.0f);
+    directions.assign(count - 1, kit::Vector());
     for (size_t i = 0; i + 1 < count; ++i)
     {
         const kit::Vector step = Sub(points[i + 1], points[i]);
@@ -495,7 +503,9 @@ void ERouterStreetSearch::Compute(double budget)
         mStatus = kStatusNoPath;
         return;
     }
-    BuildRoute(*network, FindChain(*network));
+    std::vector<int32_t>& chain = GetChainScratch().chain;
+    FindChain(*network, chain);
+    BuildRoute(*network, chain);
 }
 
 void ERouterStreetSearch::BuildRoute(const EStreetNetwork& network, const std::vector<int32_t>& chain)
@@ -508,7 +518,9 @@ void ERouterStreetSearch::BuildRoute(const EStreetNetwork& network, const std::v
         mStatus = kStatusNoPath;
         return;
     }
-    BuildStreetPath(MakeLanePoints(network, chain), mPath);
+    std::vector<kit::Vector>& points = GetChainScratch().points;
+    MakeLanePoints(network, chain, points);
+    BuildStreetPath(points, mPath);
     mStatus = kStatusFound;
 }
 

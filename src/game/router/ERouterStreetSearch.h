@@ -125,12 +125,13 @@ public:
 private:
     // True when start and end lie on the same or touching segments.
     bool AreEndsAdjacent() const;
-    // Dijkstra from the start to the end: the node chain from start to end,
-    // empty when the end cannot be reached.
-    std::vector<int32_t> FindChain(const EStreetNetwork& network) const;
-    // The lane points of a valid chain (with the exact ends when asked for)
-    // and the route cost when asked for.
-    std::vector<kit::Vector> MakeLanePoints(const EStreetNetwork& network, const std::vector<int32_t>& chain);
+    // Dijkstra from the start to the end: fills the chain with the nodes
+    // from start to end, empty when the end cannot be reached.
+    void FindChain(const EStreetNetwork& network, std::vector<int32_t>& chain) const;
+    // Fills points with the lane points of a valid chain (with the exact
+    // ends when asked for) and sets the route cost when asked for.
+    void MakeLanePoints(const EStreetNetwork& network, const std::vector<int32_t>& chain,
+                        std::vector<kit::Vector>& points);
     float EdgeCost(const EStreetNetwork& network, int32_t from, int32_t to, bool travelTime) const;
 
     int32_t mStartKind = kPlaceNone;
