@@ -27,7 +27,6 @@
 // Main thread only; nothing here is re-entrant.
 
 #include "ge_baselib/BLList.h"
-#include "ge_baselib/BLMapTree.h"
 #include "ge_baselib/BLSingleton.h"
 
 #include "platform/kit/KitMath.h"
@@ -105,7 +104,7 @@ public:
     void AddSearch(ERouterSearch* search);
     // The object's pending search; null without one.
     ERouterSearch* GetSearch(const EGenericObject* object) const;
-    int32_t GetSearchCount() const { return mSearches.GetCount(); }
+    int32_t GetSearchCount() const { return static_cast<int32_t>(mSearches.size()); }
     // The computing searches in the order of the active list (by weight,
     // then by request); Update's round starts at the next turn's search.
     std::vector<ERouterSearch*> GetActiveSearches() const;
@@ -365,25 +364,29 @@ public:
     // ---- end of the route tests ----
 
 private:
-    // A pending search and the object it belongs to.
+    // A pending search and the object it belongs to, under its key: the
+    // object's identifier, then the request's serial.
     struct SearchEntry
     {
+        int64_t key = 0;
         EGenericObject* object = nullptr;
         ERouterSearch* search = nullptr;
     };
-    using SearchMap = BLMapTree<int64_t, SearchEntry>;
 
-    // The object's entry; null without one.
-    SearchMap::Node* FindSearchEntry(const EGenericObject* object) const;
+    // The object's entry; null without one. Valid until the next search
+    // starts or ends.
+    SearchEntry* FindSearchEntry(const EGenericObject* object);
+    const SearchEntry* FindSearchEntry(const EGenericObject* object) const;
     // Takes the search out of the active list (when there) and deletes it,
-    // and removes the entry (flagged while the map is walked).
-    void DiscardSearch(SearchMap::Node* node);
+    // and removes the entry.
+    void DiscardSearch(SearchEntry* entry);
     // Unlinks the search's node of the active list, when it has one.
     void Deactivate(const ERouterSearch* search);
     // Unlinks the node; the next turn moves on to the node after it.
     void RemoveActive(BLList<ERouterSearch*>::Node* node);
     // A new entry: keyed by the object's identifier, then by request.
-    SearchMap::Node* InsertSearch(EGenericObject* object, ERouterSearch* search);
+    // False when the object has an entry already: nothing changes then.
+    bool InsertSearch(EGenericObject* object, ERouterSearch* search);
     double ClockTime() const;
     // k7_rf_debug: any value but 0 draws.
     static bool IsDebugDrawOn();
@@ -392,8 +395,14 @@ private:
 
     std::unique_ptr<ERouterEnvironment> mEnvironment;
     int32_t mFormationCount = 0;
-    SearchMap mSearches;
-    std::unordered_map<const EGenericObject*, SearchMap::Node*> mSearchNodes;
+    // The pending searches in the order of their keys, and each object's
+    // key. Both keep their storage (the map's nodes in mSpareSearchNodes) so
+    // that starting and ending searches allocates nothing once the scene's
+    // number of searches has been reached.
+    std::vector<SearchEntry> mSearches;
+    using SearchKeys = std::unordered_map<const EGenericObject*, int64_t>;
+    SearchKeys mSearchKeys;
+    std::vector<SearchKeys::node_type> mSpareSearchNodes;
     uint32_t mNextSearchSerial = 0;
     BLList<ERouterSearch*> mActiveSearches;
     // Where the next frame's round starts; null: at the head.

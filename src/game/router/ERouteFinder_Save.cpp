@@ -53,12 +53,10 @@ bool ERouteFinder::SerializeTo(EArchive* archive)
 {
     // the environment keeps nothing in a save game
     archive->PutInt(mFormationCount);
-    archive->PutInt(mSearches.GetCount());
+    archive->PutInt(static_cast<int32_t>(mSearches.size()));
     bool written = true;
-    SearchMap::ScopedIterationLock lock(mSearches);
-    for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
+    for (const SearchEntry& entry : mSearches)
     {
-        const SearchEntry& entry = node->mValue;
         archive->PutInt(entry.object != nullptr ? entry.object->GetId() : -1);
         archive->PutInt(entry.search->GetKind());
         written = entry.search->SerializeTo(archive) && written;
@@ -100,7 +98,7 @@ bool ERouteFinder::SerializeFrom(EArchive* archive)
             continue;
         }
         ERouterSearch* owned = search.release();
-        if (InsertSearch(object, owned) == nullptr)
+        if (!InsertSearch(object, owned))
         {
             delete owned;
             return false;

@@ -59,20 +59,43 @@ double ERouteFinder::ClockTime() const
 
 // ---- The pending searches ----
 
-ERouteFinder::SearchMap::Node* ERouteFinder::FindSearchEntry(const EGenericObject* object) const
+const ERouteFinder::SearchEntry* ERouteFinder::FindSearchEntry(const EGenericObject* object) const
 {
-    const auto found = mSearchNodes.find(object);
-    return found != mSearchNodes.end() ? found->second : nullptr;
+    const auto found = mSearchKeys.find(object);
+    if (found == mSearchKeys.end())
+        return nullptr;
+    const auto at = std::lower_bound(mSearches.begin(), mSearches.end(), found->second,
+                                     [](const SearchEntry& entry, int64_t key) { return entry.key < key; });
+    return at != mSearches.end() && at->key == found->second ? &*at : nullptr;
 }
 
-ERouteFinder::SearchMap::Node* ERouteFinder::InsertSearch(EGenericObject* object, ERouterSearch* search)
+ERouteFinder::SearchEntry* ERouteFinder::FindSearchEntry(const EGenericObject* object)
 {
+    return const_cast<SearchEntry*>(std::as_const(*this).FindSearchEntry(object));
+}
+
+bool ERouteFinder::InsertSearch(EGenericObject* object, ERouterSearch* search)
+{
+    if (mSearchKeys.find(object) != mSearchKeys.end())
+        return false;
     const int64_t id = object != nullptr ? object->GetId() : -1;
     const int64_t key = id * (int64_t(1) << 32) + static_cast<int64_t>(mNextSearchSerial++);
-    SearchMap::Node* node = mSearches.Insert(key, SearchEntry{object, search});
-    if (node != nullptr)
-        mSearchNodes[object] = node;
-    return node;
+    // after every entry of an equal key
+    const auto at =
+        std::upper_bound(mSearches.begin(), mSearches.end(), key,
+                         [](int64_t value, const SearchEntry& entry) { return value < entry.key; });
+    mSearches.insert(at, SearchEntry{key, object, search});
+    if (mSpareSearchNodes.empty())
+    {
+        mSearchKeys.emplace(object, key);
+        return true;
+    }
+    SearchKeys::node_type spare = std::move(mSpareSearchNodes.back());
+    mSpareSearchNodes.pop_back();
+    spare.key() = object;
+    spare.mapped() = key;
+    mSearchKeys.insert(std::move(spare));
+    return true;
 }
 
 void ERouteFinder::Deactivate(const ERouterSearch* search)
@@ -94,16 +117,15 @@ void ERouteFinder::RemoveActive(BLList<ERouterSearch*>::Node* node)
     mActiveSearches.RemoveNode(node);
 }
 
-void ERouteFinder::DiscardSearch(SearchMap::Node* node)
+void ERouteFinder::DiscardSearch(SearchEntry* entry)
 {
-    if (node == nullptr)
+    if (entry == nullptr)
         return;
-    ERouterSearch* search = node->mValue.search;
-    mSearchNodes.erase(node->mValue.object);
+    ERouterSearch* search = entry->search;
+    if (SearchKeys::node_type spare = mSearchKeys.extract(entry->object))
+        mSpareSearchNodes.push_back(std::move(spare));
+    mSearches.erase(mSearches.begin() + (entry - mSearches.data()));
     Deactivate(search);
-    node->mValue.search = nullptr;
-    // only flagged while a walk over the map runs
-    mSearches.RemoveEntry(node);
     delete search;
 }
 
@@ -113,7 +135,7 @@ void ERouteFinder::StartSearch(EGenericObject* object, std::unique_ptr<ERouterSe
     if (!search)
         return;
     ERouterSearch* owned = search.release();
-    if (InsertSearch(object, owned) == nullptr)
+    if (!InsertSearch(object, owned))
     {
         delete owned;
         return;
@@ -137,12 +159,12 @@ void ERouteFinder::AddSearch(ERouterSearch* search)
 
 int32_t ERouteFinder::GetSearchResult(EGenericObject* object, ERouterPath& path)
 {
-    SearchMap::Node* node = FindSearchEntry(object);
-    if (node == nullptr)
+    SearchEntry* entry = FindSearchEntry(object);
+    if (entry == nullptr)
         return ERouterSearch::kStatusNoPath;
-    const int32_t status = node->mValue.search->GetResult(path);
+    const int32_t status = entry->search->GetResult(path);
     if (status != ERouterSearch::kStatusComputing)
-        DiscardSearch(node);
+        DiscardSearch(entry);
     return status;
 }
 
@@ -153,8 +175,8 @@ void ERouteFinder::CancelSearch(EGenericObject* object)
 
 ERouterSearch* ERouteFinder::GetSearch(const EGenericObject* object) const
 {
-    const SearchMap::Node* node = FindSearchEntry(object);
-    return node != nullptr ? node->mValue.search : nullptr;
+    const SearchEntry* entry = FindSearchEntry(object);
+    return entry != nullptr ? entry->search : nullptr;
 }
 
 ERouterSearch* ERouteFinder::GetNextTurn() const
@@ -244,16 +266,13 @@ void ERouteFinder::Clear()
     mLaneSide = mEnvironment->GetLaneSide() != 0;
     mActiveSearches.Clear();
     mNextTurn = nullptr;
+    for (SearchEntry& entry : mSearches)
     {
-        SearchMap::ScopedIterationLock lock(mSearches);
-        for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
-        {
-            delete node->mValue.search;
-            node->mValue.search = nullptr;
-        }
+        delete entry.search;
+        entry.search = nullptr;
     }
-    mSearches.Clear();
-    mSearchNodes.clear();
+    mSearches.clear();
+    mSearchKeys.clear();
     mObjects.clear();
     mHeldObjects.clear();
     mVirtualObjects.clear();
@@ -267,10 +286,9 @@ void ERouteFinder::DebugDraw()
     if (!IsDebugDrawOn())
         return;
     mEnvironment->DebugDraw();
-    SearchMap::ScopedIterationLock lock(mSearches);
-    for (SearchMap::Node* node = mSearches.First(); node != nullptr; node = mSearches.Next(node))
+    for (const SearchEntry& entry : mSearches)
     {
-        if (node->mValue.search != nullptr)
-            node->mValue.search->DebugDraw();
+        if (entry.search != nullptr)
+            entry.search->DebugDraw();
     }
 }
