@@ -146,22 +146,14 @@ CollisionToolkit::SegmentBox CollisionToolkit::BoxOfSegment(const Vector& start,
     return box;
 }
 
-bool CollisionToolkit::KeptAnswerMisses(const Entity& entity, const SegmentBox& segment)
+bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
+                                   TraceHit& hit)
 {
-    const int32_t accuracy = entity.GetTraceAccuracy();
-    if (accuracy == kTraceIgnore)
-        return true;
-    const Entity::TraceSphere& kept = entity.mTraceSphere;
-    if (accuracy == kTraceBox || accuracy == kTraceCustomBox || kept.state == Entity::TraceSphere::kUnknown ||
-        kept.boxChanges != Model::GetCollisionBoxChanges())
-        return false;
-    return kept.state == Entity::TraceSphere::kNoModel ||
-           (kept.state == Entity::TraceSphere::kSphere &&
-            BeyondSegmentBox(kept.middle, kept.radius, segment));
+    return TraceEntity(entity, start, end, BoxOfSegment(start, end), hit);
 }
 
 bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
-                                   TraceHit& hit)
+                                   const SegmentBox& segment, TraceHit& hit)
 {
     const int32_t accuracy = entity.GetTraceAccuracy();
     if (accuracy == kTraceIgnore)
@@ -170,16 +162,17 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     const bool triangles = accuracy != kTraceBox && accuracy != kTraceCustomBox;
     Entity::TraceSphere& kept = entity.mTraceSphere;
     const uint64_t boxChanges = Model::GetCollisionBoxChanges();
-    const SegmentBox segment = BoxOfSegment(start, end);
-    if (triangles && kept.state != Entity::TraceSphere::kUnknown && kept.boxChanges == boxChanges)
+    auto sphereMisses = [&]
     {
-        if (kept.state == Entity::TraceSphere::kNoModel)
-            return false;
-        if (kept.state == Entity::TraceSphere::kSphere &&
-            (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
-             !MayMeetSphere(kept.middle, kept.radius, start, end)))
-            return false;
-    }
+        return BeyondSegmentBox(kept.middle, kept.radius, segment) ||
+               !MayMeetSphere(kept.middle, kept.radius, start, end);
+    };
+    const bool keptNow = triangles && kept.boxChanges == boxChanges;
+    if (keptNow && kept.state == Entity::TraceSphere::kNoModel)
+        return false;
+    const bool keptSphere = keptNow && kept.state == Entity::TraceSphere::kSphere;
+    if (keptSphere && sphereMisses())
+        return false;
     const Model* model = entity.GetModel();
     if (model == nullptr)
     {
@@ -200,15 +193,15 @@ bool CollisionToolkit::TraceEntity(const Entity& entity, const Vector& start, co
     const BoundingBox& collision = model->GetCollisionBoundingBox();
     if (collision.IsValid())
     {
-        if (kept.state != Entity::TraceSphere::kSphere || kept.boxChanges != boxChanges)
+        // a kept sphere was asked above
+        if (!keptSphere)
         {
             WorldBoxSphere(entity, collision, kept.middle, kept.radius);
             kept.state = Entity::TraceSphere::kSphere;
             kept.boxChanges = boxChanges;
+            if (sphereMisses())
+                return false;
         }
-        if (BeyondSegmentBox(kept.middle, kept.radius, segment) ||
-            !MayMeetSphere(kept.middle, kept.radius, start, end))
-            return false;
     }
     else
     {
@@ -257,20 +250,21 @@ namespace
 
 // The closest hit over the entities the filter lets through: 0 and the hit
 // when there is one, 1 when there is none.
-// misses(e) answers true for entities TraceEntity is known to miss.
-template <typename At, typename Filter, typename Misses>
-int32_t NearestHit(int32_t count, At at, Filter accept, Misses misses, const Vector& start, const Vector& end,
+template <typename At, typename Filter>
+int32_t NearestHit(int32_t count, At at, Filter accept, const Vector& start, const Vector& end,
                    TraceHit* result)
 {
+    const CollisionToolkit::SegmentBox segment = CollisionToolkit::BoxOfSegment(start, end);
     TraceHit best;
     bool found = false;
     for (int32_t i = 0; i < count; ++i)
     {
         const Entity* e = at(i);
-        if (!accept(e) || misses(e))
+        if (!accept(e))
             continue;
         TraceHit hit;
-        if (CollisionToolkit::TraceEntity(*e, start, end, hit) && (!found || hit.distance < best.distance))
+        if (CollisionToolkit::TraceEntity(*e, start, end, segment, hit) &&
+            (!found || hit.distance < best.distance))
         {
             best = hit;
             found = true;
@@ -289,14 +283,13 @@ int32_t CollisionToolkit::TraceLine(const Vector& start, const Vector& end, int3
                                     const Entity* ignore1, const Entity* ignore2, TraceHit* result) const
 {
     const Game& game = GetGame();
-    const SegmentBox segment = BoxOfSegment(start, end);
     return NearestHit(
         game.GetEntityCount(), [&](int32_t i) { return game.GetEntity(i); },
         [&](const Entity* e) {
             return e != ignore1 && e != ignore2 &&
                    (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) != 0;
         },
-        [&](const Entity* e) { return KeptAnswerMisses(*e, segment); }, start, end, result);
+        start, end, result);
 }
 
 int32_t CollisionToolkit::TraceLineAll(const Vector& start, const Vector& end, int32_t filter,
@@ -305,13 +298,14 @@ int32_t CollisionToolkit::TraceLineAll(const Vector& start, const Vector& end, i
 {
     hits.clear();
     const Game& game = GetGame();
+    const SegmentBox segment = BoxOfSegment(start, end);
     for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
         const Entity* e = game.GetEntity(i);
         if (e == ignore1 || e == ignore2 || (e->GetTraceBitmask() & static_cast<uint32_t>(filter)) == 0)
             continue;
         TraceHit hit;
-        if (TraceEntity(*e, start, end, hit))
+        if (TraceEntity(*e, start, end, segment, hit))
             hits.push_back(hit);
     }
     std::stable_sort(hits.begin(), hits.end(),
@@ -324,8 +318,7 @@ int32_t CollisionToolkit::TraceLineEntities(const Vector& start, const Vector& e
 {
     return NearestHit(
         static_cast<int32_t>(entities.size()), [&](int32_t i) { return entities[static_cast<size_t>(i)]; },
-        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, [](const Entity*) { return false; },
-        start, end, result);
+        [](const Entity* e) { return e != nullptr && !e->IsRemoved(); }, start, end, result);
 }
 
 CollisionToolkit& GetCollisionToolkit()

@@ -56,11 +56,9 @@ public:
         float length = 0.0f;
     };
     static SegmentBox BoxOfSegment(const Vector& start, const Vector& end);
-
-private:
-    // True when what the entity kept of its last triangle trace shows that
-    // TraceEntity misses it along the segment of the box (false: ask it).
-    static bool KeptAnswerMisses(const Entity& entity, const SegmentBox& segment);
+    // TraceEntity with the segment's box worked out once for a whole trace.
+    static bool TraceEntity(const Entity& entity, const Vector& start, const Vector& end,
+                            const SegmentBox& segment, TraceHit& hit);
 };
 
 CollisionToolkit& GetCollisionToolkit();
