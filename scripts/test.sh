@@ -16,6 +16,7 @@ scripts/install-deps.sh
 # Debian's own interpreter when there is one: it starts fastest.
 python=$(command -v /usr/bin/python3 || command -v python3)
 "$python" scripts/check-tree.py
+"$python" scripts/check-docs.py
 
 # ccache (when installed) keys on paths relative to the checkout, so a clean
 # clone in another folder reuses what an earlier build compiled.
