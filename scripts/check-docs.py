@@ -6,7 +6,8 @@ indented by four spaces) is split into words, and each word that looks like
 one of these must be found in the tree:
 
 - a path below a folder of the tree (`scripts/run.sh`, `src/app/`,
-  `data/data/maps/*.k7m`, `tests/fuzz/fuzz_<target>.cpp`): the file or
+  `data/data/maps/*.k7m`, `tests/fuzz/fuzz_<target>.cpp`, also as
+  `file:line`): the file or
   folder exists (or a file of that name with an extension); a `*` must
   match something; at a placeholder (`<...>`,
   `{...}`, `...`) the folder before it must exist;
@@ -51,6 +52,7 @@ CTEST_ENTRY = re.compile(r"^([a-z][a-z0-9_]*_tests)(?:\.\d+)?$")
 FUZZ_ENTRY = re.compile(r"^fuzz\.([a-z0-9_]+)$")
 GTEST_FILTER = re.compile(r"--gtest_filter=['\"]?([^'\"\s]+)")
 INLINE_CODE = re.compile(r"(`+)(.+?)\1")
+LINE_SUFFIX = re.compile(r"(?<=[A-Za-z0-9])(?::\d+){1,2}$")
 PLACEHOLDER = re.compile(r"<[^>]*>|\{[^}]*\}|\.\.\.|…")
 STRIP = "\"'()[],;:!?"
 MAX_TEXT_BYTES = 4 << 20
@@ -149,6 +151,8 @@ def words_of(span):
         # a trailing full stop ends a sentence, not a name (a folder's "/" stays)
         while word.endswith(".") and not word.endswith("..."):
             word = word[:-1]
+        # a place in a file: file:line or file:line:column
+        word = LINE_SUFFIX.sub("", word)
         if word:
             yield word
 

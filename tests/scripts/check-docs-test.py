@@ -29,7 +29,8 @@ GOOD_PAGE = """# Scratch
 
 Run `bash scripts/run.sh` with `VX_JOBS=4`; the speed is `k7_gamespeed`, the
 server's settings `k7_createserver_*`. Maps: `data/data/maps/*.k7m`, the font
-`data/data/Fonts/arial_10`, the wiring `app/GameWiring.cpp`, a seed
+`data/data/Fonts/arial_10`, the wiring `app/GameWiring.cpp` (its table at
+`src/app/GameWiring.cpp:2`), a seed
 `tests/fuzz/fuzz_<target>.cpp`, the page `docs/ci.md`.
 
     build/test/tests/app_tests --gtest_filter='BLXmlParse.*:MainMenu*'
@@ -68,6 +69,7 @@ class CheckDocs(unittest.TestCase):
             ("a folder", "See `src/editorx/`.", "src/editorx/"),
             ("a glob matching nothing", "Maps: `data/data/maps/*.k7x`.", "data/data/maps/*.k7x"),
             ("a file without its top folder", "See `app/Wiring.cpp`.", "app/Wiring.cpp"),
+            ("a place in a missing file", "See `src/app/Wiring.cpp:12`.", "src/app/Wiring.cpp"),
             ("a setting", "Set `k7_gamespeeds`.", "k7_gamespeeds"),
             ("an environment setting with a value", "`VX_JOB=4 bash scripts/run.sh`", "VX_JOB"),
             ("a CMake option", "`cmake -DVX_UNITY=OFF`", "VX_UNITY"),
