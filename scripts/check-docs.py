@@ -7,9 +7,8 @@ one of these must be found in the tree:
 
 - a path below a folder of the tree (`scripts/run.sh`, `src/app/`,
   `data/data/maps/*.k7m`, `tests/fuzz/fuzz_<target>.cpp`, also as
-  `file:line`): the file or
-  folder exists (or a file of that name with an extension); a `*` must
-  match something; at a placeholder (`<...>`,
+  `file:line`): the file or folder exists (or a file of that name with an
+  extension); a `*` must match something; at a placeholder (`<...>`,
   `{...}`, `...`) the folder before it must exist;
 - a source or script file named without its top folder
   (`app/GameWiring.cpp`, `BLWorldQuery.h`, `make_models.py`): some file of
