@@ -23,6 +23,9 @@ one of these must be found in the tree:
   `name_tests` or `name_tests.N` is a test executable that tests/ builds;
   `fuzz.name` has its target tests/fuzz/fuzz_name.cpp.
 
+Every relative link and picture of the page ([text](path), ![text](path))
+must name a file or folder too, seen from the page's own folder.
+
 Words outside the tree are not checked: `build/...`, absolute paths, `~`
 and `$` paths, `save:...` and other device paths, URLs.
 
@@ -52,6 +55,7 @@ FUZZ_ENTRY = re.compile(r"^fuzz\.([a-z0-9_]+)$")
 GTEST_FILTER = re.compile(r"--gtest_filter=['\"]?([^'\"\s]+)")
 INLINE_CODE = re.compile(r"(`+)(.+?)\1")
 LINE_SUFFIX = re.compile(r"(?<=[A-Za-z0-9])(?::\d+){1,2}$")
+LINK = re.compile(r"\]\(([^()\s]+)\)")
 PLACEHOLDER = re.compile(r"<[^>]*>|\{[^}]*\}|\.\.\.|…")
 STRIP = "\"'()[],;:!?"
 MAX_TEXT_BYTES = 4 << 20
@@ -66,6 +70,21 @@ def pages(root):
             if name.endswith(".md"):
                 found.append(os.path.relpath(os.path.join(folder, name), root))
     return found
+
+
+def link_targets(text):
+    """(line number, target) of each relative Markdown link or picture."""
+    fenced = False
+    for number, line in enumerate(text.splitlines(), 1):
+        if line.lstrip().startswith("```"):
+            fenced = not fenced
+            continue
+        if fenced or line.startswith("    ") or line.startswith("\t"):
+            continue
+        for match in LINK.finditer(INLINE_CODE.sub("", line)):
+            target = match.group(1).split("#", 1)[0]
+            if target and not re.match(r"^[a-z]+:", target) and not target.startswith("/"):
+                yield number, target
 
 
 def code_spans(text):
@@ -206,6 +225,10 @@ def check(root):
     for page in pages(root):
         with open(os.path.join(root, page), encoding="utf-8") as f:
             text = f.read()
+        folder = os.path.dirname(page)
+        for number, target in link_targets(text):
+            if not os.path.exists(os.path.join(root, folder, target)):
+                offences.append(f"{page}:{number}: links to '{target}', which is not in the tree")
         for number, span in code_spans(text):
             names = filter_problems(span, tree)
             for word in words_of(GTEST_FILTER.sub("", span)):

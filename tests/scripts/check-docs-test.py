@@ -38,6 +38,8 @@ server's settings `k7_createserver_*`. Maps: `data/data/maps/*.k7m`, the font
 The entries `app_tests.1` and `fuzz.xml`; the test `MainMenuEndToEnd` and the
 suite `BLXmlParse.*`. Outside the tree: `build/release/stage`,
 `save:quicksave.vsg`, `~/.local/share/x.log`, `$XDG_DATA_HOME/y.cfg`.
+More in [the CI page](docs/ci.md#budget), [the web](https://example.org/) and
+[below](#scratch).
 """
 
 
@@ -88,6 +90,23 @@ class CheckDocs(unittest.TestCase):
                 self.assertEqual(
                     result.stdout, f"README.md:{bad_line}: names '{name}', which is not in the tree\n"
                 )
+
+    def test_fails_on_a_link_to_a_missing_page(self):
+        for line, target in [
+            ("See [the formats](docs/formats.md).", "docs/formats.md"),
+            ("![A picture](docs/menu.png)", "docs/menu.png"),
+        ]:
+            with self.subTest(target):
+                result = self.run_check(self.make_tree(GOOD_PAGE + "\n" + line + "\n"))
+                self.assertEqual(result.returncode, 1, result.stdout)
+                self.assertIn(f"links to '{target}', which is not in the tree", result.stdout)
+        # a page under docs/ links from its own folder
+        root = self.make_tree(GOOD_PAGE)
+        with open(os.path.join(root, "docs", "ci.md"), "a", encoding="utf-8") as f:
+            f.write("\nSee [the README](../README.md) and [testing](building.md).\n")
+        result = self.run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stdout, "docs/ci.md:3: links to 'building.md', which is not in the tree\n")
 
     def test_checks_the_pages_under_docs_too(self):
         root = self.make_tree(GOOD_PAGE)
