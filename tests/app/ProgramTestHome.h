@@ -33,6 +33,8 @@ namespace apptest
 // child still draws on one thread: else each child's off-screen drawing
 // starts a thread per core, several children at once outnumber the cores,
 // and a run's frames would take a time that depends on the machine's cores.
+// Also CI, and where the EGL and Mesa loaders look for their drivers, so
+// that a child sees the same drivers, and fails without them, as its test.
 struct InheritedVariable
 {
     const char* name;
@@ -44,6 +46,10 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
     {"LSAN_OPTIONS", nullptr},
     {"LP_NUM_THREADS", "0"},
     {"MESA_SHADER_CACHE_DISABLE", "true"},
+    {"CI", nullptr},
+    {"LIBGL_DRIVERS_PATH", nullptr},
+    {"__EGL_VENDOR_LIBRARY_DIRS", nullptr},
+    {"__EGL_VENDOR_LIBRARY_FILENAMES", nullptr},
 };
 
 // Starts the program with exactly the environment given (and the inherited
