@@ -16,8 +16,6 @@
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
-#include "platform/sockets/SockDatagram.h"
-#include "platform/sockets/SockSocket.h"
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysTime.h"
 #include "support/OffscreenGL.h"
@@ -491,21 +489,6 @@ private:
     std::function<void()> mFeed;
     PolledBackend* mPolledBackend = nullptr;
 };
-
-// A port nobody holds now on the loopback address, of a datagram or a
-// stream socket; 0 when none could be had.
-inline uint16_t FreePort(bool datagram = false)
-{
-    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
-    if (probe == sock::kInvalid)
-        return 0;
-    sock::Address local{sock::kLoopback, 0};
-    uint16_t port = 0;
-    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
-        port = local.mPort;
-    sock::Close(probe);
-    return port;
-}
 
 // The child's screenshot of the last shown frame, as the renderer writes it
 // beside the program: false (with a failure when the renderer could not
