@@ -53,8 +53,9 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
 };
 
 // Starts the program with exactly the environment given (and the inherited
-// variables above), the arguments after the program's name and standard
-// error into the file errors; the pid, -1 when it did not start.
+// variables above; leak checks off, see vxtest::ChildAsanOptions), the
+// arguments after the program's name and standard error into the file
+// errors; the pid, -1 when it did not start.
 inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std::string> env,
                           const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
@@ -66,6 +67,8 @@ inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std:
         if (value != nullptr)
             env.try_emplace(variable.name, value);
     }
+    const auto asan = env.find("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = vxtest::ChildAsanOptions(asan != env.end() ? asan->second.c_str() : nullptr);
     std::vector<std::string> texts;
     for (const auto& [name, value] : env)
         texts.push_back(name + "=" + value);
