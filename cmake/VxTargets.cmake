@@ -144,9 +144,13 @@ endfunction()
 # the failing tests by name with their messages (--gtest_brief keeps out the
 # lines of the tests that passed).
 set(VX_TEST_SHARDS 4 CACHE STRING "CTest entries (processes) per test executable")
+# COST gives the seconds one shard took when last measured: a fresh build
+# has no CTest cost data of its own, and CTest starts the costliest entries
+# first, so the long shards do not start last and leave the other cores
+# idle at the end.
 
 function(vx_area_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;PCH" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${VX_TEST_SHARDS})
   endif()
@@ -173,6 +177,9 @@ function(vx_area_tests name)
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name}.${_index} PROPERTIES
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+    if(ARG_COST)
+      set_tests_properties(${name}.${_index} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
 
