@@ -144,9 +144,18 @@ endfunction()
 # the failing tests by name with their messages (--gtest_brief keeps out the
 # lines of the tests that passed).
 set(VX_TEST_SHARDS 4 CACHE STRING "CTest entries (processes) per test executable")
+# COST gives the seconds one shard took when last measured: a fresh build
+# has no CTest cost data of its own, and CTest starts the costliest entries
+# first, so the long shards do not start last and leave the other cores
+# idle at the end.
+# ALONE lists tests that take a large share of their executable's time, as
+# GoogleTest filters with their measured seconds ("Suite.Test=seconds"):
+# each runs as an entry of its own ("app_tests.Suite.Test", its seconds as
+# its COST) and is left out of the shards, so that no shard holds two of
+# them by chance and the longest entry is no longer than the longest test.
 
 function(vx_area_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;PCH;ALONE" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${VX_TEST_SHARDS})
   endif()
@@ -169,10 +178,29 @@ function(vx_area_tests name)
   # Mesa's llvmpipe draws on the calling thread and keeps no shader cache:
   # its worker threads, still alive at exit, can crash LeakSanitizer's
   # end-of-run check (the GL drawing tests use it off-screen).
+  set(_environment
+      "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+  set(_alone)
+  foreach(_item IN LISTS ARG_ALONE)
+    string(REPLACE "=" ";" _parts "${_item}")
+    list(GET _parts 0 _test)
+    list(GET _parts 1 _seconds)
+    add_test(NAME ${name}.${_test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${_test})
+    set_tests_properties(${name}.${_test} PROPERTIES ENVIRONMENT "${_environment}" COST ${_seconds})
+    list(APPEND _alone "${_test}")
+  endforeach()
+  set(_filter)
+  if(_alone)
+    list(JOIN _alone ":" _joined)
+    set(_filter "--gtest_filter=-${_joined}")
+  endif()
   foreach(_index RANGE ${_last})
-    add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1)
+    add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1 ${_filter})
     set_tests_properties(${name}.${_index} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};${_environment}")
+    if(ARG_COST)
+      set_tests_properties(${name}.${_index} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
 

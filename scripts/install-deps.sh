@@ -12,7 +12,10 @@ packages=(
   libtinygltf-dev
   libjpeg-dev
   libpng-dev libfreetype-dev fonts-dejavu-core libsquish-dev
-  libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libepoxy-dev libegl-dev libgl-dev
+  # off-screen OpenGL for the tests' pictures (under CI=true a test that
+  # needs it fails without it): the EGL loader, Mesa's EGL and llvmpipe
+  libegl1 libegl-mesa0 libgl1-mesa-dri
   libvorbis-dev libogg-dev libtheora-dev
   # the foundation benchmark (bench/), which every build compiles: Google
   # Benchmark and the peers it measures against

@@ -12,6 +12,7 @@
 #include "ProgramTestHome.h"
 #include "game/controller/Game.h"
 #include "game/world/EActorTypes.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -238,8 +239,8 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
         folder.Finish(folder.Start(260, std::string(apptest::kSkipStartupVideos) +
                                             ",60:Move=422;152,80:MouseLeft,81:Move=423;152,250:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     std::vector<fs::path> shots;
     for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))
@@ -300,8 +301,8 @@ TEST(CampaignMenuEndToEnd, ContinueLoadsTheNextMissionBehindItsLoadingPageAndSta
                                "450:PrintScreen";
     const int status = folder.Finish(folder.Start(460, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     // the first mission never completed is the one that loaded
     EXPECT_EQ(folder.LogLinesStartingWith("Load mission mod:/Scripts/Game/Mission/mission03.script"), 1);
@@ -365,8 +366,8 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     const int status = apptest::WaitExitWithin(pid, std::chrono::seconds(900));
     folder.Finish(pid);
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
     ASSERT_EQ(shots.size(), 5u);

@@ -16,10 +16,9 @@
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
-#include "platform/sockets/SockDatagram.h"
-#include "platform/sockets/SockSocket.h"
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysTime.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,15 +86,28 @@ public:
         return mPid >= 0;
     }
 
-    // Waits for the child; its exit status (0 when its test passed, -1 when
-    // it did not end normally or not within the bound, which stops it). A
-    // failed child's standard error and log become the parent's failure.
+    // Waits for the child; its exit status (0 when its test passed or
+    // skipped, -1 when it did not end normally or not within the bound,
+    // which stops it). A failed child's standard error and log become the
+    // parent's failure; a child that skipped for want of off-screen OpenGL
+    // skips the parent as well.
     int Finish(std::chrono::seconds bound = std::chrono::seconds(1200))
     {
         if (mPid < 0)
             return -1;
         const int status = WaitExitWithin(mPid, bound);
         mPid = -1;
+        if (status == 0)
+        {
+            const std::string errors = vxtest::ReadFileBytes(mHome.Errors());
+            const std::string mark = std::string(vxtest::kNoOffscreen) + ": ";
+            const size_t note = errors.find(mark);
+            if (note != std::string::npos)
+            {
+                const size_t from = note + mark.size();
+                vxtest::EndWithoutOffscreen(errors.substr(from, errors.find('\n', from) - from));
+            }
+        }
         if (status != 0)
             ADD_FAILURE() << "child " << mTest << " ended with " << status << "; its errors:\n"
                           << vxtest::ReadFileBytes(mHome.Errors()) << "\nits log:\n"
@@ -193,9 +206,12 @@ protected:
         if (!mApp.InitApp(GameApp_cl::kModeGame))
         {
             const std::string why = mApp.GetStartupError();
-            if (mPictures && mSkipWithoutOffscreen &&
-                why.find("offscreen renderer cannot start") != std::string::npos)
-                GTEST_SKIP() << "no off-screen OpenGL here: " << why;
+            if (mPictures && mSkipWithoutOffscreen && vxtest::SaysOffscreenCannotStart(why))
+            {
+                // on standard error too, where the parent finds it
+                std::cerr << vxtest::kNoOffscreen << ": " << why << std::endl;
+                return vxtest::EndWithoutOffscreen(why);
+            }
             FAIL() << why;
         }
         mStarted = true;
@@ -473,21 +489,6 @@ private:
     std::function<void()> mFeed;
     PolledBackend* mPolledBackend = nullptr;
 };
-
-// A port nobody holds now on the loopback address, of a datagram or a
-// stream socket; 0 when none could be had.
-inline uint16_t FreePort(bool datagram = false)
-{
-    const sock::Handle probe = datagram ? sock::OpenUdp() : sock::OpenTcp();
-    if (probe == sock::kInvalid)
-        return 0;
-    sock::Address local{sock::kLoopback, 0};
-    uint16_t port = 0;
-    if (sock::Bind(probe, local) && sock::GetLocalAddress(probe, &local))
-        port = local.mPort;
-    sock::Close(probe);
-    return port;
-}
 
 // The child's screenshot of the last shown frame, as the renderer writes it
 // beside the program: false (with a failure when the renderer could not

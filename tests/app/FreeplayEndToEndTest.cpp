@@ -10,6 +10,7 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +126,8 @@ TEST(FreeplayEndToEnd, OffscreenTheFinishedDialogShowsThenTheMainMenuComesBack)
     const std::string script = Script(1, true, frames);
     const int status = folder.Finish(folder.Start(frames, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     EXPECT_TRUE(ListHoldsAlice(folder));
 

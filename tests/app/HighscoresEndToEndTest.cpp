@@ -11,6 +11,7 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include "game/freeplay/ECampaignHighscores.h"
@@ -166,8 +167,8 @@ TEST(HighscoresEndToEnd, TheCampaignMenuOpensTheSelectedMissionsTable)
                                "460:PrintScreen";
     const int status = folder.Finish(folder.Start(470, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
     ASSERT_EQ(shots.size(), 1u);
@@ -245,8 +246,8 @@ TEST(HighscoresEndToEnd, AFreeplaysFirstPlaceIsHighlightedInTheListAndAnnounced)
                                ",720:PrintScreen";
     const int status = folder.Finish(folder.Start(726, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
     ASSERT_EQ(shots.size(), 10u);

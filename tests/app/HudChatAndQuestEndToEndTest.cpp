@@ -24,6 +24,8 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
+#include "support/OffscreenGL.h"
 #include "ui/UIRenderState.h"
 #include "ui/UIStaticText.h"
 #include "ui/UITextEdit.h"
@@ -75,8 +77,8 @@ TEST(HudChatAndQuestEndToEnd, ALineTypedInTheChatWindowIsSentAndShown)
 {
     std::string errors;
     const int status = RunOffscreenChild("TypesAChatLine", kChatScript, errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     EXPECT_EQ(status, 0) << errors;
 }
 
@@ -157,8 +159,12 @@ protected:
 TEST_F(HudChatChild, TypesAChatLine)
 {
     // the host's match on the sample map
-    match_making_port.SetInt(apptest::FreePort());
-    game_server_port.SetInt(apptest::FreePort());
+    // ports of its own, held while the match runs (nothing is sent to the
+    // query port; the game server's listener takes its connections)
+    const vxtest::HeldPort queryPort(true);
+    const vxtest::HeldPort serverPort(false);
+    match_making_port.SetInt(queryPort.Port());
+    game_server_port.SetInt(serverPort.Port());
     ASSERT_NE(match_making_port.GetInt(), 0);
     ASSERT_NE(game_server_port.GetInt(), 0);
     ASSERT_TRUE(Run("mission ordersample"));

@@ -45,6 +45,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -153,8 +154,8 @@ TEST(HudEndToEnd, AClickedOfficerShowsInTheInfoBarWithHisButtons)
     Plan measured;
     ASSERT_TRUE(measured.Read(plan));
     const int status = RunChild("ClicksThroughTheHud", "offscreen", measured.Script(), plan, errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     EXPECT_EQ(status, 0) << errors;
 }
 
@@ -647,8 +648,8 @@ TEST(HudEndToEnd, AnOrderByButtonAndTargetFetchesTheRoadBlock)
     ASSERT_TRUE(measured.Read(plan));
     const int status =
         RunChild("OrdersThroughTheHud", "offscreen", measured.Script(), plan, errors, "HudOrderChild");
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     EXPECT_EQ(status, 0) << errors;
 }
 

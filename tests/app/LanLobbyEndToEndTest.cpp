@@ -47,6 +47,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -70,7 +71,6 @@ namespace
 using lanmatch::Budget;
 using lanmatch::ClientName;
 using lanmatch::DescribeVehicles;
-using lanmatch::FreePort;
 using lanmatch::HasMark;
 using lanmatch::kClientAddress;
 using lanmatch::kClients;
@@ -165,8 +165,13 @@ protected:
 
 TEST(LanLobbyEndToEnd, AClientFindsTheHostsGameJoinsChatsGetsReadyAndTheMatchStarts)
 {
-    const uint16_t query = FreePort(true);
-    const uint16_t server = FreePort(false);
+    // the match's ports, held while the programs run: each binds its
+    // sockets to an address of its own (127.0.0.x), which gets what is
+    // sent there before the hold, bound to every address
+    const vxtest::HeldPort queryPort(true);
+    const vxtest::HeldPort serverPort(false);
+    const uint16_t query = queryPort.Port();
+    const uint16_t server = serverPort.Port();
     ASSERT_TRUE(query != 0 && server != 0);
     const std::map<std::string, std::string> ports = {
         {kPortsVariable, std::to_string(query) + "," + std::to_string(server)}};

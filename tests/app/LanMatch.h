@@ -27,6 +27,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -54,8 +55,6 @@ inline constexpr const char* kClientVariable = "VX_LAN_CLIENT";
 inline constexpr const char* kMarksVariable = "VX_LAN_MARKS";
 inline constexpr uint32_t kClientAddress = 0x7F000002u;
 inline constexpr int kClients = 3;
-
-using apptest::FreePort;
 
 inline std::string Narrow(const BLWString& text)
 {
@@ -158,8 +157,13 @@ inline int32_t Budget()
 // the match's ports with one folder of marks; every program must pass.
 inline void PlayMatchPrograms(const std::string& hostTest, const std::string& clientTest)
 {
-    const uint16_t query = FreePort(true);
-    const uint16_t server = FreePort(false);
+    // the match's ports, held while the programs run: each binds its
+    // sockets to an address of its own (127.0.0.x), which gets what is
+    // sent there before the hold, bound to every address
+    const vxtest::HeldPort queryPort(true);
+    const vxtest::HeldPort serverPort(false);
+    const uint16_t query = queryPort.Port();
+    const uint16_t server = serverPort.Port();
     ASSERT_TRUE(query != 0 && server != 0);
     vxtest::TempDir marks;
     std::map<std::string, std::string> env = {

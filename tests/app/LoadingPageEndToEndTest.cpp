@@ -8,6 +8,7 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -170,8 +171,8 @@ TEST(LoadingPageEndToEnd, ShotsFromTheLoadersOwnFramesShowTheBarGrowing)
         script += "," + std::to_string(frame) + ":PrintScreen";
     const int status = folder.Finish(folder.Start(450, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
 
     const std::vector<std::string> log = folder.LogLines();

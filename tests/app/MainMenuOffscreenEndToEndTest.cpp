@@ -7,6 +7,7 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ MenuRun RunMenu(const std::string& tag, int frames, const std::string& script,
     MenuRun run;
     run.status = folder.Finish(folder.Start(frames, script));
     run.errors = vxtest::ReadFileBytes(folder.Errors());
-    if (run.status == 1 && run.errors.find("offscreen renderer cannot start") != std::string::npos)
+    if (run.status == 1 && vxtest::SaysOffscreenCannotStart(run.errors))
     {
         run.skipped = true;
         return run;
@@ -131,7 +132,7 @@ TEST(MainMenuOffscreenEndToEnd, TheMenuShowsItsPairsTheCreditsScrollAndQuitOkEnd
     script += Click(1000, 312 + 60 + 60, 294 + 130 + 16);
     const MenuRun run = RunMenu("menu", 0, script);
     if (run.skipped)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+        return vxtest::EndWithoutOffscreen(run.errors);
     // OK on the quit question ended the program (it has no frame limit)
     EXPECT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.shots.size(), 3u) << run.errors;

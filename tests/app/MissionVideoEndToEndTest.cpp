@@ -11,6 +11,7 @@
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
 #include "VideoClipWriter.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -136,8 +137,9 @@ TEST(MissionVideoEndToEnd, ACampaignMissionsVideoPlaysFullScreenUntilSpaceSkipsI
 
         const int status = folder.Finish(folder.Start(500, script));
         const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-        if (pictures && status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
+        if (pictures && status == 1 && vxtest::SaysOffscreenCannotStart(errors))
         {
+            vxtest::NoteWithoutOffscreen(errors);
             pictures = false;
             continue;
         }

@@ -7,6 +7,7 @@
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
 #include "VideoClipWriter.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,11 @@ ProgramRun Start(const std::string& backend, int frames, const std::string& inpu
 using apptest::DecodeJpeg;
 using apptest::Picture;
 
-// The one screenshot of a run, decoded; skips the test when the off-screen
-// backend cannot start here.
+// The one screenshot of a run, decoded; false when the off-screen backend
+// cannot start here.
 bool TakeShot(const ProgramRun& run, Picture& picture)
 {
-    if (run.status == 1 && run.errors.find("offscreen renderer cannot start") != std::string::npos)
+    if (run.status == 1 && vxtest::SaysOffscreenCannotStart(run.errors))
         return false;
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.shots.size(), 1u);
@@ -80,7 +81,7 @@ TEST(OffscreenEndToEnd, TheEditorsScreenshotShowsItsTimeBoxWithItsText)
     const ProgramRun run = Start("offscreen", 5, "3:PrintScreen", "-editor");
     Picture picture;
     if (!TakeShot(run, picture))
-        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+        return vxtest::EndWithoutOffscreen(run.errors);
     ASSERT_EQ(picture.width, 320);
     ASSERT_EQ(picture.height, 200);
     // the box (0, H-50)-(130, H-25) in the sun's colour (white without
@@ -114,7 +115,7 @@ TEST(OffscreenEndToEnd, TheMainMenusScreenshotIsTheBackBufferAtTheGamesResolutio
         Start("offscreen", 11, std::string(apptest::kSkipStartupVideos) + ",9:PrintScreen");
     Picture picture;
     if (!TakeShot(run, picture))
-        GTEST_SKIP() << "no off-screen OpenGL here: " << run.errors;
+        return vxtest::EndWithoutOffscreen(run.errors);
     // the picture the menu draws at the game's size: its background, frame
     // and buttons cover the screen
     ASSERT_EQ(picture.width, 320);
@@ -156,8 +157,8 @@ TEST(OffscreenEndToEnd, ThePointerRestingOnAButtonShowsItsTooltipOnTheTintedBack
     const int status = folder.Finish(folder.Start(
         300, std::string(apptest::kSkipStartupVideos) + ",40:Move=528;400,50:Move=544;416,290:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     for (const std::string& line : folder.LogLines())
     {
@@ -256,8 +257,8 @@ TEST(OffscreenEndToEnd, TheIntroShowsItsColourBandsUntilALeftClickSkipsIt)
     const int status =
         folder.Finish(folder.Start(162, "1:MouseLeft,150:PrintScreen,152:MouseLeft,160:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
 
     // the videos in their order, each stopped; the shots in theirs

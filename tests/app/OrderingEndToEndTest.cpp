@@ -26,6 +26,7 @@
 #include "gui/hud/VehicleInfo.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -140,8 +141,8 @@ TEST(OrderingEndToEnd, ClicksOrderASquadCarWithAThirdOfficerThroughBrowserAndInf
     Plan measured;
     ASSERT_TRUE(measured.Read(plan));
     const int status = RunChild("OrdersOffscreen", "offscreen", measured.Script(), plan, errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     EXPECT_EQ(status, 0) << errors;
 }
 

@@ -33,6 +33,8 @@ namespace apptest
 // child still draws on one thread: else each child's off-screen drawing
 // starts a thread per core, several children at once outnumber the cores,
 // and a run's frames would take a time that depends on the machine's cores.
+// Also CI, and where the EGL and Mesa loaders look for their drivers, so
+// that a child sees the same drivers, and fails without them, as its test.
 struct InheritedVariable
 {
     const char* name;
@@ -44,11 +46,16 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
     {"LSAN_OPTIONS", nullptr},
     {"LP_NUM_THREADS", "0"},
     {"MESA_SHADER_CACHE_DISABLE", "true"},
+    {"CI", nullptr},
+    {"LIBGL_DRIVERS_PATH", nullptr},
+    {"__EGL_VENDOR_LIBRARY_DIRS", nullptr},
+    {"__EGL_VENDOR_LIBRARY_FILENAMES", nullptr},
 };
 
 // Starts the program with exactly the environment given (and the inherited
-// variables above), the arguments after the program's name and standard
-// error into the file errors; the pid, -1 when it did not start.
+// variables above; leak checks off, see vxtest::ChildAsanOptions), the
+// arguments after the program's name and standard error into the file
+// errors; the pid, -1 when it did not start.
 inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std::string> env,
                           const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
@@ -60,6 +67,8 @@ inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std:
         if (value != nullptr)
             env.try_emplace(variable.name, value);
     }
+    const auto asan = env.find("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = vxtest::ChildAsanOptions(asan != env.end() ? asan->second.c_str() : nullptr);
     std::vector<std::string> texts;
     for (const auto& [name, value] : env)
         texts.push_back(name + "=" + value);

@@ -1,6 +1,6 @@
 // The environment a child run of the program gets: what the test gives, the
-// test process's sanitizer options and llvmpipe settings when it has them,
-// and a one-thread llvmpipe when it has none.
+// test process's sanitizer options (leak checks off) and llvmpipe settings
+// when it has them, and a one-thread llvmpipe when it has none.
 
 #include "ProgramTestHome.h"
 #include "support/VxTest.h"
@@ -37,7 +37,8 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
 
 } // namespace
 
-TEST(ProgramTestHome, AChildDrawsOnOneThreadAndTakesTheTestsSanitizerOptionsUnlessTheTestGivesItsOwn)
+TEST(ProgramTestHome,
+     AChildDrawsOnOneThreadAndTakesTheTestsSanitizerOptionsWithLeakChecksOffUnlessTheTestGivesItsOwn)
 {
     struct Case
     {
@@ -53,20 +54,26 @@ TEST(ProgramTestHome, AChildDrawsOnOneThreadAndTakesTheTestsSanitizerOptionsUnle
          std::nullopt,
          std::nullopt,
          {},
-         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true"},
-         {"ASAN_OPTIONS="}},
-        {"the test process's values",
+         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true", "ASAN_OPTIONS=detect_leaks=0"},
+         {}},
+        {"the test process's values, leak checks off",
          "3",
-         "detect_leaks=0",
+         "check_initialization_order=1",
          {},
-         {"LP_NUM_THREADS=3", "ASAN_OPTIONS=detect_leaks=0"},
+         {"LP_NUM_THREADS=3", "ASAN_OPTIONS=check_initialization_order=1:detect_leaks=0"},
          {}},
         {"the test's own value first",
          "3",
-         "detect_leaks=0",
+         "check_initialization_order=1",
          {{"LP_NUM_THREADS", "2"}, {"ASAN_OPTIONS", "verbosity=0"}},
-         {"LP_NUM_THREADS=2", "ASAN_OPTIONS=verbosity=0"},
+         {"LP_NUM_THREADS=2", "ASAN_OPTIONS=verbosity=0:detect_leaks=0"},
          {"LP_NUM_THREADS=3"}},
+        {"a leak check the test asks for stays",
+         std::nullopt,
+         std::nullopt,
+         {{"ASAN_OPTIONS", "detect_leaks=1"}},
+         {"ASAN_OPTIONS=detect_leaks=1"},
+         {}},
     };
     for (const Case& c : cases)
     {

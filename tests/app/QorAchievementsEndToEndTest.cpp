@@ -6,6 +6,7 @@
 
 #include "JpegPicture.h"
 #include "ProgramTestHome.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ TEST(AchievementsEndToEnd, ThePageShowsTheUnlockedPictureOnly)
         folder.Finish(folder.Start(300, std::string(apptest::kSkipStartupVideos) +
                                             ",60:Move=422;302,80:MouseLeft,81:Move=423;302,280:PrintScreen"));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     std::vector<fs::path> shots;
     for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))

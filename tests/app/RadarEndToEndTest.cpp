@@ -20,6 +20,7 @@
 #include "gui/hud/QorRadar.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIElement.h"
 #include "ui/UIRenderState.h"
@@ -61,8 +62,8 @@ TEST(RadarEndToEnd, TheRadarShowsTheMapPictureTheSquadCarAndTheViewAndTheNavigat
     const int status = apptest::WaitExit(apptest::SpawnProgram(
         binary.string(), env, {"--gtest_filter=RadarChild.MeasuresTheRadarAndTheNavigator"}, home.Errors()));
     const std::string errors = vxtest::ReadFileBytes(home.Errors());
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     EXPECT_EQ(status, 0) << errors;
 }
 

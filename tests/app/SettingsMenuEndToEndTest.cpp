@@ -7,6 +7,7 @@
 
 #include "ProgramTestHome.h"
 #include "platform/kit/KitImageDecode.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +93,8 @@ TEST(SettingsMenuEndToEnd, TheMusicSlidersKnobIsDrawnAtTheNewPosition)
                                ",500:Move=900;700,550:PrintScreen";
     const int status = folder.Finish(folder.Start(600, script));
     const std::string errors = vxtest::ReadFileBytes(folder.Errors());
-    if (status == 1 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        GTEST_SKIP() << "no off-screen OpenGL here: " << errors;
+    if (status == 1 && vxtest::SaysOffscreenCannotStart(errors))
+        return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     std::vector<fs::path> shots;
     for (const auto& entry : fs::recursive_directory_iterator(folder.Dir().Path()))

@@ -34,6 +34,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -89,10 +90,11 @@ TEST(TransportMenuEndToEnd, ClicksChooseThreeVehiclesAndSendStartsTheTransportMi
 {
     std::string errors;
     int status = RunChild("offscreen", errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
     {
         // no off-screen OpenGL here: the clicks and the menu's state still
         // run, the pictures are left out
+        vxtest::NoteWithoutOffscreen(errors);
         status = RunChild("headless", errors);
     }
     EXPECT_EQ(status, 0) << errors;

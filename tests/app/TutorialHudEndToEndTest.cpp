@@ -49,6 +49,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIRenderState.h"
 #include "ui/UISelectable.h"
@@ -117,8 +118,11 @@ void RunChildWithPictures(const std::string& test)
 {
     std::string errors;
     int status = RunChild(test, "offscreen", errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+    {
+        vxtest::NoteWithoutOffscreen(errors);
         status = RunChild(test, "headless", errors);
+    }
     EXPECT_EQ(status, 0) << errors;
 }
 

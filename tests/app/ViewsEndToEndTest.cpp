@@ -37,6 +37,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTexture.h"
 #include "platform/system/SysFolders.h"
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
@@ -48,7 +49,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -81,7 +81,7 @@ TEST(ViewsEndToEnd, AnActiveDroneOpensTheThermalViewAndAPreviewShowsItsModel)
 {
     const bool pictures = OffscreenAvailable();
     if (!pictures)
-        std::cout << "no off-screen OpenGL here: the views run headless, their pictures are not measured\n";
+        vxtest::NoteWithoutOffscreen("the off-screen backend does not open");
     apptest::ChildProgram child;
     ASSERT_TRUE(child.Start("ViewsChild.ThermalViewAndPreview", "", "1024x768",
                             {{"VX_KIT_BACKEND", pictures ? "offscreen" : "headless"}}));

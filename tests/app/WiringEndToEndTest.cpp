@@ -66,6 +66,7 @@
 #include "platform/sockets/SockSocket.h"
 #include "platform/system/SysFolders.h"
 #include "render/CameraManager.h"
+#include "support/HeldPort.h"
 #include "support/HttpStub.h"
 #include "support/SampleGround.h"
 #include "support/VxTest.h"
@@ -840,13 +841,10 @@ TEST_F(WiringChild, HostedGameIsFound)
 {
     QOR::Game* game = QOR::Game::GetInstance();
     ASSERT_NE(game, nullptr);
-    // a port of its own for the queries
-    const sock::Handle probe = sock::OpenUdp();
-    sock::Address free{sock::kLoopback, 0};
-    sock::Bind(probe, free);
-    sock::GetLocalAddress(probe, &free);
-    sock::Close(probe);
-    match_making_port.SetInt(free.mPort);
+    // a port of its own for the queries, held until the server's start
+    // opens the game's query socket on it
+    vxtest::HeldPort queryPort(true);
+    match_making_port.SetInt(queryPort.Port());
     game_server_port.SetInt(0);
     k7_playername.SetWideText(u"");
 
@@ -867,6 +865,7 @@ TEST_F(WiringChild, HostedGameIsFound)
     ASSERT_TRUE(started) << "create " << create->IsAttached() << " lobby " << lobby->IsAttached() << " type "
                          << game->GetGameType() << " server " << game->HasServer() << " pending "
                          << create->IsNavigationPending();
+    queryPort.Release();
     EXPECT_FALSE(create->IsAttached());
     EXPECT_EQ(game->GetGameType(), 7);
     EXPECT_TRUE(lobby->GetConnectingBox()->IsSleeping());

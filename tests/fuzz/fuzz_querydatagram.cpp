@@ -10,6 +10,7 @@
 #include "net/NetUdpSocket.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,11 +63,9 @@ struct Setup
         sock::Address at{sock::kLoopback, 0};
         sock::Bind(peer, at);
         sock::SetBlocking(peer, false);
-        const sock::Handle probe = sock::OpenUdp();
-        sock::Bind(probe, at);
-        sock::GetLocalAddress(probe, &at);
-        sock::Close(probe);
-        port = at.mPort;
+        // a port held until the discovery socket has it
+        vxtest::HeldPort held(true);
+        port = held.Port();
         socket = CreateUdpSocket();
         if (!socket->Open(port, &answerer, true))
             Fail("the discovery socket did not open");

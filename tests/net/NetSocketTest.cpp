@@ -248,13 +248,13 @@ TEST_F(NetSocketTest, ConnectWithWaitTimesOut)
 
 TEST_F(NetSocketTest, ARefusedConnectReportsTheSocketError)
 {
-    // a port nobody listens on: taken from a listener that is then closed
+    // a port nobody listens on: bound, never listening, kept until the
+    // connect is refused (a closed one could meanwhile be another's)
     NetSocket probe;
     ASSERT_TRUE(probe.Create(NetSocket::kTcp));
     ASSERT_TRUE(probe.Bind(NetAddress(sock::kLoopback, 0)));
     sock::Address at;
     ASSERT_TRUE(sock::GetLocalAddress(probe.GetHandle(), &at));
-    probe.Close();
 
     NetSocket socket;
     ASSERT_TRUE(socket.Create(NetSocket::kTcp));
@@ -263,6 +263,7 @@ TEST_F(NetSocketTest, ARefusedConnectReportsTheSocketError)
     ASSERT_EQ(mConsole.Lines().size(), 1u);
     EXPECT_EQ(mConsole.Lines()[0].rfind("!NetSocket::Connect(): socket error set, error = ", 0), 0u)
         << mConsole.Lines()[0];
+    probe.Close();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "net/NetTestSupport.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
 
 #include <gtest/gtest.h>
 
@@ -98,12 +99,6 @@ private:
     uint16_t mPort = 0;
 };
 
-uint16_t FreePort()
-{
-    RawUdp probe;
-    return probe.Port();
-}
-
 std::string Bytes(std::initializer_list<int> values)
 {
     std::string out;
@@ -127,6 +122,12 @@ protected:
         EXPECT_TRUE(socket->Open(port, listener, acceptAny));
         return socket;
     }
+    // A socket on a port of its own, held for it until it has it.
+    NetUdpSocket* OpenOwn(Recorder* listener, bool acceptAny)
+    {
+        vxtest::HeldPort port(true);
+        return OpenOn(port.Port(), listener, acceptAny);
+    }
     // A query text of the given length: one key padded out.
     static std::string Padded(size_t length) { return "q=" + std::string(length - 2, 'x'); }
 
@@ -145,7 +146,7 @@ TEST_F(NetUdpSocketTest, DatagramBytes)
 
     // what goes on the wire is the same
     RawUdp peer;
-    mSearcher = OpenOn(FreePort(), &mSearchLog, false);
+    mSearcher = OpenOwn(&mSearchLog, false);
     List query = Make("a=1");
     ASSERT_TRUE(mSearcher->SendQuery(peer.Port(), query.get(), "127.0.0.1", false));
     EXPECT_EQ(peer.Receive(), NetUdpSocket::BuildDatagram(mSearcher->GetQueryId(), false, "a=1"));
@@ -153,9 +154,9 @@ TEST_F(NetUdpSocketTest, DatagramBytes)
 
 TEST_F(NetUdpSocketTest, PaddedQueryIsAnsweredWithItsIdUnpaddedNot)
 {
-    const uint16_t hostPort = FreePort();
-    mHost = OpenOn(hostPort, &mHostLog, false);
-    mSearcher = OpenOn(FreePort(), &mSearchLog, false);
+    mHost = OpenOwn(&mHostLog, false);
+    const uint16_t hostPort = mHost->GetLocalPort();
+    mSearcher = OpenOwn(&mSearchLog, false);
     mHostLog.answers = {"game=VX4100;numpl=2;server_name=Test Server"};
     const size_t answerLength = mHostLog.answers[0].size();
 
@@ -184,8 +185,8 @@ TEST_F(NetUdpSocketTest, PaddedQueryIsAnsweredWithItsIdUnpaddedNot)
 
 TEST_F(NetUdpSocketTest, RepliesAreSentLastAppendedFirst)
 {
-    const uint16_t hostPort = FreePort();
-    mHost = OpenOn(hostPort, &mHostLog, false);
+    mHost = OpenOwn(&mHostLog, false);
+    const uint16_t hostPort = mHost->GetLocalPort();
     mHostLog.answers = {"n=1", "n=2", "n=3"};
     RawUdp searcher;
     searcher.SendTo(hostPort, NetUdpSocket::BuildDatagram(0x0102, false, "game=VX4100"));
@@ -200,7 +201,7 @@ TEST_F(NetUdpSocketTest, RepliesToAnotherQueryAreIgnoredUnlessAnyIsAccepted)
     for (bool acceptAny : {false, true})
     {
         Recorder log;
-        NetUdpSocket* searcher = OpenOn(FreePort(), &log, acceptAny);
+        NetUdpSocket* searcher = OpenOwn(&log, acceptAny);
         RawUdp peer;
         List query = Make("a=1");
         ASSERT_TRUE(searcher->SendQuery(peer.Port(), query.get(), "127.0.0.1", false));
@@ -224,8 +225,8 @@ TEST_F(NetUdpSocketTest, RepliesToAnotherQueryAreIgnoredUnlessAnyIsAccepted)
 
 TEST_F(NetUdpSocketTest, DamagedDatagramsAreDroppedAndTheNextIsServed)
 {
-    const uint16_t hostPort = FreePort();
-    mHost = OpenOn(hostPort, &mHostLog, false);
+    mHost = OpenOwn(&mHostLog, false);
+    const uint16_t hostPort = mHost->GetLocalPort();
     RawUdp peer;
     const std::string damaged[] = {
         Bytes({0x00}),                                                  // shorter than a header
@@ -256,7 +257,8 @@ TEST_F(NetUdpSocketTest, DamagedDatagramsAreDroppedAndTheNextIsServed)
 TEST_F(NetUdpSocketTest, OpenAndSendRefusals)
 {
     NetUdpSocket* socket = CreateUdpSocket();
-    EXPECT_FALSE(socket->Open(FreePort(), nullptr, false));
+    vxtest::HeldPort own(true);
+    EXPECT_FALSE(socket->Open(own.Port(), nullptr, false));
     EXPECT_FALSE(socket->Open(0, &mSearchLog, false));
     EXPECT_FALSE(socket->IsOpen());
     EXPECT_FALSE(socket->Update());
@@ -269,10 +271,11 @@ TEST_F(NetUdpSocketTest, OpenAndSendRefusals)
     EXPECT_FALSE(socket->IsOpen());
     EXPECT_EQ(socket->GetSocket(), -1);
 
-    const uint16_t port = FreePort();
-    ASSERT_TRUE(socket->Open(port, &mSearchLog, false));
-    EXPECT_TRUE(socket->Open(FreePort(), &mSearchLog, false)) << "already open";
-    EXPECT_EQ(socket->GetLocalPort(), port);
+    ASSERT_TRUE(socket->Open(own.Port(), &mSearchLog, false));
+    own.Release();
+    vxtest::HeldPort other(true);
+    EXPECT_TRUE(socket->Open(other.Port(), &mSearchLog, false)) << "already open";
+    EXPECT_EQ(socket->GetLocalPort(), own.Port());
 
     RawUdp peer;
     struct Case
@@ -311,7 +314,7 @@ TEST_F(NetUdpSocketTest, OpenAndSendRefusals)
 TEST_F(NetUdpSocketTest, KeptIdAndTheBroadcastAddressInRecordingMode)
 {
     sock::StartRecording();
-    mSearcher = OpenOn(FreePort(), &mSearchLog, false);
+    mSearcher = OpenOwn(&mSearchLog, false);
     List query = Make("game=VX4100");
     ASSERT_TRUE(mSearcher->SendQuery(12345, query.get(), "", false));
     const uint16_t id = mSearcher->GetQueryId();

@@ -15,6 +15,7 @@
 #include "platform/kit/KitShader.h"
 #include "platform/kit/KitTexture.h"
 
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,7 @@ protected:
         config.width = kWidth;
         config.height = kHeight;
         if (!renderer.InitEngine(config))
-            GTEST_SKIP() << "no off-screen OpenGL here (" << renderer.GetLastError()
-                         << "); scripts/install-deps.sh installs Mesa's EGL and llvmpipe";
+            return vxtest::EndWithoutOffscreen(renderer.GetLastError());
         kit::GetMainRenderContext().SetSize(kWidth, kHeight);
         kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);
     }

@@ -13,6 +13,7 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 #include "render/ParticleLayer.h"
+#include "support/OffscreenGL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +39,7 @@ protected:
         config.width = kWidth;
         config.height = kHeight;
         if (!mRenderer.InitEngine(config))
-            GTEST_SKIP() << "no off-screen OpenGL here (" << mRenderer.GetLastError()
-                         << "); scripts/install-deps.sh installs Mesa's EGL and llvmpipe";
+            return vxtest::EndWithoutOffscreen(mRenderer.GetLastError());
         mStarted = true;
         kit::GetMainRenderContext().SetSize(kWidth, kHeight);
         kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);

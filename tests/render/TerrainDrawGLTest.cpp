@@ -13,6 +13,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitShader.h"
 #include "render/Terrain.h"
+#include "support/OffscreenGL.h"
 
 #include <array>
 #include <cstdlib>
@@ -72,8 +73,7 @@ protected:
         config.width = kWidth;
         config.height = kHeight;
         if (!mRenderer.InitEngine(config))
-            GTEST_SKIP() << "no off-screen OpenGL here (" << mRenderer.GetLastError()
-                         << "); scripts/install-deps.sh installs Mesa's EGL and llvmpipe";
+            return vxtest::EndWithoutOffscreen(mRenderer.GetLastError());
         mStarted = true;
         // unlit colours: a white ambient light and nothing else
         mRenderer.SetGlobalAmbientColor(0xFFFFFFFFu);

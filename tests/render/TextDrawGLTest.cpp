@@ -9,6 +9,7 @@
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitRenderer.h"
 #include "render/BitmapFont.h"
+#include "support/OffscreenGL.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -34,8 +35,7 @@ protected:
         config.width = kWidth;
         config.height = kHeight;
         if (!mRenderer.InitEngine(config))
-            GTEST_SKIP() << "no off-screen OpenGL here (" << mRenderer.GetLastError()
-                         << "); scripts/install-deps.sh installs Mesa's EGL and llvmpipe";
+            return vxtest::EndWithoutOffscreen(mRenderer.GetLastError());
         mStarted = true;
     }
     void TearDown() override

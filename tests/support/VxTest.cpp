@@ -44,6 +44,14 @@ bool TempDir::Exists(const std::string& relative) const
     return std::filesystem::exists(mPath / relative);
 }
 
+std::string ChildAsanOptions(const char* options)
+{
+    const std::string given = options != nullptr ? options : "";
+    if (given.find("detect_leaks=") != std::string::npos)
+        return given;
+    return given.empty() ? "detect_leaks=0" : given + ":detect_leaks=0";
+}
+
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : mName(name)
 {
     if (const char* old = std::getenv(name))

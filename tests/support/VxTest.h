@@ -62,6 +62,16 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 std::filesystem::path SourceDir();
 std::filesystem::path StageDir();
 
+// The AddressSanitizer options for a child program a test starts: the
+// given ones (may be null) with leak checking off, unless they say
+// themselves whether to check leaks. At a process's exit LeakSanitizer
+// stops all its threads to scan their stacks; in a child that ends while
+// its threads (llvmpipe's, the transports', the thread manager's) still
+// wind down, its tracer crashes now and then on a loaded machine ("Tracer
+// caught signal 11") and fails the run by chance. The test processes,
+// which run the same code, keep their leak checks.
+std::string ChildAsanOptions(const char* options);
+
 // Committed samples under data/: whether VX_WRITE_SAMPLES asks the tests to
 // regenerate them from what the writers make.
 bool RegeneratingSamples();

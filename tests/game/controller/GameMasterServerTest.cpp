@@ -20,6 +20,7 @@
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
 #include "render/CoreTime.h"
+#include "support/HeldPort.h"
 
 #include <chrono>
 #include <functional>
@@ -76,16 +77,6 @@ List Parsed(const std::string& text)
     List list(CreatePropertyList());
     EXPECT_TRUE(list->Parse(text)) << text;
     return list;
-}
-
-uint16_t FreeUdpPort()
-{
-    const sock::Handle probe = sock::OpenUdp();
-    sock::Address at{sock::kLoopback, 0};
-    sock::Bind(probe, at);
-    sock::GetLocalAddress(probe, &at);
-    sock::Close(probe);
-    return at.mPort;
 }
 
 // A searcher's socket: records the replies it gets.
@@ -148,7 +139,9 @@ protected:
         sock::SetListenAddress(sock::kLoopback);
         mSaved = {match_making_port.GetText(), master_server_port.GetText(), master_server_addr.GetText(),
                   k7_mod.GetText(), s_language.GetText()};
-        match_making_port.SetInt(FreeUdpPort());
+        // held while the test runs: the game's socket, bound to the
+        // loopback address, gets what is sent there before the hold
+        match_making_port.SetInt(mQueryPort.Port());
         master_server_addr.SetText("127.0.0.1");
         k7_mod.SetWideText(u"");
         mGame = QOR::Game::Create();
@@ -207,6 +200,7 @@ protected:
     }
 
     QueryClock mClock;
+    vxtest::HeldPort mQueryPort{true};
     vxtest::ConsoleCapture mConsole;
     QOR::Game* mGame = nullptr;
     EMPServer* mServer = nullptr;
@@ -308,7 +302,9 @@ TEST_F(GameMasterServerTest, AHostAnswersOnlyRequestsAsLargeAsItsAnswer)
     const uint16_t hostPort = static_cast<uint16_t>(match_making_port.GetInt());
     Searcher log;
     NetUdpSocket* searcher = CreateUdpSocket();
-    ASSERT_TRUE(searcher->Open(FreeUdpPort(), &log, false));
+    vxtest::HeldPort searcherPort(true);
+    ASSERT_TRUE(searcher->Open(searcherPort.Port(), &log, false));
+    searcherPort.Release();
 
     List padded = Parsed(QOR::Game::kDiscoveryRequest);
     padded->Set(QOR::Game::kQueryPadKey, std::string(1024 - 16, 'x'));

@@ -4,8 +4,11 @@
 // meet through small files (notes) in a folder of the parent's, and the
 // parent gives its children a wall-clock limit.
 
+#include "support/VxTest.h"
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
@@ -53,9 +56,12 @@ inline pid_t Spawn(const std::string& filter,
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry)
     {
-        if (std::string(*entry).rfind("GTEST_", 0) != 0)
-            environment.emplace_back(*entry);
+        const std::string entryText = *entry;
+        if (entryText.rfind("GTEST_", 0) != 0 && entryText.rfind("ASAN_OPTIONS=", 0) != 0)
+            environment.push_back(entryText);
     }
+    // leak checks stay in the parent (see vxtest::ChildAsanOptions)
+    environment.push_back("ASAN_OPTIONS=" + vxtest::ChildAsanOptions(std::getenv("ASAN_OPTIONS")));
     for (const auto& [name, value] : variables)
         environment.push_back(name + "=" + value);
     std::vector<char*> envp;

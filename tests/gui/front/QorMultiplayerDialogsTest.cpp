@@ -33,6 +33,7 @@
 #include "net/NetBitStream.h"
 #include "platform/sockets/SockDatagram.h"
 #include "platform/sockets/SockSocket.h"
+#include "support/HeldPort.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
@@ -74,16 +75,6 @@ FoundServer MpServer(const char* address, const char* name, int32_t ping)
     return server;
 }
 
-uint16_t MpFreeUdpPort()
-{
-    const sock::Handle probe = sock::OpenUdp();
-    sock::Address at{sock::kLoopback, 0};
-    sock::Bind(probe, at);
-    sock::GetLocalAddress(probe, &at);
-    sock::Close(probe);
-    return at.mPort;
-}
-
 class MultiplayerDialogsTest : public FrontEndTest
 {
 protected:
@@ -101,7 +92,9 @@ protected:
                   master_server_addr.GetText(),         master_server_port.GetText()};
         mSavedPlayer = k7_playername.GetWideText();
         game_server_port.SetInt(0);
-        match_making_port.SetInt(MpFreeUdpPort());
+        // held while the test runs: the game's socket, bound to the
+        // loopback address, gets what is sent there before the hold
+        match_making_port.SetInt(mQueryPort.Port());
         master_server_addr.SetText("10.9.9.9");
         master_server_port.SetInt(54322);
         k7_mod.SetWideText(u"");
@@ -173,6 +166,7 @@ protected:
     }
 
     QOR::Game* mGame = nullptr;
+    vxtest::HeldPort mQueryPort{true};
     std::vector<BLString> mSaved;
     BLWString mSavedPlayer;
 };
