@@ -6,6 +6,7 @@
 #include "audio/EMusicManager.h"
 #include "audio/VoiceTokenHooks.h"
 #include "game/actions/EActionExecuteCommand.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/CommandActions.h"
@@ -24,6 +25,7 @@
 #include "game/incidents/EFPEventCarAccident.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
+#include "game/map/EVirtualObject.h"
 #include "game/missions/EMission01.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/EMission03.h"
@@ -42,6 +44,7 @@
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/sound/EVoiceTable.h"
 #include "game/sound/SoundHooks.h"
+#include "game/world/EFirehose.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAchievementWindow.h"
@@ -89,6 +92,7 @@
 #include "render/ParticleManager.h"
 #include "render/VVFileManager.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIFadeOverlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 
@@ -545,10 +549,27 @@ void InstallCursorHooks()
         *x = mouse.GetX();
         *y = mouse.GetY();
     };
+    // a new picture is a usable one: the "not allowed" mark of a refused
+    // place goes with it
     click.setCursorImage = [](const char* image, int32_t /*argument*/)
     {
         if (MouseCursor* cursor = GuiCursor())
+        {
             cursor->SetImage(BLWString(image), 0, 0);
+            cursor->SetImageEnabled(true);
+        }
+    };
+    // "not allowed": the cursor's picture disabled, which the software
+    // cursor marks with its alternative picture over it
+    click.setCursorNotAllowed = [](bool on)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetImageEnabled(!on);
+    };
+    click.setCursorTooltip = [](const char* textId)
+    {
+        if (UIManager* gui = UIManager::GetInstance())
+            gui->SetCursorTooltip(BLWString(textId));
     };
     QOR::CameraHooks& camera = QOR::GetCameraHooks();
     camera.hasCursorObject = [] { return GuiCursor() != nullptr; };
@@ -557,6 +578,28 @@ void InstallCursorHooks()
         if (MouseCursor* cursor = GuiCursor())
             cursor->SetImage(BLWString(picture), hotX, hotY);
     };
+}
+
+// The find-path action's tether test reaches the unit's hose and its
+// drive-through step the virtual objects' dust effects.
+void InstallFollowHooks()
+{
+    EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    hooks.outOfReach = EFirehose::IsBeyondReachOf;
+    hooks.driveThroughEffect = EVirtualObject::DriveThroughEffectOf;
+}
+
+void RemoveFollowHooks()
+{
+    EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    hooks.outOfReach = nullptr;
+    hooks.driveThroughEffect = nullptr;
+}
+
+bool FollowHooksFilled()
+{
+    const EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    return hooks.outOfReach != nullptr && hooks.driveThroughEffect != nullptr;
 }
 
 void RemoveCursorHooks()
@@ -569,6 +612,8 @@ void RemoveCursorHooks()
     session.unfreezeCursor = nullptr;
     GetClickHooks().cursorPosition = nullptr;
     GetClickHooks().setCursorImage = nullptr;
+    GetClickHooks().setCursorNotAllowed = nullptr;
+    GetClickHooks().setCursorTooltip = nullptr;
     QOR::GetCameraHooks().hasCursorObject = nullptr;
     QOR::GetCameraHooks().setCursorPicture = nullptr;
 }
@@ -579,7 +624,8 @@ bool CursorHooksFilled()
     const ClickHooks& c = GetClickHooks();
     const QOR::CameraHooks& k = QOR::GetCameraHooks();
     return AllSet(s.showCursor, s.setCursorPicture, s.centreCursor, s.freezeCursor, s.unfreezeCursor,
-                  c.cursorPosition, c.setCursorImage, k.hasCursorObject, k.setCursorPicture);
+                  c.cursorPosition, c.setCursorImage, c.setCursorNotAllowed, c.setCursorTooltip,
+                  k.hasCursorObject, k.setCursorPicture);
 }
 
 bool SceneAppFilled()
@@ -842,6 +888,12 @@ bool ChatHooksFilled()
     return AllSet(h.showChatLine, h.sendChatLine);
 }
 
+bool FadeOverlayFilled()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr && dynamic_cast<const UIFadeOverlay*>(game->GetFadeOverlay()) != nullptr;
+}
+
 // clang-format off
 const WiringRow kWiringTable[] = {
     // ---- base library
@@ -885,7 +937,7 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "turn passing", WiringState::StandIn, "the passing of the turn in the network sessions: the order stack's world keeps the turn", nullptr},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "the restored orders' icons on the navigator: a loaded game shows its pending orders again only as they arrive", nullptr},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
-    {"IFadeOverlay", "", WiringState::Open, "the screen overlay of the UI manager; until then the fade tints nothing", nullptr},
+    {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
     {"GameHooks", "refreshOrderDisplay", WiringState::Open, "the navigator dialog's redraw of the order stack; until then a changed order shows at the dialog's next own refresh", nullptr},
     // ---- the transport menu, the map overlay and the derrick window
@@ -913,7 +965,8 @@ const WiringRow kWiringTable[] = {
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
     {"InputHooks", "isGuiModal", WiringState::Open, "the GUI's modal flag; until then the GUI never counts as modal", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
-    {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "the cursor element of the UI manager; until then the cursor shows neither animation, \"not allowed\" nor tooltip", nullptr},
+    {"ClickHooks", "setCursorNotAllowed, setCursorTooltip", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, its picture disabled (a new picture enables it again), and the GUI manager's tooltip at the cursor", CursorHooksFilled},
+    {"ClickHooks", "setCursorAnimated", WiringState::Open, "an animated cursor picture; the GUI manager's cursor shows still pictures only, so until then the picture stays still", nullptr},
     {"ClickHooks", "showCommandTooltip, resetCommandBar, pendingOrdersBlocked, missionWantsCursorAnimation, cameraSpecialMode, orderSelection", WiringState::Open, "the info bar's command tooltip, the command bar's reset, the campaign's and freeplay's parked-order block, the mission's cursor animation, the camera's special mode and the scene's group order; until then each goes nowhere or answers false", nullptr},
     {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
     {"CameraHooks", "setDirectionMode", WiringState::Open, "the HUD's direction mode of the camera cursor; until then the cursor shows no direction", nullptr},
@@ -930,9 +983,8 @@ const WiringRow kWiringTable[] = {
     {"VehicleHooks", "", WiringState::Open, "the object replication's hit of a vehicle in a network game; until then a hit is not passed on", nullptr},
     {"TransporterHooks", "", WiringState::Installed, "GameWiring: InstallTransporterEvents, the transfer events", TransporterEventsInstalled},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
-    {"FollowHooks", "outOfReach", WiringState::Open, "the hose's tether; until then no point counts as out of reach", nullptr},
-    {"FollowHooks", "driveThroughEffect", WiringState::Open, "the particle effects of virtual objects; until then driving through one shows none", nullptr},
-    {"FollowHooks", "bulldoze", WiringState::Open, "the bulldozer's vehicle action; until then a bulldozer pushes nothing aside", nullptr},
+    {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
+    {"FollowHooks", "bulldoze", WiringState::Open, "what the wheel loader's equipment does with a bulldozable object on its way, which its description leaves open; until then the object is only driven through", nullptr},
     // ---- stand-ins of owners still to come
     {"EFreeplay", "", WiringState::StandIn, "the freeplay controller's own state; the stand-in answers for it", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
@@ -1081,6 +1133,7 @@ void InstallGameWiring()
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     InstallCursorHooks();
+    InstallFollowHooks();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
@@ -1142,6 +1195,7 @@ void RemoveGameWiring()
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    RemoveFollowHooks();
     RemoveCursorHooks();
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();
