@@ -296,17 +296,29 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
     camera->SetPosition(kit::Vector(1234.0f, -567.0f, 890.0f));
     EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().x, 1234.0f);
     EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().y, -567.0f);
-    // the same rows run on the sample map
+    // the same rows run on the sample map, then in a freeplay on the first
+    // freeplay map
+    const auto expectFilled = [](const char* where)
+    {
+        for (const WiringRow& row : GetWiringTable())
+        {
+            if (row.mState == WiringState::Installed)
+            {
+                EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << ") is empty " << where;
+            }
+        }
+    };
     ASSERT_TRUE(Run("mission ordersample"));
     int frames = 0;
     ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
-    for (const WiringRow& row : GetWiringTable())
-    {
-        if (row.mState == WiringState::Installed)
-        {
-            EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << ") is empty in a game";
-        }
-    }
+    expectFilled("in a mission");
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->StartFreeplay(0, BLWString(u"4100_fp1")));
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
+    ASSERT_TRUE(game->IsFreeplay());
+    expectFilled("in a freeplay");
 }
 
 TEST_F(WiringChild, PlaysTheSampleMap)
