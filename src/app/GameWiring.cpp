@@ -59,6 +59,7 @@
 #include "gui/front/QorShowLocalHighscore.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
+#include "gui/hud/HudVoice.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
@@ -770,9 +771,9 @@ bool ParticleListenerFilled()
 }
 
 // The voice-command rules see the in-game interface while the HUD's
-// stand-in exists: the transport menu answers, the dialogs not built yet
-// count as closed.
-TransevacVoiceHud g_voiceHud;
+// stand-in exists: the transport menu, the navigator's switches, the
+// vehicle browsers, the base window and the radar's bookmarks answer.
+HudVoice g_voiceHud;
 
 // The rules of the spoken sentences; a send-to word that goes releases the
 // orders still waiting for their target.
@@ -1002,7 +1003,8 @@ const WiringRow kWiringTable[] = {
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
-    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu answers through TransevacVoiceHud; the vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed", voice::RulesInstalled},
+    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
+    {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode and in-game menu", WiringState::Open, "what the vehicle info dialog, the browsers and the navigator do for a spoken order, which their descriptions leave open; until then the vehicle info dialog answers closed and a spoken unit or menu is refused", nullptr},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},

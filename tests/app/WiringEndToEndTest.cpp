@@ -17,6 +17,8 @@
 #include "ChildProgram.h"
 #include "app/GameApp.h"
 #include "app/GameWiring.h"
+#include "audio/VoiceToken.h"
+#include "audio/VoiceTokenQueue.h"
 #include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
@@ -977,4 +979,54 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     EXPECT_FALSE(info->IsOpen());
     ASSERT_EQ(stack.GetOrders().size(), 1u);
     EXPECT_EQ(stack.GetOrders().front().mPrototype, BLWString(kSquadCar));
+}
+
+TEST(WiringEndToEnd, SpokenSentencesReachTheHudsDialogs)
+{
+    EXPECT_EQ(RunChild("VoiceReachesTheHud"), 0);
+}
+
+namespace
+{
+
+// The spoken tokens as the voice capture hands them over; how many still
+// wait.
+int32_t Say(std::initializer_list<std::pair<int32_t, int32_t>> tokens)
+{
+    for (const auto& [kind, value] : tokens)
+        VoiceTokenQueue::GetInstance()->Push(VoiceToken::Create(kind, value));
+    return VoiceTokenQueue::GetInstance()->Count();
+}
+
+} // namespace
+
+TEST_F(WiringChild, VoiceReachesTheHud)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    ASSERT_NE(VoiceTokenQueue::GetInstance(), nullptr);
+    constexpr int32_t W = VoiceToken::kWord;
+    VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
+    ASSERT_NE(police, nullptr);
+    const auto policeOpen = [police] { return police->IsAttached() && police->IsOpen(); };
+    EXPECT_FALSE(policeOpen());
+
+    // "police" opens the police browser through the navigator; "close"
+    // slides it out again
+    EXPECT_EQ(Say({{W, VoiceToken::kPolice}}), 0);
+    ASSERT_TRUE(FramesUntil(policeOpen, 200));
+    EXPECT_EQ(Say({{W, VoiceToken::kClose}}), 0);
+    ASSERT_TRUE(FramesUntil([&] { return !policeOpen(); }, 200));
+
+    // the radar keeps the camera bookmarks that "camera set 2" stores and
+    // "camera delete 2" clears; "camera 2" flies to a stored one only
+    CQorRadar* radar = CQorRadar::GetInstance();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_FALSE(radar->GetBookmark(1).valid);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kSet}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_TRUE(radar->GetBookmark(1).valid);
+    EXPECT_FALSE(radar->GetBookmark(0).valid);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kDelete}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_FALSE(radar->GetBookmark(1).valid);
 }
