@@ -928,7 +928,7 @@ const WiringRow kWiringTable[] = {
     {"ModReloadHooks", "resetFileStreamTime", WiringState::Installed, "GameWiring: VVFileManager::Touch", FileStreamTimeFilled},
     // ---- game: world
     {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
-    {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "the main menu's scan notice and the stop of its sample before the data scan; until then the scan runs without them", nullptr},
+    {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "the static element that shows the data scan and the main menu's playing sample, neither of which the main menu has yet; until then the scan finishes at once without hiding or stopping anything", nullptr},
     // ---- game: controller
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
@@ -953,7 +953,7 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the overlay's AddTime", CQorMapOverlay::HooksInstalled},
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
-    {"SessionHooks", "closeConsole", WiringState::Open, "the console page of the front end; until then the console stays as it is when a session ends", nullptr},
+    {"SessionHooks", "closeConsole", WiringState::Open, "a console window of the game's own, which the program does not have; until then a session's start has no console to close", nullptr},
     {"SessionHooks", "showIncidentList, showEarningsPopup, highlightCountdown, highlightBudget, highlightPoints, playCampaignVideo", WiringState::Open, "the objectives window's incident list, the earnings pop-up, the navigator's highlights and the campaign video player; until then those calls show nothing", nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
@@ -987,10 +987,8 @@ const WiringRow kWiringTable[] = {
     {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
     {"FollowHooks", "bulldoze", WiringState::Open, "what the wheel loader's equipment does with a bulldozable object on its way, which its description leaves open; until then the object is only driven through", nullptr},
     // ---- stand-ins of owners still to come
-    {"EFreeplay", "", WiringState::StandIn, "the freeplay controller's own state; the stand-in answers for it", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
     {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "the list \"mod:Specs/userdeftextures.xml\" and the vehicles' texture images in the sample data", nullptr},
-    {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "the rescue and vehicle action classes for the names that have none", nullptr},
     // ---- the GUI manager's cursor questions
     {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
     {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},

@@ -22,6 +22,7 @@
 #include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/commands/interface/ScriptHelpers.h"
@@ -290,6 +291,14 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
             ASSERT_NE(row.mIsFilled, nullptr) << row.mName;
             EXPECT_FALSE(row.mIsFilled()) << row.mName << " is filled outside the editor";
         }
+    }
+    // every action name of the registry's table has its class
+    const EActionTypeRegistry* actions = EActionTypeRegistry::GetInstance();
+    ASSERT_NE(actions, nullptr);
+    for (int32_t id = 1; id <= kActionTypeCount; ++id)
+    {
+        EXPECT_NE(actions->GetCreator(static_cast<uint8_t>(id)), nullptr)
+            << actions->GetName(static_cast<uint8_t>(id)) << " has no class";
     }
     // the scene camera drives the main view
     ESceneCamera* camera = Scene().GetCamera();
