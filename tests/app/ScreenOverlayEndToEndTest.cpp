@@ -14,65 +14,30 @@
 
 #include "BmpPicture.h"
 #include "ChildProgram.h"
-#include "ProgramTestHome.h"
 #include "game/controller/Game.h"
 #include "gui/front/QorFreeplayMenu.h"
 #include "gui/front/QorLoadingPage.h"
-#include "support/VxTest.h"
 #include "ui/UIManager.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <map>
 #include <string>
 
 namespace
 {
 
-namespace fs = std::filesystem;
-
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-int RunChild(const std::string& test, const std::string& backend, std::string& errors)
-{
-    apptest::ProgramHome home;
-    const fs::path program = home.dir.Path() / "program";
-    std::string why;
-    const fs::path binary = apptest::CopyProgramWithSelf(program, why);
-    if (binary.empty())
-    {
-        ADD_FAILURE() << why;
-        return -1;
-    }
-    std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
-    env.insert({{apptest::kChildVariable, "1"}});
-    const int status = apptest::WaitExitWithin(
-        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=ScreenOverlayChild." + test},
-                              home.Errors()),
-        std::chrono::seconds(900));
-    errors = vxtest::ReadFileBytes(home.Errors());
-    return status;
-}
-
-// The child off-screen, or headless when there is no off-screen OpenGL.
-void RunChildWithPictures(const std::string& test)
-{
-    std::string errors;
-    int status = RunChild(test, "offscreen", errors);
-    if (status != 0 && errors.find("offscreen renderer cannot start") != std::string::npos)
-        status = RunChild(test, "headless", errors);
-    EXPECT_EQ(status, 0) << errors;
-}
 
 } // namespace
 
 TEST(ScreenOverlayEndToEnd, AFreeplaysStartFadesTheViewInFromBlack)
 {
-    RunChildWithPictures("FadesTheFreeplaysStartIn");
+    std::string errors;
+    EXPECT_EQ(
+        apptest::RunPictureChild("ScreenOverlayChild.FadesTheFreeplaysStartIn", kWidth, kHeight, errors), 0)
+        << errors;
 }
 
 namespace
