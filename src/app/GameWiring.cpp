@@ -10,6 +10,7 @@
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/CommandActions.h"
+#include "game/controller/ControllerHooks.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/FrameHooks.h"
@@ -33,6 +34,7 @@
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/FloorPaintCollector.h"
@@ -590,11 +592,31 @@ void InstallFollowHooks()
     hooks.driveThroughEffect = EVirtualObject::DriveThroughEffectOf;
 }
 
+// A running match reports the command position while the acting player's
+// first selected unit prepares to aim (its head action's kind, as the
+// network knows it).
+void InstallAimQuestion()
+{
+    GetControllerHooks().actingUnitPreparesAim = []
+    {
+        const EScene* scene = EScene::GetInstance();
+        if (scene == nullptr || scene->GetSelection().empty())
+            return false;
+        const EGenericObject* first = scene->GetSelection().front();
+        return first != nullptr && first->IsCurrentActionKindNamed("EActionPrepareAim");
+    };
+}
+
 void RemoveFollowHooks()
 {
     EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
     hooks.outOfReach = nullptr;
     hooks.driveThroughEffect = nullptr;
+}
+
+bool AimQuestionFilled()
+{
+    return static_cast<bool>(GetControllerHooks().actingUnitPreparesAim);
 }
 
 bool FollowHooksFilled()
@@ -971,7 +993,7 @@ const WiringRow kWiringTable[] = {
     {"ClickHooks", "showCommandTooltip, resetCommandBar, pendingOrdersBlocked, missionWantsCursorAnimation, cameraSpecialMode, orderSelection", WiringState::Open, "the info bar's command tooltip, the command bar's reset, the campaign's and freeplay's parked-order block, the mission's cursor animation, the camera's special mode and the scene's group order; until then each goes nowhere or answers false", nullptr},
     {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
     {"CameraHooks", "setDirectionMode", WiringState::Open, "the HUD's direction mode of the camera cursor; until then the cursor shows no direction", nullptr},
-    {"ControllerHooks", "actingUnitPreparesAim", WiringState::Open, "the selection's question whether the first unit prepares to aim; until then the answer is no", nullptr},
+    {"ControllerHooks", "actingUnitPreparesAim", WiringState::Installed, "GameWiring: the acting player's first selected unit's head action kind against EActionPrepareAim", AimQuestionFilled},
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
@@ -1134,6 +1156,7 @@ void InstallGameWiring()
     HudStandIn::InstallInterfaceHooks();
     InstallCursorHooks();
     InstallFollowHooks();
+    InstallAimQuestion();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
@@ -1196,6 +1219,7 @@ void RemoveGameWiring()
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
     RemoveFollowHooks();
+    GetControllerHooks().actingUnitPreparesAim = nullptr;
     RemoveCursorHooks();
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();
