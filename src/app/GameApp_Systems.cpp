@@ -179,8 +179,7 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
         dispatcher->PublishActions();
     QOR::Game::Create();
-    // the fades of a mission's start and of cutscenes tint the GUI's screen
-    // overlay
+    // the controller's fade tints the GUI's screen overlay
     if (QOR::Game* game = QOR::Game::GetInstance())
         game->SetFadeOverlay(new UIFadeOverlay());
     // the multiplayer lobby's state, which the lobby dialog fills and shows

@@ -255,7 +255,8 @@ void UIManager::DrawScreenOverlay(int32_t order)
     if (mOverlay == nullptr && bitmaps != nullptr)
     {
         mOverlay = bitmaps->LoadBitmap(BLWString(u"base:gui/black4x4.dds"), 1, 2);
-        // without its picture there is nothing to tint; asked once
+        // without its picture there is nothing to tint until the next
+        // fade asks again
         if (mOverlay == nullptr)
             mOverlayVisible = false;
     }

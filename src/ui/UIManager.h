@@ -166,7 +166,8 @@ public:
     // The screen overlay: a black picture over the whole 3D view, behind
     // every element of the tree (the GUI stays readable through a fade),
     // never under the mouse; its colour's alpha says how much of the view
-    // it covers. The fades of a mission's start and of cutscenes tint it.
+    // it covers. The game controller's fade (a freeplay's start, a loaded
+    // game that was fading) tints it.
     // Hidden at first and while the manager is stopped.
     void SetScreenOverlayVisible(bool visible);
     void SetScreenOverlayColor(const BLColor& color) { mOverlayColor = color; }
