@@ -8,6 +8,10 @@
   installed through a setter (a `class I...` that some header under src/
   takes in a `Set...(I... *)`) declared in a header under src/ must have a
   row in the wiring table of src/app/GameWiring.cpp.
+- Wiring rows: a row still Open or StandIn must not name, as what it waits
+  for, a class that exists under src/ (its owner has landed, so it installs
+  the seam), and no row's text carries a work-item tag ("19b", "21a-21f",
+  "[G1]"): a row says in words what it waits for.
 - Format: every C++ source file must read exactly as clang-format 14 (with
   the repository's .clang-format) would write it.
 
@@ -32,6 +36,17 @@ WIRING = "src/app/GameWiring.cpp"
 HOOK_TABLE = re.compile(r"^\s*struct\s+(\w+Hooks)\s*(\{.*)?$")
 INTERFACE = re.compile(r"^\s*class\s+(I[A-Z]\w*)\b[^;]*$")
 WIRING_ROW = re.compile(r'\{\s*"([\w:]+)"\s*,')
+STRING = r'"((?:[^"\\]|\\.)*)"'
+WIRING_ROW_FIELDS = re.compile(
+    r"\{\s*" + STRING + r"\s*,\s*" + STRING + r"\s*,\s*WiringState::(\w+)\s*,\s*" + STRING
+)
+# A row whose text is a named constant instead of written out.
+WIRING_ROW_NAMED_TEXT = re.compile(r"WiringState::\w+\s*,\s*([A-Za-z_]\w*)\s*,")
+WAITING_STATES = ("Open", "StandIn")
+# A class name in a row's text: a word with a capital after its first letter
+# and a small letter (CQorNavigator, EFreeplay), optionally with a member.
+CLASS_NAME = re.compile(r"\b([A-Z][A-Za-z0-9]*[A-Z][A-Za-z0-9]*)(?:::\w+)?\b")
+WORK_ITEM_TAG = re.compile(r"\b\d{1,2}[a-z](?:\s*-\s*\d{1,2}[a-z])?\b|\[[A-Z]+\d+[a-z]?\]")
 
 
 def read_table(root):
@@ -242,6 +257,69 @@ def check_wiring(root, files, problems):
             problems.append(f"{path}:{number}: {kind} {name} has no row in the wiring table of {WIRING}")
 
 
+def wiring_rows(root):
+    """(line, name, parts, state, provider) for each row of the wiring table."""
+    path = os.path.join(root, WIRING)
+    if not os.path.isfile(path):
+        return [], []
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    rows = []
+    for match in WIRING_ROW_FIELDS.finditer(text):
+        line = text.count("\n", 0, match.start()) + 1
+        rows.append((line, *match.groups()))
+    named = [
+        (text.count("\n", 0, m.start()) + 1, m.group(1))
+        for m in WIRING_ROW_NAMED_TEXT.finditer(text)
+        if m.group(1) != "nullptr"
+    ]
+    return rows, named
+
+
+def defined_classes(root, files):
+    """{class name: the file under src/ that defines it} (forward declarations
+    left out)."""
+    found = {}
+    definition = re.compile(r"^\s*(?:class|struct)\s+(?:\[\[\w+\]\]\s+)?(\w+)\b(?!\s*;)", re.M)
+    for path in files:
+        if not path.startswith("src/"):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for match in definition.finditer(f.read()):
+                found.setdefault(match.group(1), path)
+    return found
+
+
+def check_wiring_rows(root, files, problems):
+    """A waiting row names no owner that has landed; no row names a work item."""
+    rows, named = wiring_rows(root)
+    for line, constant in named:
+        problems.append(f"{WIRING}:{line}: a row's text is the constant {constant}; write it out in the row")
+    if not rows:
+        return
+    classes = defined_classes(root, files)
+    for line, name, parts, state, provider in rows:
+        row = f"{name} ({parts})" if parts else name
+        for text in (name, parts, provider):
+            tag = WORK_ITEM_TAG.search(text)
+            if tag:
+                problems.append(
+                    f"{WIRING}:{line}: row {row} names the work item '{tag.group(0)}'; "
+                    "say in words what it waits for"
+                )
+                break
+        if state not in WAITING_STATES:
+            continue
+        for match in CLASS_NAME.finditer(provider):
+            owner = match.group(1)
+            if owner in classes:
+                problems.append(
+                    f"{WIRING}:{line}: row {row} is {state} but waits for {owner}, which exists "
+                    f"({classes[owner]}): its owner installs it and the row becomes Installed"
+                )
+                break
+
+
 def find_clang_format():
     for program in (f"clang-format-{CLANG_FORMAT_MAJOR}", "clang-format"):
         found = shutil.which(program)
@@ -296,8 +374,11 @@ def main():
         problems.append(f"check-tree: an upward include or link; see the rules at the top of {TABLE}")
     before = len(problems)
     check_wiring(root, files, problems)
+    check_wiring_rows(root, files, problems)
     if len(problems) > before:
-        problems.append(f"check-tree: a hook or interface without its row; add it to the table in {WIRING}")
+        problems.append(
+            f"check-tree: a hook or interface without its row, or a row that is not up to date; see the table in {WIRING}"
+        )
     if not args.no_format:
         before = len(problems)
         check_format(root, source_files(root), problems)

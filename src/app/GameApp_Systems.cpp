@@ -41,6 +41,7 @@
 #include "net/NetPerformanceMonitor.h"
 #include "render/CameraManager.h"
 #include "ui/ActionDispatcher.h"
+#include "ui/UIFadeOverlay.h"
 #include "xgui/XGUIManager.h"
 
 namespace
@@ -178,6 +179,9 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
         dispatcher->PublishActions();
     QOR::Game::Create();
+    // the controller's fade tints the GUI's screen overlay
+    if (QOR::Game* game = QOR::Game::GetInstance())
+        game->SetFadeOverlay(new UIFadeOverlay());
     // the multiplayer lobby's state, which the lobby dialog fills and shows
     CQorLobby::Create();
     QORInterface::Create();

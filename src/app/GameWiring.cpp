@@ -6,9 +6,11 @@
 #include "audio/EMusicManager.h"
 #include "audio/VoiceTokenHooks.h"
 #include "game/actions/EActionExecuteCommand.h"
+#include "game/actions/EActionFindPath.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/CommandActions.h"
+#include "game/controller/ControllerHooks.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/FrameHooks.h"
@@ -24,6 +26,7 @@
 #include "game/incidents/EFPEventCarAccident.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
+#include "game/map/EVirtualObject.h"
 #include "game/missions/EMission01.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/EMission03.h"
@@ -31,6 +34,7 @@
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EditorHooks.h"
 #include "game/scene/FloorPaintCollector.h"
@@ -42,6 +46,7 @@
 #include "game/sound/EAmbientSoundManager.h"
 #include "game/sound/EVoiceTable.h"
 #include "game/sound/SoundHooks.h"
+#include "game/world/EFirehose.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAchievementWindow.h"
@@ -56,6 +61,7 @@
 #include "gui/front/QorShowLocalHighscore.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/HudStandIn.h"
+#include "gui/hud/HudVoice.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorCameraUnderHeliIcon.h"
@@ -89,6 +95,7 @@
 #include "render/ParticleManager.h"
 #include "render/VVFileManager.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIFadeOverlay.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 
@@ -545,10 +552,27 @@ void InstallCursorHooks()
         *x = mouse.GetX();
         *y = mouse.GetY();
     };
+    // a new picture is a usable one: the "not allowed" mark of a refused
+    // place goes with it
     click.setCursorImage = [](const char* image, int32_t /*argument*/)
     {
         if (MouseCursor* cursor = GuiCursor())
+        {
             cursor->SetImage(BLWString(image), 0, 0);
+            cursor->SetImageEnabled(true);
+        }
+    };
+    // "not allowed": the cursor's picture disabled, which the software
+    // cursor marks with its alternative picture over it
+    click.setCursorNotAllowed = [](bool on)
+    {
+        if (MouseCursor* cursor = GuiCursor())
+            cursor->SetImageEnabled(!on);
+    };
+    click.setCursorTooltip = [](const char* textId)
+    {
+        if (UIManager* gui = UIManager::GetInstance())
+            gui->SetCursorTooltip(BLWString(textId));
     };
     QOR::CameraHooks& camera = QOR::GetCameraHooks();
     camera.hasCursorObject = [] { return GuiCursor() != nullptr; };
@@ -557,6 +581,48 @@ void InstallCursorHooks()
         if (MouseCursor* cursor = GuiCursor())
             cursor->SetImage(BLWString(picture), hotX, hotY);
     };
+}
+
+// The find-path action's tether test reaches the unit's hose and its
+// drive-through step the virtual objects' dust effects.
+void InstallFollowHooks()
+{
+    EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    hooks.outOfReach = EFirehose::IsBeyondReachOf;
+    hooks.driveThroughEffect = EVirtualObject::DriveThroughEffectOf;
+}
+
+// A running match reports the command position while the acting player's
+// first selected unit prepares to aim (its head action's kind, as the
+// network knows it).
+void InstallAimQuestion()
+{
+    GetControllerHooks().actingUnitPreparesAim = []
+    {
+        const EScene* scene = EScene::GetInstance();
+        if (scene == nullptr || scene->GetSelection().empty())
+            return false;
+        const EGenericObject* first = scene->GetSelection().front();
+        return first != nullptr && first->IsCurrentActionKindNamed("EActionPrepareAim");
+    };
+}
+
+void RemoveFollowHooks()
+{
+    EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    hooks.outOfReach = nullptr;
+    hooks.driveThroughEffect = nullptr;
+}
+
+bool AimQuestionFilled()
+{
+    return static_cast<bool>(GetControllerHooks().actingUnitPreparesAim);
+}
+
+bool FollowHooksFilled()
+{
+    const EActionFindPath::FollowHooks& hooks = EActionFindPath::GetFollowHooks();
+    return hooks.outOfReach != nullptr && hooks.driveThroughEffect != nullptr;
 }
 
 void RemoveCursorHooks()
@@ -569,6 +635,8 @@ void RemoveCursorHooks()
     session.unfreezeCursor = nullptr;
     GetClickHooks().cursorPosition = nullptr;
     GetClickHooks().setCursorImage = nullptr;
+    GetClickHooks().setCursorNotAllowed = nullptr;
+    GetClickHooks().setCursorTooltip = nullptr;
     QOR::GetCameraHooks().hasCursorObject = nullptr;
     QOR::GetCameraHooks().setCursorPicture = nullptr;
 }
@@ -579,7 +647,8 @@ bool CursorHooksFilled()
     const ClickHooks& c = GetClickHooks();
     const QOR::CameraHooks& k = QOR::GetCameraHooks();
     return AllSet(s.showCursor, s.setCursorPicture, s.centreCursor, s.freezeCursor, s.unfreezeCursor,
-                  c.cursorPosition, c.setCursorImage, k.hasCursorObject, k.setCursorPicture);
+                  c.cursorPosition, c.setCursorImage, c.setCursorNotAllowed, c.setCursorTooltip,
+                  k.hasCursorObject, k.setCursorPicture);
 }
 
 bool SceneAppFilled()
@@ -724,9 +793,9 @@ bool ParticleListenerFilled()
 }
 
 // The voice-command rules see the in-game interface while the HUD's
-// stand-in exists: the transport menu answers, the dialogs not built yet
-// count as closed.
-TransevacVoiceHud g_voiceHud;
+// stand-in exists: the transport menu, the navigator's switches, the
+// vehicle browsers, the base window and the radar's bookmarks answer.
+HudVoice g_voiceHud;
 
 // The rules of the spoken sentences; a send-to word that goes releases the
 // orders still waiting for their target.
@@ -842,7 +911,11 @@ bool ChatHooksFilled()
     return AllSet(h.showChatLine, h.sendChatLine);
 }
 
-constexpr const char* kHud = "21a-21f: the in-game HUD; until then the HUD's calls go nowhere";
+bool FadeOverlayFilled()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr && dynamic_cast<const UIFadeOverlay*>(game->GetFadeOverlay()) != nullptr;
+}
 
 // clang-format off
 const WiringRow kWiringTable[] = {
@@ -863,8 +936,8 @@ const WiringRow kWiringTable[] = {
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
     {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar of the moment", CQorRadar::HooksInstalled},
-    {"SceneAppHooks", "overlaysHidden", WiringState::Open, "19b: the UI manager's overlays", nullptr},
-    {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "17h: the terrain and water passes; until then the main pass draws liquids", nullptr},
+    {"SceneAppHooks", "overlaysHidden", WiringState::Open, "the application's overlay switch (the compass among the overlays); until then the overlays count as shown", nullptr},
+    {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "a render list of the water pass of its own; until then the main pass draws liquids", nullptr},
     {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
     {"ScenePartHooks", "ambientEmitters", WiringState::Installed, "GameWiring: the scene's EAmbientSoundManager record", AmbientPartFilled},
@@ -877,19 +950,19 @@ const WiringRow kWiringTable[] = {
     {"ModReloadHooks", "resetFileStreamTime", WiringState::Installed, "GameWiring: VVFileManager::Touch", FileStreamTimeFilled},
     // ---- game: world
     {"IRouteVolumeQuery", "", WiringState::Installed, "ERouteFinder::InstallSceneParts (the scene grid's volume query, with the router's parts)", RouterPartsFilled},
-    {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "19b: the main menu's scan display and sample", nullptr},
+    {"DataChecksumHooks", "beforeBlockingScan", WiringState::Open, "the static element that shows the data scan and the main menu's playing sample, neither of which the main menu has yet; until then the scan finishes at once without hiding or stopping anything", nullptr},
     // ---- game: controller
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
-    {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons (no HUD window shows them); the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons: no HUD window shows them yet, the order's own travel time counts", nullptr},
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
-    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "the order stack's \"VehicleArrived\" voice: GameOrderStackWorld plays none yet", nullptr},
-    {"IOrderStackWorld", "turn passing", WiringState::StandIn, "22e: the controller's network sessions", nullptr},
-    {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "21a-21f: the navigator's restored-order icons", nullptr},
+    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "the order stack's \"VehicleArrived\" voice: the order stack's world plays none yet", nullptr},
+    {"IOrderStackWorld", "turn passing", WiringState::StandIn, "the passing of the turn in the network sessions: the order stack's world keeps the turn", nullptr},
+    {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "the restored orders' icons on the navigator: a loaded game shows its pending orders again only as they arrive", nullptr},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
-    {"IFadeOverlay", "", WiringState::Open, "19b: the UI manager's screen overlay; until then the fade tints nothing", nullptr},
+    {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
-    {"GameHooks", "pause, interface refresh, orders display", WiringState::Open, kHud, nullptr},
+    {"GameHooks", "refreshOrderDisplay", WiringState::Open, "the navigator dialog's redraw of the order stack; until then a changed order shows at the dialog's next own refresh", nullptr},
     // ---- the transport menu, the map overlay and the derrick window
     {"GameHooks", "hasTransportMenu, transportVehicleOrder, transportPersonOrder, clearTransportOrder", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks, the order of the transport menu of the moment", CQorTransevacMenu::HooksInstalled},
     {"InputHooks", "isUnitTransportMenuShown", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks", CQorTransevacMenu::HooksInstalled},
@@ -902,57 +975,56 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "advanceStrategicMapTimer", WiringState::Installed, "GameWiring: CQorMapOverlay::InstallHooks, the overlay's AddTime", CQorMapOverlay::HooksInstalled},
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
-    {"SessionHooks", "console", WiringState::Open, "19b: the front end's pages on the UI manager", nullptr},
-    {"SessionHooks", "HUD, supervisor, mission result", WiringState::Open, kHud, nullptr},
+    {"SessionHooks", "closeConsole", WiringState::Open, "a console window of the game's own, which the program does not have; until then a session's start has no console to close", nullptr},
+    {"SessionHooks", "showIncidentList, showEarningsPopup, highlightCountdown, highlightBudget, highlightPoints, playCampaignVideo", WiringState::Open, "the objectives window's incident list, the earnings pop-up, the navigator's highlights and the campaign video player; until then those calls show nothing", nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
     {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
-    {"NetworkMatchHooks", "", WiringState::Open, "22g and 21a-21f: the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
+    {"NetworkMatchHooks", "", WiringState::Open, "the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
-    {"SaveGameHooks", "the dialogs' blocks, the loaded game's interface", WiringState::Open, kHud, nullptr},
+    {"SaveGameHooks", "navigator, radar", WiringState::Open, "the navigator's and the radar dialog's blocks of the save game; until then a save has no block for them and a load skips theirs", nullptr},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game notice while the in-game set has one, else the main menu's", SaveGameGuiHooksInstalled},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
-    {"InputHooks", "the rest", WiringState::Open, "19b and 21a-21f: the front end's pages and the in-game windows", nullptr},
+    {"InputHooks", "isGuiModal", WiringState::Open, "the GUI's modal flag; until then the GUI never counts as modal", nullptr},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
-    {"ClickHooks", "setCursorAnimated, setCursorNotAllowed, setCursorTooltip", WiringState::Open, "19b: the UI manager's cursor element", nullptr},
-    {"ClickHooks", "in-game interface", WiringState::Open, kHud, nullptr},
+    {"ClickHooks", "setCursorNotAllowed, setCursorTooltip", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, its picture disabled (a new picture enables it again), and the GUI manager's tooltip at the cursor", CursorHooksFilled},
+    {"ClickHooks", "setCursorAnimated", WiringState::Open, "an animated cursor picture; the GUI manager's cursor shows still pictures only, so until then the picture stays still", nullptr},
+    {"ClickHooks", "showCommandTooltip, resetCommandBar, pendingOrdersBlocked, missionWantsCursorAnimation, cameraSpecialMode, orderSelection", WiringState::Open, "the info bar's command tooltip, the command bar's reset, the campaign's and freeplay's parked-order block, the mission's cursor animation, the camera's special mode and the scene's group order; until then each goes nowhere or answers false", nullptr},
     {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
-    {"CameraHooks", "setDirectionMode", WiringState::Open, "21a-21f: the HUD", nullptr},
-    {"ControllerHooks", "", WiringState::Open, kHud, nullptr},
+    {"CameraHooks", "setDirectionMode", WiringState::Open, "the HUD's direction mode of the camera cursor; until then the cursor shows no direction", nullptr},
+    {"ControllerHooks", "actingUnitPreparesAim", WiringState::Installed, "GameWiring: the acting player's first selected unit's head action kind against EActionPrepareAim", AimQuestionFilled},
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
     {"CommandBarHooks", "", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar of the moment; without one every command passes the selection check", CQorActions::HooksInstalled},
     {"OverheadIconHooks", "", WiringState::Installed, "GameWiring: CQorCameraUnderHeliIcon::InstallHooks, the icon of the moment", CQorCameraUnderHeliIcon::HooksInstalled},
     {"ActionHudHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the ticker's network front (PostTickerMessage), which shows through MPEventHooks", FreeplayEventsInstalled},
     {"FreeplayNetHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the freeplay and weather events", FreeplayEventsInstalled},
-    {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the HUD's stand-in that plays the voices and keeps the values until 21a-21f shows them", SupervisorPlayer::MissionHooksInstalled},
-    {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the command bar's and sliding windows' state until 21a-21f build them; the notice's answer is CQorNotice's", TutorialWindowsStandIn::HooksInstalled},
-    {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state until 21a-21f shows them; the radar's, navigator's, info bar's, command bar's and objectives window's showing and sliding also reach the GUI's own dialogs", HudStandIn::InterfaceHooksInstalled},
-    {"VehicleHooks", "", WiringState::Open, "22f: the object replication", nullptr},
+    {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the supervisor's voices and the values the HUD's dialogs show", SupervisorPlayer::MissionHooksInstalled},
+    {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the command bar's and sliding windows' state for the tutorial's questions; the notice's answer is CQorNotice's", TutorialWindowsStandIn::HooksInstalled},
+    {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state for the scripts' questions; the radar's, navigator's, info bar's, command bar's and objectives window's showing and sliding also reach the GUI's own dialogs", HudStandIn::InterfaceHooksInstalled},
+    {"VehicleHooks", "", WiringState::Open, "the object replication's hit of a vehicle in a network game; until then a hit is not passed on", nullptr},
     {"TransporterHooks", "", WiringState::Installed, "GameWiring: InstallTransporterEvents, the transfer events", TransporterEventsInstalled},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
-    {"FollowHooks", "outOfReach", WiringState::Open, "11a: the hose's tether", nullptr},
-    {"FollowHooks", "driveThroughEffect", WiringState::Open, "17a: the particle effects of virtual objects", nullptr},
-    {"FollowHooks", "bulldoze", WiringState::Open, "10i: the vehicle actions", nullptr},
+    {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
+    {"FollowHooks", "bulldoze", WiringState::Open, "what the wheel loader's equipment does with a bulldozable object on its way, which its description leaves open; until then the object is only driven through", nullptr},
     // ---- stand-ins of owners still to come
-    {"EFreeplay", "", WiringState::StandIn, "15b: the freeplay controller", nullptr},
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
-    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "17g: the floor and texture store", nullptr},
-    {"EActionTypeRegistry", "actions pushed by name that no class creates yet", WiringState::StandIn, "10i, 10j, 11a-11j: the rescue and vehicle action classes", nullptr},
+    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "the list \"mod:Specs/userdeftextures.xml\" and the vehicles' texture images in the sample data", nullptr},
     // ---- the GUI manager's cursor questions
     {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
     {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},
     {"ClickHooks", "cursorOverHud, hudCapturesCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse and pressed selectable", GuiHooksInstalled},
     {"InputHooks", "isCursorOverGui, sendWheelToGui, resetCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's hover and its element under the mouse", GuiHooksInstalled},
     {"ObjectHooks", "guiScale", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: screen pixels to the GUI's virtual units", GuiHooksInstalled},
-    {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain (17h) makes it", IsFloorPaintCollectorInstalled},
+    {"TerrainFloorHooks", "collectPaintObjects", WiringState::Installed, "GameWiring: the scene's FloorPaintCollector; the floor bakes once the terrain makes it", IsFloorPaintCollectorInstalled},
     {"TerrainFloorHooks", "messageBox", WiringState::Open, "the editor's message box; until then an import error is a console warning", nullptr},
     // ---- the network's vehicle lists and radar pings
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
-    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; the transport menu answers through TransevacVoiceHud; the vehicle info dialog, browsers, navigator, base window and radar bookmarks answer closed until 21a-21f builds them", voice::RulesInstalled},
+    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
+    {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode and in-game menu", WiringState::Open, "what the vehicle info dialog, the browsers and the navigator do for a spoken order, which their descriptions leave open; until then the vehicle info dialog answers closed and a spoken unit or menu is refused", nullptr},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
@@ -1083,6 +1155,8 @@ void InstallGameWiring()
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     InstallCursorHooks();
+    InstallFollowHooks();
+    InstallAimQuestion();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
     EOrderStack::SetWorld(g_orderWorld.get());
     SetCommandActions(&g_commandActions);
@@ -1144,6 +1218,8 @@ void RemoveGameWiring()
     SetCommandActions(nullptr);
     EOrderStack::SetWorld(nullptr);
     g_orderWorld.reset();
+    RemoveFollowHooks();
+    GetControllerHooks().actingUnitPreparesAim = nullptr;
     RemoveCursorHooks();
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();

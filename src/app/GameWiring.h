@@ -7,11 +7,12 @@
 // interface installed through a setter (a `class I...`) declared under
 // src/, the parts of a table grouped by who fills them. A row says who
 // installs it in the running program, or, while its owner has not landed,
-// the tag of the open work item that will; stand-ins (parts that answer in
-// place of an owner still to come) have rows of their own. A seam added to
-// the tree gets its row in the same change (scripts/check-tree.py fails on
-// a hook table or installed interface that the table does not name), and
-// the change that lands its owner installs it and marks the row.
+// in words what it waits for; stand-ins (parts that answer in place of an
+// owner still to come) have rows of their own. A seam added to the tree
+// gets its row in the same change (scripts/check-tree.py fails on a hook
+// table or installed interface that the table does not name, on a waiting
+// row that names a class which exists, and on a work-item tag in a row),
+// and the change that lands its owner installs it and marks the row.
 //
 // Main thread only.
 
@@ -28,7 +29,7 @@ enum class WiringState : uint8_t
     // Left empty on purpose: the lower layer's own answer is the running
     // program's; only tests install it.
     TestSeam,
-    // Empty until the owner named by the tag lands.
+    // Empty until the owner the row names lands.
     Open,
     // A part that answers in place of an owner still to come.
     StandIn,
@@ -42,9 +43,8 @@ struct WiringRow
     // Its members or aspect that the row covers; empty for all of it.
     const char* mParts;
     WiringState mState;
-    // Installed rows: who installs it. Open rows and stand-ins: the tag of
-    // the work item that provides or replaces it, and what is missing until
-    // then.
+    // Installed rows: who installs it. Open rows and stand-ins: what
+    // provides or replaces it, in words, and what is missing until then.
     const char* mProvider;
     // Installed and EditorOnly rows: whether the parts are filled now.
     bool (*mIsFilled)();

@@ -184,6 +184,7 @@ public:
     static void ShiftHintOffset(int32_t hotspotX, int32_t hotspotY, int32_t& x, int32_t& y);
     ManagedBitmap* GetImage() const { return mImage; }
     ManagedBitmap* GetAltImage() const { return mAltImage; }
+    bool IsImageEnabled() const { return mImageEnabled; }
     ManagedBitmap* GetHintImage(int32_t index) const { return mHintImages[index]; }
 
 private:

@@ -136,6 +136,12 @@ UIManager::~UIManager()
             bitmaps->ReleaseBitmap(mTipBackground);
         mTipBackground = nullptr;
     }
+    if (mOverlay != nullptr)
+    {
+        if (BitmapManager* bitmaps = BitmapManager::GetInstance())
+            bitmaps->ReleaseBitmap(mOverlay);
+        mOverlay = nullptr;
+    }
     if (mCursor)
         mCursor->Release();
     mCursor.reset();
@@ -179,6 +185,8 @@ void UIManager::Stop(ActionContext* context)
     if (mCursor)
         mCursor->Release();
     mCursor.reset();
+    if (mOverlay != nullptr)
+        mOverlay->SetVisible(false);
     mStarted = false;
     if (ActionDispatcher* dispatcher = ActionDispatcher::GetInstance())
     {
@@ -227,9 +235,39 @@ void UIManager::Frame()
         texts->ClearRegions();
     const bool hidden = WindowHiddenQuery() && WindowHiddenQuery()();
     if (!hidden)
-        mRoot.Draw(mRootState, kFirstDrawOrder);
+        DrawScreenOverlay(mRoot.Draw(mRootState, kFirstDrawOrder));
     if (mCursor)
         mCursor->Update();
+}
+
+void UIManager::SetScreenOverlayVisible(bool visible)
+{
+    mOverlayVisible = visible;
+    if (!visible && mOverlay != nullptr)
+        mOverlay->SetVisible(false);
+}
+
+void UIManager::DrawScreenOverlay(int32_t order)
+{
+    if (!mOverlayVisible)
+        return;
+    BitmapManager* bitmaps = BitmapManager::GetInstance();
+    if (mOverlay == nullptr && bitmaps != nullptr)
+    {
+        mOverlay = bitmaps->LoadBitmap(BLWString(u"base:gui/black4x4.dds"), 1, 2);
+        // without its picture there is nothing to tint until the next
+        // fade asks again
+        if (mOverlay == nullptr)
+            mOverlayVisible = false;
+    }
+    if (mOverlay == nullptr)
+        return;
+    mOverlay->SetPosition(0.0f, 0.0f);
+    mOverlay->SetSize(UIScreenSetting("r_xres"), UIScreenSetting("r_yres"));
+    mOverlay->SetColor(mOverlayColor.GetRed(), mOverlayColor.GetGreen(), mOverlayColor.GetBlue());
+    mOverlay->SetBlend(2, static_cast<float>(mOverlayColor.GetAlpha()) / 255.0f);
+    mOverlay->SetLayer(order);
+    mOverlay->SetVisible(true);
 }
 
 void UIManager::GetMousePosition(float& x, float& y) const
@@ -740,6 +778,11 @@ void UIManager::UpdateTooltip(float x, float y)
             target = 1.0f;
             mTipText = StringsMetaList::GetInstance()->Lookup(*tooltipId);
         }
+        else if (ui_tooltips.GetBool() && !mCursorTipId.IsEmpty() && mCursorTipAge < kCursorTooltipHold)
+        {
+            target = 1.0f;
+            mTipText = StringsMetaList::GetInstance()->Lookup(mCursorTipId);
+        }
         else if (const char16_t* region = texts != nullptr ? texts->FindRegion(px, py, 0) : nullptr)
         {
             target = 1.0f;
@@ -750,6 +793,7 @@ void UIManager::UpdateTooltip(float x, float y)
         const ICoreTime* clock = GetCoreTimeSource();
         const float frame = clock != nullptr ? clock->GetFrameDelta() : 0.0f;
         const float step = frame / std::max(ui_tooltipfadetime.GetFloat(), 0.01f);
+        mCursorTipAge += frame;
         if (mTipAlpha > target)
             mTipAlpha = std::max(mTipAlpha - step, target);
         else if (mTipAlpha < target)

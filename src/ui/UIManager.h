@@ -143,6 +143,15 @@ public:
     // the mouse step.
     void UpdateTooltip(float x, float y);
     void ResetTooltipFade() { mTipAlpha = 0.0f; }
+    // The game's tooltip at the cursor (a text id), shown while no hovered
+    // selectable has one; the game sets it on every tick it wants it, so
+    // it holds for kCursorTooltipHold seconds of frame time after the last.
+    static constexpr float kCursorTooltipHold = 0.25f;
+    void SetCursorTooltip(const BLWString& textId)
+    {
+        mCursorTipId = textId;
+        mCursorTipAge = 0.0f;
+    }
     // The order numbers of the tooltip's text and background.
     static constexpr int32_t kTooltipTextOrder = -31000;
     static constexpr int32_t kTooltipBackgroundOrder = -30999;
@@ -153,6 +162,19 @@ public:
     float GetTooltipWidth() const { return mTipWidth; }
     float GetTooltipHeight() const { return mTipHeight; }
     ManagedBitmap* GetTooltipBackground() const { return mTipBackground; }
+
+    // The screen overlay: a black picture over the whole 3D view, behind
+    // every element of the tree (the GUI stays readable through a fade),
+    // never under the mouse; its colour's alpha says how much of the view
+    // it covers. The game controller's fade (a freeplay's start, a loaded
+    // game that was fading) tints it.
+    // Hidden at first and while the manager is stopped.
+    void SetScreenOverlayVisible(bool visible);
+    void SetScreenOverlayColor(const BLColor& color) { mOverlayColor = color; }
+    bool IsScreenOverlayVisible() const { return mOverlayVisible; }
+    const BLColor& GetScreenOverlayColor() const { return mOverlayColor; }
+    // Its picture, once a fade has shown it; null before.
+    ManagedBitmap* GetScreenOverlay() const { return mOverlay; }
 
     UIContainer& GetRoot() { return mRoot; }
     const UIRenderState& GetRootState() const { return mRootState; }
@@ -169,6 +191,8 @@ private:
     };
 
     void ProcessMouse();
+    // At the order after the tree's last.
+    void DrawScreenOverlay(int32_t order);
     void ProcessKeyboard();
     void UpdateCursorVisibility();
     // One button's change: the press or release handlers, on the hovered
@@ -209,4 +233,10 @@ private:
     bool mTipWrapped = false;
     float mTipWidth = 0.0f;
     float mTipHeight = 0.0f;
+    BLWString mCursorTipId;
+    float mCursorTipAge = kCursorTooltipHold;
+
+    ManagedBitmap* mOverlay = nullptr;
+    bool mOverlayVisible = false;
+    BLColor mOverlayColor;
 };

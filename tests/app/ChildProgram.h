@@ -133,6 +133,45 @@ inline int RunChild(const std::string& test, const std::string& input = "",
     return child.Finish();
 }
 
+// Runs the child's half that the filter names ("Suite.Test" or "Suite.*")
+// in a program folder of its own on the backend at the desktop size; its
+// exit status (-1 when the folder could not be made) and standard error.
+inline int RunBackendChild(const std::string& filter, const std::string& backend, int width, int height,
+                           std::string& errors, std::chrono::seconds bound = std::chrono::seconds(900))
+{
+    ProgramHome home;
+    const std::filesystem::path program = home.dir.Path() / "program";
+    std::string why;
+    const std::filesystem::path binary = CopyProgramWithSelf(program, why);
+    if (binary.empty())
+    {
+        ADD_FAILURE() << why;
+        return -1;
+    }
+    std::map<std::string, std::string> env = ChildRunEnv(home, backend, width, height, "");
+    env.insert({{kChildVariable, "1"}});
+    const int status = WaitExitWithin(
+        SpawnProgram(binary.string(), env, {"--gtest_filter=" + filter}, home.Errors()), bound);
+    errors = vxtest::ReadFileBytes(home.Errors());
+    return status;
+}
+
+// The same off-screen with pictures, or headless (the clicks and states
+// still run, the pictures are left out) when there is no off-screen OpenGL
+// here; its exit status and standard error.
+inline int RunPictureChild(const std::string& filter, int width, int height, std::string& errors,
+                           std::chrono::seconds bound = std::chrono::seconds(900))
+{
+    const int status = RunBackendChild(filter, "offscreen", width, height, errors, bound);
+    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
+    {
+        // under CI a missing driver fails the test here
+        vxtest::NoteWithoutOffscreen(errors);
+        return RunBackendChild(filter, "headless", width, height, errors, bound);
+    }
+    return status;
+}
+
 // The child's half: the application in game mode, skipped outside a child.
 class ChildGameTest : public ::testing::Test
 {

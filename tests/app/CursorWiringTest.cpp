@@ -9,6 +9,7 @@
 #include "input/InputManager.h"
 #include "platform/kit/KitCursor.h"
 #include "platform/kit/KitInput.h"
+#include "ui/GuiFrame.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
 
@@ -74,5 +75,40 @@ TEST(CursorWiring, TheControllerReachesTheGuiCursor)
     EXPECT_FALSE(click.cursorPosition);
     EXPECT_FALSE(session.freezeCursor);
     EXPECT_FALSE(camera.hasCursorObject);
+    kit::GetSystemCursor().Reset();
+}
+
+// A refused place disables the software cursor's picture (its alternative
+// picture marks it "not allowed"); the next picture the controller sets is
+// a usable one again.
+TEST(CursorWiring, NotAllowedDisablesTheSoftwareCursorsPictureUntilTheNextPicture)
+{
+    ASSERT_TRUE(GameApp_cl::CreateGameSystems());
+    ClickHooks& click = GetClickHooks();
+    ASSERT_TRUE(click.setCursorNotAllowed);
+    // without a GUI manager there is nothing to mark
+    click.setCursorNotAllowed(true);
+
+    const bool hardware = ui_hardwarecursor.GetBool();
+    ui_hardwarecursor.SetBool(false);
+    ASSERT_TRUE(InitInput());
+    UIManager::Create();
+    UIManager::GetInstance()->Start();
+    auto* cursor = dynamic_cast<SoftwareMouseCursor*>(UIManager::GetInstance()->GetCursor());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->IsImageEnabled());
+    click.setCursorNotAllowed(true);
+    EXPECT_FALSE(cursor->IsImageEnabled());
+    click.setCursorNotAllowed(false);
+    EXPECT_TRUE(cursor->IsImageEnabled());
+    click.setCursorNotAllowed(true);
+    click.setCursorImage("base:gui/icons/cursor/cur_moveto.dds", -1);
+    EXPECT_TRUE(cursor->IsImageEnabled());
+
+    UIManager::Destroy();
+    DestroyInput();
+    ui_hardwarecursor.SetBool(hardware);
+    GameApp_cl::DestroyGameSystems();
+    EXPECT_FALSE(click.setCursorNotAllowed);
     kit::GetSystemCursor().Reset();
 }

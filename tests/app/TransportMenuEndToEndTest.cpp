@@ -34,7 +34,6 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
-#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -57,47 +56,18 @@
 namespace
 {
 
-namespace fs = std::filesystem;
-
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// Runs the child in a program folder of its own on the backend; its exit
-// status and standard error.
-int RunChild(const std::string& backend, std::string& errors)
-{
-    apptest::ProgramHome home;
-    const fs::path program = home.dir.Path() / "program";
-    std::string why;
-    const fs::path binary = apptest::CopyProgramWithSelf(program, why);
-    if (binary.empty())
-    {
-        ADD_FAILURE() << why;
-        return -1;
-    }
-    std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
-    env.insert({{apptest::kChildVariable, "1"}});
-    const int status = apptest::WaitExitWithin(
-        apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=TransportMenuChild.*"}, home.Errors()),
-        std::chrono::seconds(600));
-    errors = vxtest::ReadFileBytes(home.Errors());
-    return status;
-}
 
 } // namespace
 
 TEST(TransportMenuEndToEnd, ClicksChooseThreeVehiclesAndSendStartsTheTransportMission)
 {
     std::string errors;
-    int status = RunChild("offscreen", errors);
-    if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
-    {
-        // no off-screen OpenGL here: the clicks and the menu's state still
-        // run, the pictures are left out
-        vxtest::NoteWithoutOffscreen(errors);
-        status = RunChild("headless", errors);
-    }
-    EXPECT_EQ(status, 0) << errors;
+    EXPECT_EQ(
+        apptest::RunPictureChild("TransportMenuChild.*", kWidth, kHeight, errors, std::chrono::seconds(600)),
+        0)
+        << errors;
 }
 
 // ---- The child's half.

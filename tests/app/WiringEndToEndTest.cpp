@@ -17,9 +17,12 @@
 #include "ChildProgram.h"
 #include "app/GameApp.h"
 #include "app/GameWiring.h"
+#include "audio/VoiceToken.h"
+#include "audio/VoiceTokenQueue.h"
 #include "game/actions/ActionHudHooks.h"
 #include "game/actions/EAction.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionTypeRegistry.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/commands/interface/ScriptHelpers.h"
@@ -290,6 +293,14 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
             EXPECT_FALSE(row.mIsFilled()) << row.mName << " is filled outside the editor";
         }
     }
+    // every action name of the registry's table has its class
+    const EActionTypeRegistry* actions = EActionTypeRegistry::GetInstance();
+    ASSERT_NE(actions, nullptr);
+    for (int32_t id = 1; id <= kActionTypeCount; ++id)
+    {
+        EXPECT_NE(actions->GetCreator(static_cast<uint8_t>(id)), nullptr)
+            << actions->GetName(static_cast<uint8_t>(id)) << " has no class";
+    }
     // the scene camera drives the main view
     ESceneCamera* camera = Scene().GetCamera();
     ASSERT_NE(camera, nullptr);
@@ -297,17 +308,29 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
     camera->SetPosition(kit::Vector(1234.0f, -567.0f, 890.0f));
     EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().x, 1234.0f);
     EXPECT_FLOAT_EQ(kit::GetMainCamera().GetPosition().y, -567.0f);
-    // the same rows run on the sample map
+    // the same rows run on the sample map, then in a freeplay on the first
+    // freeplay map
+    const auto expectFilled = [](const char* where)
+    {
+        for (const WiringRow& row : GetWiringTable())
+        {
+            if (row.mState == WiringState::Installed)
+            {
+                EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << ") is empty " << where;
+            }
+        }
+    };
     ASSERT_TRUE(Run("mission ordersample"));
     int frames = 0;
     ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
-    for (const WiringRow& row : GetWiringTable())
-    {
-        if (row.mState == WiringState::Installed)
-        {
-            EXPECT_TRUE(row.mIsFilled()) << row.mName << " (" << row.mParts << ") is empty in a game";
-        }
-    }
+    expectFilled("in a mission");
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->StartFreeplay(0, BLWString(u"4100_fp1")));
+    frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
+    ASSERT_TRUE(game->IsFreeplay());
+    expectFilled("in a freeplay");
 }
 
 TEST_F(WiringChild, PlaysTheSampleMap)
@@ -964,4 +987,54 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     EXPECT_FALSE(info->IsOpen());
     ASSERT_EQ(stack.GetOrders().size(), 1u);
     EXPECT_EQ(stack.GetOrders().front().mPrototype, BLWString(kSquadCar));
+}
+
+TEST(WiringEndToEnd, SpokenSentencesReachTheHudsDialogs)
+{
+    EXPECT_EQ(RunChild("VoiceReachesTheHud"), 0);
+}
+
+namespace
+{
+
+// The spoken tokens as the voice capture hands them over; how many still
+// wait.
+int32_t Say(std::initializer_list<std::pair<int32_t, int32_t>> tokens)
+{
+    for (const auto& [kind, value] : tokens)
+        VoiceTokenQueue::GetInstance()->Push(VoiceToken::Create(kind, value));
+    return VoiceTokenQueue::GetInstance()->Count();
+}
+
+} // namespace
+
+TEST_F(WiringChild, VoiceReachesTheHud)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    ASSERT_NE(VoiceTokenQueue::GetInstance(), nullptr);
+    constexpr int32_t W = VoiceToken::kWord;
+    VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
+    ASSERT_NE(police, nullptr);
+    const auto policeOpen = [police] { return police->IsAttached() && police->IsOpen(); };
+    EXPECT_FALSE(policeOpen());
+
+    // "police" opens the police browser through the navigator; "close"
+    // slides it out again
+    EXPECT_EQ(Say({{W, VoiceToken::kPolice}}), 0);
+    ASSERT_TRUE(FramesUntil(policeOpen, 200));
+    EXPECT_EQ(Say({{W, VoiceToken::kClose}}), 0);
+    ASSERT_TRUE(FramesUntil([&] { return !policeOpen(); }, 200));
+
+    // the radar keeps the camera bookmarks that "camera set 2" stores and
+    // "camera delete 2" clears; "camera 2" flies to a stored one only
+    CQorRadar* radar = CQorRadar::GetInstance();
+    ASSERT_NE(radar, nullptr);
+    EXPECT_FALSE(radar->GetBookmark(1).valid);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kSet}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_TRUE(radar->GetBookmark(1).valid);
+    EXPECT_FALSE(radar->GetBookmark(0).valid);
+    EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kDelete}, {VoiceToken::kCameraSlot, 2}}), 0);
+    EXPECT_FALSE(radar->GetBookmark(1).valid);
 }

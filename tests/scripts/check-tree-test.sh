@@ -2,7 +2,8 @@
 # Runs scripts/check-tree.py on a small scratch tree in a temporary folder:
 # it must pass on the clean tree and fail, naming the offending file and
 # line, on each upward include, upward link, seam without its row in the
-# wiring table and unformatted file.
+# wiring table, wiring row that waits for a landed owner or names a work
+# item, and unformatted file.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d)
@@ -152,7 +153,30 @@ put src/app/GameWiring.cpp 'const char* const kRows[][2] = {
     {"IWorld", "GameWiring"},
 };'
 expect_pass "every seam has its row" --no-format
-git -C "$scratch" rm -q -f src/game/WorldHooks.h src/app/GameWiring.cpp
+
+# A row still open that waits for a class that has landed, and a row that
+# names a work item instead of saying what it waits for.
+put src/game/WorldPanel.h '#pragma once
+class WorldPanel;
+class WorldMap
+{
+};'
+put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
+    {"WorldHooks", "height", WiringState::Open, "the WorldPanel dialog", nullptr},
+    {"IWorld", "", WiringState::Installed, "GameWiring", IsWorldFilled},
+};'
+expect_pass "an open row waiting for a class not yet defined" --no-format
+put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
+    {"WorldHooks", "height", WiringState::Open, "the WorldMap::Draw of the map dialog", nullptr},
+    {"IWorld", "", WiringState::Installed, "GameWiring", IsWorldFilled},
+};'
+expect_fail "an open row whose owner exists" 'src/app/GameWiring.cpp:2: row WorldHooks (height) is Open but waits for WorldMap, which exists (src/game/WorldPanel.h)' --no-format
+put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
+    {"WorldHooks", "height", WiringState::Open, "the map dialog", nullptr},
+    {"IWorld", "", WiringState::Installed, "GameWiring until 21a-21f", IsWorldFilled},
+};'
+expect_fail "a row with a work-item tag" "src/app/GameWiring.cpp:3: row IWorld names the work item '21a-21f'" --no-format
+git -C "$scratch" rm -q -f src/game/WorldHooks.h src/game/WorldPanel.h src/app/GameWiring.cpp
 
 # A file that clang-format would change, tracked or new.
 put src/game/Game.cpp '#include "Game.h"

@@ -7,6 +7,7 @@
 #include "render/TextManager.h"
 #include "support/TestPictures.h"
 #include "ui/GuiFrame.h"
+#include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
 namespace uitest
@@ -205,6 +206,78 @@ TEST_F(UITooltipTest, ClampedAtTheScreenEdgesAndBrokenPastTheLimit)
     EXPECT_TRUE(Manager().IsTooltipWrapped());
     EXPECT_EQ(Manager().GetTooltipWidth(), 450.0f);
     EXPECT_EQ(Manager().GetTooltipHeight(), 2 * 16.0f + 6.0f);
+}
+
+// The game's tooltip at the cursor: shown away from buttons while the game
+// keeps setting it, the hovered button's own taking its place, gone once
+// the game stops setting it.
+TEST_F(UITooltipTest, TheGamesCursorTooltipHoldsWhileItIsSetAndYieldsToAButtons)
+{
+    ui_tooltipfadetime.SetFloat(0.0f);
+    mClock.lastDelta = 0.1f;
+    MoveTo(600, 600);
+    Manager().SetCursorTooltip(BLWString(u"BA"));
+    Frame();
+    EXPECT_EQ(Manager().GetTooltipText(), BLWString(u"BA"));
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+    MoveTo(110, 110);
+    Manager().SetCursorTooltip(BLWString(u"BA"));
+    Frame();
+    EXPECT_EQ(Manager().GetTooltipText(), BLWString(u"AB"));
+    // not set again: it holds a quarter of a second, then goes
+    MoveTo(600, 600);
+    Manager().SetCursorTooltip(BLWString(u"BA"));
+    Frame();
+    Frame();
+    EXPECT_EQ(Manager().GetTooltipText(), BLWString(u"BA"));
+    EXPECT_FLOAT_EQ(Alpha(), 1.0f);
+    Frame();
+    Frame();
+    EXPECT_EQ(Alpha(), 0.0f);
+    // off with the other tooltips
+    ui_tooltips.SetBool(false);
+    Manager().SetCursorTooltip(BLWString(u"BA"));
+    Frame();
+    EXPECT_EQ(Alpha(), 0.0f);
+}
+
+// The screen overlay: over the whole screen behind every element, its
+// colour and alpha as set, hidden again with the fade's end and while the
+// manager is stopped.
+TEST_F(UITooltipTest, TheScreenOverlayCoversTheScreenBehindTheTree)
+{
+    AddPicture("base:gui/black4x4.dds", 4, 4);
+    auto picture = LoadAs<UIStaticBitmap>(
+        "<StaticBitmap id='p' x='0' y='0' width='64' height='64' image='white4x4.dds'/>", mDialog);
+    ASSERT_NE(picture, nullptr);
+    mDialog->AddChild(picture.get());
+    Frame();
+    EXPECT_EQ(Manager().GetScreenOverlay(), nullptr) << "nothing loaded before a fade";
+    Manager().SetScreenOverlayVisible(true);
+    Manager().SetScreenOverlayColor(BLColor(uint8_t(255), uint8_t(255), uint8_t(255), uint8_t(128)));
+    Frame();
+    ManagedBitmap* overlay = Manager().GetScreenOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->IsVisible());
+    float width = 0.0f, height = 0.0f;
+    overlay->GetSize(width, height);
+    EXPECT_EQ(width, 1024.0f);
+    EXPECT_EQ(height, 768.0f);
+    EXPECT_NEAR(overlay->GetAlpha(), 128.0f / 255.0f, 0.001f);
+    // behind the dialog's picture: a later layer is drawn first
+    ASSERT_NE(picture->GetBitmap(), nullptr);
+    EXPECT_TRUE(picture->GetBitmap()->IsVisible());
+    EXPECT_GT(overlay->GetLayer(), picture->GetBitmap()->GetLayer());
+    Manager().SetScreenOverlayVisible(false);
+    EXPECT_FALSE(overlay->IsVisible());
+    Frame();
+    EXPECT_FALSE(overlay->IsVisible());
+    Manager().SetScreenOverlayVisible(true);
+    Frame();
+    EXPECT_TRUE(overlay->IsVisible());
+    Manager().Stop();
+    EXPECT_FALSE(overlay->IsVisible());
+    mDialog->RemoveChild(picture.get());
 }
 
 } // namespace

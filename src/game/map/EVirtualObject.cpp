@@ -65,6 +65,12 @@ bool SegmentsMeet(const double a[2], const double b[2], const double c[2], const
 
 } // namespace
 
+BLString EVirtualObject::DriveThroughEffectOf(EActor* actor)
+{
+    const EVirtualObject* area = EActor::AsVirtualObject(actor);
+    return area != nullptr && area->mDustEffects ? area->mDustEffectFile : BLString();
+}
+
 EVirtualObject::EVirtualObject() : EActor(kActorVirtualObject)
 {
     mLastOutlineChange = mOutline.GetChangeCounter();

@@ -90,6 +90,11 @@ public:
     bool mDustEffects = false;
     BLString mDustEffectFile;
 
+    // The particle effect a vehicle raises driving through the actor: the
+    // dust effect of a virtual object whose dust effects are on; empty for
+    // any other.
+    static BLString DriveThroughEffectOf(EActor* actor);
+
 private:
     // The actor leaves the scene grid, its box grows from the outline and
     // the height, and it enters the grid again.

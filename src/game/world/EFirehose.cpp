@@ -500,6 +500,15 @@ bool EFirehose::IsBeyondReach(const kit::Vector& point) const
     return mState > 0 && (point - mJoints[2]).Length() > kSegmentLength;
 }
 
+bool EFirehose::IsBeyondReachOf(const EGenericObject* holder, const kit::Vector& point)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (holder == nullptr || scene == nullptr || holder->GetFirehoseId() == -1)
+        return false;
+    const EFirehose* hose = scene->GetFirehose(holder->GetFirehoseId());
+    return hose != nullptr && hose->IsBeyondReach(point);
+}
+
 bool EFirehose::SerializeTo(EArchive* archive)
 {
     float v[3];

@@ -103,6 +103,10 @@ public:
     // The hose has more than one segment and the point is more than 600
     // units from joint 2.
     bool IsBeyondReach(const kit::Vector& point) const;
+    // The tether of a unit: whether the hose the object holds (in the
+    // running scene) puts the point beyond its reach; false for an object
+    // without a hose.
+    static bool IsBeyondReachOf(const EGenericObject* holder, const kit::Vector& point);
 
     // The save-game record. A record cut short changes nothing and fails.
     bool SerializeTo(EArchive* archive) override;
