@@ -454,3 +454,61 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     for (int top : {350, 390})
         EXPECT_GT(Count(shots[4], 276, top, 330, top + 36, reddish), 54 * 36 / 50) << "row at " << top;
 }
+
+TEST(CampaignMenuEndToEnd, MissionOneSavedThroughTheInGameMenuRunsOnAfterARestartAndALoad)
+{
+    apptest::ProgramFolder folder("m1save", false);
+    folder.env["VX_KIT_DESKTOP"] = "1024x768";
+    // the training done and no mission played: mission 1 is the only row
+    std::filesystem::create_directories(folder.UserFolder());
+    std::ofstream(folder.UserFolder() / "campaignprogress.xml")
+        << "<?xml version=\"1.0\"?>\n<progress><missions></missions><TutorialDone value=\"1\"/></progress>\n";
+    // the campaign bar; the mission's row (482..922 x 174..208) and "Start
+    // mission" (122..382 x 222..254); Start on its loading page; Escape and
+    // the in-game menu's "Save game"; the new entry's name takes "zq" and
+    // the dialog's "Save game" writes it
+    const std::string save = std::string(apptest::kSkipStartupVideos) +
+                             ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+                             "250:Move=690;192,257:MouseLeft,258:Move=691;192,"
+                             "270:Move=250;238,277:MouseLeft,278:Move=251;238,430:Enter,"
+                             "520:Escape,535:Move=512;296,542:MouseLeft,543:Move=513;296,"
+                             "552:Move=450;367,559:MouseLeft,560:Move=451;367,565:Z,568:Q,"
+                             "575:Move=332;648,582:MouseLeft,583:Move=333;648";
+    ASSERT_EQ(folder.Finish(folder.Start(620, save)), 0) << vxtest::ReadFileBytes(folder.Errors());
+    SavedGame first;
+    ASSERT_TRUE(ReadSavedGame(folder.UserFolder() / "savegame00.vsg", first));
+    EXPECT_EQ(first.index, 1);
+    EXPECT_EQ(first.subMode, -1);
+    EXPECT_GT(first.ticks, 0u);
+    const std::string saved = vxtest::ReadFileBytes(folder.UserFolder() / "savegame00.vsg");
+    EXPECT_NE(saved.substr(0, 600).find(std::string("z\0q\0", 4)), std::string::npos);
+
+    // a new start of the program: the campaign bar, the campaign menu's
+    // "Load / save" (122..382 x 394..426), the saved game's row and "Load
+    // game"; Start on its loading page, a while of play, then Escape and
+    // "Save game" twice: the running game goes to the next free slot
+    const std::string load = std::string(apptest::kSkipStartupVideos) +
+                             ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+                             "250:Move=250;410,257:MouseLeft,258:Move=251;410,"
+                             "300:Move=700;364,307:MouseLeft,308:Move=701;364,"
+                             "320:Move=252;150,327:MouseLeft,328:Move=253;150,540:Enter,"
+                             "640:Escape,655:Move=512;296,662:MouseLeft,663:Move=513;296,"
+                             "677:Move=332;648,684:MouseLeft,685:Move=333;648";
+    const pid_t pid = folder.Start(720, load);
+    const int status = apptest::WaitExitWithin(pid, std::chrono::seconds(900));
+    folder.Finish(pid);
+    ASSERT_EQ(status, 0) << vxtest::ReadFileBytes(folder.Errors());
+    EXPECT_EQ(folder.LogLinesStartingWith("Load mission mod:/Scripts/Game/Mission/mission01.script"), 0)
+        << "the mission was started afresh instead of loaded";
+    SavedGame second;
+    ASSERT_TRUE(ReadSavedGame(folder.UserFolder() / "savegame01.vsg", second));
+    // the same mission on the same map and objects, its clock on from the
+    // saved time
+    EXPECT_EQ(second.index, 1);
+    EXPECT_EQ(second.subMode, -1);
+    EXPECT_EQ(second.terrain, first.terrain);
+    EXPECT_EQ(second.prototypes, first.prototypes);
+    EXPECT_EQ(second.directory, first.directory);
+    EXPECT_GT(second.ticks, first.ticks);
+    EXPECT_GT(second.gameTime, first.gameTime);
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -44,6 +45,46 @@ TEST(KitInput, EveryButtonEventIsToldToEachListenerOnce)
     EXPECT_EQ(first.seen.size(), 3u);
     EXPECT_EQ(second.seen.back(), "down 1");
     mouse.RemoveButtonListener(&second);
+}
+
+// One poll a frame: what each frame's reader sees of a key.
+TEST(KitInput, AKeyTappedBetweenTwoPollsIsDownForOneFrame)
+{
+    kit::Keyboard keys;
+    kit::KeyEventFeed feed;
+    const int32_t escape = kit::FindKeyCode("Escape");
+    const int32_t f5 = kit::FindKeyCode("F5");
+    auto poll = [&](const std::vector<std::pair<int32_t, bool>>& events)
+    {
+        keys.BeginFrame();
+        feed.BeginPoll(keys);
+        for (const auto& [code, down] : events)
+            feed.Feed(keys, code, down);
+    };
+    // a tap within one poll: down this frame, up the next
+    poll({{escape, true}, {escape, false}});
+    EXPECT_TRUE(keys.IsKeyDown(escape));
+    poll({});
+    EXPECT_FALSE(keys.IsKeyDown(escape));
+    EXPECT_TRUE(keys.WasKeyDown(escape));
+    // a key held over polls is released at once
+    poll({{f5, true}});
+    poll({{f5, false}});
+    EXPECT_FALSE(keys.IsKeyDown(f5));
+    // tapped twice in one poll: one press, released the next frame
+    poll({{escape, true}, {escape, false}, {escape, true}, {escape, false}});
+    EXPECT_TRUE(keys.IsKeyDown(escape));
+    poll({});
+    EXPECT_FALSE(keys.IsKeyDown(escape));
+    // pressed again in the poll after a tap: it stays down
+    poll({{f5, true}, {f5, false}});
+    poll({{f5, true}});
+    EXPECT_TRUE(keys.IsKeyDown(f5));
+    poll({});
+    EXPECT_TRUE(keys.IsKeyDown(f5));
+    // codes outside the table are ignored
+    feed.Feed(keys, -1, true);
+    feed.Feed(keys, kit::kKeyCodeCount, true);
 }
 
 TEST(KitInput, TheInputScriptClicksMouseButtonsForOneFrame)

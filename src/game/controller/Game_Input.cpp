@@ -10,6 +10,7 @@
 #include "game/controller/InputHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/missions/EMissionTutorial.h"
 #include "game/objects/EGenericObject.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
@@ -908,8 +909,12 @@ void Game::OnSwitchMenu(float value)
     Call(hooks.resetCursor);
     const EMission* mission = game->GetMission();
     const EFreeplay* freeplay = EFreeplay::GetController();
-    const bool campaignMission = mission != nullptr && freeplay == nullptr &&
-                                 mission->GetMissionNumber() >= 1 && mission->GetMissionNumber() <= 12;
+    // the training is a campaign mission too: its menu offers its own three
+    // buttons (continue, skip, cancel)
+    const int32_t number = mission != nullptr ? mission->GetMissionNumber() : -1;
+    const bool campaignMission =
+        mission != nullptr && freeplay == nullptr &&
+        ((number >= 1 && number <= 12) || number == EMissionTutorial::kMissionNumber);
     const bool campaignFreeplay = freeplay != nullptr && freeplay->GetSubMode() == EFreeplay::kMissions;
     if ((campaignMission || campaignFreeplay) && !IsNetworkGameType(game->mGameType))
     {

@@ -41,8 +41,12 @@ void CQorFreeplayFinished::ShowFinished()
 {
     HideHudForResult();
     auto* earning = dynamic_cast<CQorSlidingDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kEarning));
+    // the pop-up slides where it stands: it goes only when hidden
     if (earning != nullptr && QORInterface::IsAttached(earning))
+    {
         earning->SlideOut();
+        earning->Hide();
+    }
     ShowCursorForResult();
     if (mContinue != nullptr)
         mContinue->Show();

@@ -9,7 +9,6 @@
 #include "gui/front/QorMainMenuInGame.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorPauseMenuHooks.h"
-#include "gui/hud/QorNavigator.h"
 
 namespace
 {
@@ -67,9 +66,6 @@ void InstallSaveGameGuiHooks()
     };
     input.openInGameMenu = []
     {
-        // the navigator's hotkey, held after a tutorial-style start
-        if (CQorNavigator::AreHotkeysHeld())
-            return;
         auto* menu =
             dynamic_cast<CQorMainMenuInGame*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
         if (menu == nullptr)

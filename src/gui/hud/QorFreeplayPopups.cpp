@@ -20,6 +20,22 @@ namespace
 constexpr const char* kEarningLayout = "base:gui/Freeplay/Earning.xml";
 constexpr const char* kBuySellLayout = "base:gui/Freeplay/FreeplayBuySell.xml";
 
+// The pop-ups open and close where they stand: the game GUI attaches them
+// hidden, so their slide alone would never bring them on screen (nor take
+// them off it again).
+void Appear(CQorSlidingDialog& popup)
+{
+    popup.Show();
+    popup.BringToFront();
+    popup.SlideIn(0.0f);
+}
+
+void Disappear(CQorSlidingDialog& popup)
+{
+    popup.SlideOut();
+    popup.Hide();
+}
+
 UIElement* Find(UIElement* root, const char* id)
 {
     UIBase* found = root != nullptr ? root->FindById(BLString(id)) : nullptr;
@@ -90,7 +106,7 @@ int32_t CQorEarningPopup::PayEarnings()
     if (game == nullptr || !IsClientGameType(game->GetGameType()))
         mission->SetBudget(static_cast<int32_t>(target));
     const int32_t earned = static_cast<int32_t>(target - budget);
-    SlideIn(0.0f);
+    Appear(*this);
     if (mMessage != nullptr)
     {
         BLWString text = BLWString::Formatted(Localized(u"ID_FREEPLAY_EARNING").GetText(), earned);
@@ -106,7 +122,7 @@ bool CQorEarningPopup::OnEvent(const UIEvent& event)
 {
     if (event.GetType() == kUIEventRelease && event.GetSource() != nullptr && event.GetSource() == mClose)
     {
-        SlideOut();
+        Disappear(*this);
         return true;
     }
     return CQorSlidingDialog::OnEvent(event);
@@ -173,7 +189,7 @@ void CQorBuySellPopup::ShowMode(Mode mode, const BLWString& unitName, int32_t pr
               BLWString(mode == kBuy ? u"ID_FREEPLAY_BUY_VEHICLE_TITLE" : u"ID_FREEPLAY_SELL_VEHICLE_TITLE"));
     if (mOk != nullptr)
         mOk->SetText(Localized(mode == kBuy ? u"ID_FREEPLAY_BUY" : u"ID_FREEPLAY_SELL"));
-    SlideIn(0.0f);
+    Appear(*this);
 }
 
 void CQorBuySellPopup::UpdateBudget()
@@ -197,13 +213,13 @@ bool CQorBuySellPopup::OnEvent(const UIEvent& event)
             else if (mMode == kSell)
                 info->SellOne();
         }
-        SlideOut();
+        Disappear(*this);
         mMode = kNone;
         return true;
     }
     if (source == mClose)
     {
-        SlideOut();
+        Disappear(*this);
         mMode = kNone;
         return true;
     }

@@ -529,6 +529,9 @@ void CQorNavigator::LockHudToBlinking(bool on)
 
 void CQorNavigator::OpenDepartment(int32_t department)
 {
+    // the training leads the player to the order menu's own buttons
+    if (AreHotkeysHeld())
+        return;
     if (GetNavigatorNeighbours().openDepartment)
         GetNavigatorNeighbours().openDepartment(department);
 }

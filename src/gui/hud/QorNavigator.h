@@ -93,8 +93,9 @@ public:
     // The running campaign mission keeps the HUD locked to its blinking
     // buttons; the navigator then never lifts the lock.
     static bool KeepsHudLock();
-    // The navigator's hotkeys do nothing while the HUD's first-start flag
-    // is up (a tutorial-style start, until the next mission is loaded).
+    // The navigator's department requests (voice and console) do nothing
+    // while the HUD's first-start flag is up (a tutorial-style start, until
+    // the next mission is loaded); Escape's in-game menu is not held.
     static bool AreHotkeysHeld();
     // While held (a full-screen video between two missions) the navigator
     // neither slides nor refreshes anything.

@@ -217,6 +217,9 @@ bool CQorObjectives::Create()
     }
     ShowIf(mBtnClose, false);
     ShowIf(mBtnOpen, true);
+    // the layout holds both backgrounds; drawn one over the other their
+    // transparencies add up to a near-black box over the view
+    UpdateTabs();
 
     if (CQorMessageTicker* ticker = CQorMessageTicker::GetInstance())
     {

@@ -99,6 +99,37 @@ void Keyboard::BeginFrame()
         mWasDown[i] = mDown[i];
 }
 
+void KeyEventFeed::BeginPoll(Keyboard& keyboard)
+{
+    for (int32_t code = 0; code < kKeyCodeCount; ++code)
+    {
+        if (mReleaseHeld[code])
+            keyboard.SetKeyDown(code, false);
+        mReleaseHeld[code] = false;
+        mPressedThisPoll[code] = false;
+    }
+}
+
+void KeyEventFeed::Feed(Keyboard& keyboard, int32_t code, bool down)
+{
+    if (code < 0 || code >= kKeyCodeCount)
+        return;
+    if (down)
+    {
+        // pressed again before the held release: one long press
+        mReleaseHeld[code] = false;
+        mPressedThisPoll[code] = true;
+        keyboard.SetKeyDown(code, true);
+        return;
+    }
+    if (mPressedThisPoll[code] && !keyboard.WasKeyDown(code))
+    {
+        mReleaseHeld[code] = true;
+        return;
+    }
+    keyboard.SetKeyDown(code, false);
+}
+
 void Mouse::Init(int32_t /*mode*/, bool /*exclusive*/, bool /*hideCursor*/)
 {
     mInitialized = true;

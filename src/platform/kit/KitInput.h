@@ -62,6 +62,23 @@ private:
     bool mWasDown[kKeyCodeCount] = {};
 };
 
+// Feeds a window's key events into the keyboard, one poll a frame. The game
+// reads key states once a frame, so a key pressed and released between two
+// polls (a quick tap while a heavy scene draws slowly) would never be seen:
+// its release is held back to the next poll, so the key is down for exactly
+// one frame.
+class KeyEventFeed
+{
+public:
+    // Before a poll's events: the releases held back from the last poll.
+    void BeginPoll(Keyboard& keyboard);
+    void Feed(Keyboard& keyboard, int32_t code, bool down);
+
+private:
+    bool mPressedThisPoll[kKeyCodeCount] = {};
+    bool mReleaseHeld[kKeyCodeCount] = {};
+};
+
 // Told of every button event as it is fed: the index (0 left, 1 right,
 // 2 middle) and whether the button went down or up. The kit raises one
 // notification per event, also when the button already was in that state.

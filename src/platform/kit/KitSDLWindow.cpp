@@ -219,6 +219,7 @@ public:
         input.BeginFrame();
         Keyboard& keyboard = input.GetKeyboard();
         Mouse& mouse = input.GetMouse();
+        mKeyFeed.BeginPoll(keyboard);
         SDL_Event event;
         while (SDL_PollEvent(&event))
         {
@@ -232,7 +233,7 @@ public:
             {
                 const int32_t code = KitKeyCode(event.key.keysym.scancode);
                 if (code >= 0)
-                    keyboard.SetKeyDown(code, event.type == SDL_KEYDOWN);
+                    mKeyFeed.Feed(keyboard, code, event.type == SDL_KEYDOWN);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -399,6 +400,7 @@ private:
     bool mGLLoaded = false;
     std::string mVideoFailure;
     bool mCloseRequested = false;
+    KeyEventFeed mKeyFeed;
     int64_t mPresented = 0;
     mutable GLFrameDrawer mDrawer;
     std::string mReason;

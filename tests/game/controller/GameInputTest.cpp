@@ -618,14 +618,20 @@ TEST_F(GameInputTest, EscapeTestsInOrder)
     EXPECT_EQ(calls, (std::vector<std::string>{"chat", "front", "video", "save files"}));
     saveFiles = false;
 
-    // a campaign mission opens the in-game menu; the sandbox resumes
-    calls.clear();
-    mMission->SetMissionNumber(3);
-    Key("SwitchMenu", 1.0f);
-    EXPECT_EQ(calls.back(), "in-game menu");
-    mMission->SetMissionNumber(0);
-    Key("SwitchMenu", 1.0f);
-    EXPECT_EQ(calls.back(), "resume");
+    // a campaign mission and the training open the in-game menu; the
+    // sandbox and numbers outside the campaign resume
+    for (const auto& [number, expected] : {std::pair{3, "in-game menu"},
+                                           {1, "in-game menu"},
+                                           {20, "in-game menu"},
+                                           {0, "resume"},
+                                           {13, "resume"}})
+    {
+        calls.clear();
+        mMission->SetMissionNumber(number);
+        Key("SwitchMenu", 1.0f);
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), expected) << "mission " << number;
+    }
 
     // locked and not paused: nothing after the front-end tests
     mGame->SetInputLocked(true);
@@ -722,3 +728,42 @@ TEST_F(GameInputTest, BaseKeysOpenTheirPageUnlessBlocked)
 }
 
 } // namespace
+
+// The training tells the player which keys move the camera: each camera hint
+// names a key its action is bound to.
+TEST_F(GameInputTest, TheTrainingsCameraHintsNameTheKeysTheirActionsAreBoundTo)
+{
+    const std::string strings = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/lang/any/strings.xml");
+    const auto text = [&](const std::string& id)
+    {
+        const std::string open = "<string name=\"" + id + "\">";
+        const size_t at = strings.find(open);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t from = at + open.size();
+        return strings.substr(from, strings.find("</string>", from) - from);
+    };
+    struct Hint
+    {
+        const char* id;
+        const char* action;
+        const char* control;
+        const char* named;
+    };
+    const Hint hints[] = {
+        {"SUPERV_TUTORIAL_04", "ui.Up", "Keyboard0.Up", "arrow keys"},
+        {"SUPERV_TUTORIAL_05", "ui.ToggleRotate", "Keyboard0.LCtrl", "Ctrl"},
+        {"SUPERV_TUTORIAL_06", "ui.ZoomIn", "Keyboard0.PgUp", "Page Up"},
+        {"SUPERV_TUTORIAL_06", "ui.ZoomIn", "Keyboard0.NP+", "+ and - on the keypad"},
+    };
+    for (const Hint& hint : hints)
+    {
+        SCOPED_TRACE(hint.id);
+        EXPECT_NE(text(hint.id).find(hint.named), std::string::npos) << text(hint.id);
+        bool bound = false;
+        for (const InputManager::Binding& binding : mInput->GetBindings())
+            bound = bound || (binding.control->GetSerialName().EqualsNoCase(BLString(hint.control)) &&
+                              ("ui." + std::string(binding.action.GetText())) == hint.action);
+        EXPECT_TRUE(bound) << hint.control << " is not bound to " << hint.action;
+    }
+}

@@ -19,6 +19,7 @@
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameList.h"
+#include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "platform/kit/KitTexture.h"
@@ -254,7 +255,7 @@ TEST_F(InGameSaveTest, LoadingShowsTheLoadButtonAndBackResumes)
     EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
 }
 
-TEST_F(InGameSaveTest, AfterATutorialStyleStartEscapeOpensNoMenuUntilTheFlagIsCleared)
+TEST_F(InGameSaveTest, TheTrainingsFirstStartFlagHoldsNotTheInGameMenu)
 {
     // the HUD's state holder, which the program makes at start-up
     struct Made
@@ -263,13 +264,21 @@ TEST_F(InGameSaveTest, AfterATutorialStyleStartEscapeOpensNoMenuUntilTheFlagIsCl
     } made;
     QORInterface* gui = QORInterface::Create();
     ASSERT_NE(gui, nullptr);
+    // the training's whole run keeps the flag up: Escape still brings its
+    // menu, with the training's own buttons
     gui->SetFirstStart(true);
+    mMission->SetMissionNumber(CQorMainMenuInGame::kTutorialMission);
+    GetInputHooks().openInGameMenu();
+    ASSERT_TRUE(QORInterface::IsAttached(mMenu));
+    EXPECT_FALSE(mMenu->GetButton("tut_continue")->IsSleeping());
+    EXPECT_TRUE(mMenu->GetButton("savegames")->IsSleeping());
+    // a second Escape closes it again
     GetInputHooks().openInGameMenu();
     EXPECT_FALSE(QORInterface::IsAttached(mMenu));
-    // the next mission's load clears it
+    // the navigator's department requests stay held
+    EXPECT_TRUE(CQorNavigator::AreHotkeysHeld());
     gui->SetFirstStart(false);
-    GetInputHooks().openInGameMenu();
-    EXPECT_TRUE(QORInterface::IsAttached(mMenu));
+    EXPECT_FALSE(CQorNavigator::AreHotkeysHeld());
 }
 
 TEST_F(InGameSaveTest, MenuStatesByGameAndMission)

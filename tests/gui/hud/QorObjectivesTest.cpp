@@ -383,6 +383,45 @@ TEST_F(QorObjectivesTest, AMissionStartsCloseLeavesTheObjectivesForTheNextSlideI
     RemoveHudMessageHooks();
 }
 
+TEST_F(QorObjectivesTest, OneBackgroundShowsAndEachCheckBoxHasAnOpenAndADoneFace)
+{
+    const auto element = [&](const char* id)
+    { return dynamic_cast<UIElement*>(mObjectives->FindById(BLString(id))); };
+    UIElement* single = element("backgroundSingle");
+    UIElement* team = element("backgroundTeam");
+    ASSERT_TRUE(single != nullptr && team != nullptr);
+    // from its first frame, before any slide: one translucent background,
+    // never both over each other
+    EXPECT_FALSE(single->IsSleeping());
+    EXPECT_TRUE(team->IsSleeping());
+
+    // a finished objective is told from an open one by its check box's face
+    // (the program draws them; here no bitmap is made, so the layout is read
+    // as text): each box names an open and a done picture the data ships
+    const std::string layout =
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/gui/Objectives/objectives.xml");
+    const auto picture = [&](size_t from, size_t to, const std::string& face)
+    {
+        const size_t at = layout.find("<" + face + " image=\"base:", from);
+        if (at == std::string::npos || at > to)
+            return std::string();
+        const size_t name = at + face.size() + 14;
+        return layout.substr(name, layout.find('"', name) - name);
+    };
+    for (int i = 0; i < 6; ++i)
+    {
+        const size_t from = layout.find("<ToggleButton id=\"ob_button" + std::to_string(i) + "\"");
+        ASSERT_NE(from, std::string::npos) << i;
+        const size_t to = layout.find("</ToggleButton>", from);
+        const std::string open = picture(from, to, "false");
+        const std::string done = picture(from, to, "true");
+        ASSERT_FALSE(open.empty() || done.empty()) << i;
+        EXPECT_NE(open, done) << i;
+        for (const std::string& name : {open, done})
+            EXPECT_TRUE(std::filesystem::exists(vxtest::SourceDir() / "data/data" / name)) << name;
+    }
+}
+
 TEST_F(QorObjectivesTest, TheTickersViewIsThePeek)
 {
     mObjectives->OpenTickerView();

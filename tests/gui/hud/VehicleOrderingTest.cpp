@@ -396,8 +396,13 @@ TEST_F(VehicleOrderingTest, EarningsFillTheBudgetUpToItsMaximum)
     CQorEarningPopup& popup = GetQorEarningPopup();
     popup.ShowInstantly();
     popup.SnapClosed();
+    popup.Hide();
     s_thousands_separator.SetText(".");
     EXPECT_EQ(popup.PayEarnings(), 5000);
+    // on screen from its hidden place, off again by its close button
+    EXPECT_FALSE(popup.IsSleeping());
+    Release(popup, popup.FindById(BLString("btnClose")));
+    EXPECT_TRUE(popup.IsSleeping());
     EXPECT_EQ(freeplay.GetBudget(), 200000);
     EXPECT_EQ(Narrow8(popup.GetMessage()->GetText()), "Your budget grew by 5.000,-");
     EXPECT_EQ(popup.PayEarnings(), 0);
@@ -418,9 +423,13 @@ TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
         browser->Refill(false);
     s_thousands_separator.SetText(".");
     CQorBuySellPopup& popup = GetQorBuySellPopup();
+    // attached hidden, as the game GUI leaves it: the buy button's question
+    // comes on screen and the answer takes it off again
     popup.ShowInstantly();
     popup.SnapClosed();
+    popup.Hide();
     popup.ShowBuy(BLWString(u"RTW"), 1000);
+    EXPECT_FALSE(popup.IsSleeping());
     EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kBuy);
     EXPECT_EQ(Narrow8(popup.GetText("textPriceValue")->GetText()), "10.000,-");
     EXPECT_EQ(Narrow8(popup.GetText("textBudgetValue")->GetText()), "50.000,-");
@@ -435,6 +444,7 @@ TEST_F(VehicleOrderingTest, TheBuySellPopUpShowsPricesAndConfirmsOneVehicle)
     popup.ShowBuy(BLWString(u"RTW"), price);
     Release(popup, popup.FindById(BLString("btnOk")));
     EXPECT_EQ(popup.GetMode(), CQorBuySellPopup::kNone);
+    EXPECT_TRUE(popup.IsSleeping());
     EXPECT_EQ(mMission->GetBudget(), 50000 - VehicleBuyPrice(price, 10.0f));
     // the ambulance list's row of the bought type counts it in the base
     const UIQorVehicleList* list = Browser(u"Ambulance").GetList();
