@@ -51,16 +51,63 @@ const char* ReasonOrNull(bool failed, const char* reason)
 namespace QOR
 {
 
+namespace
+{
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+bool IsRefusedNameUnit(char16_t unit)
+{
+    // C0, DEL and C1
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+        return true;
+    // the Arabic letter mark, the left-to-right and right-to-left marks, the
+    // embeddings and overrides, the isolates
+    return unit == 0x061C || unit == 0x200E || unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) ||
+           (unit >= 0x2066 && unit <= 0x2069);
+}
+
 bool IsValidPlayerName(const BLWString& name)
 {
     const int32_t length = name.Length();
+    if (length > kPlayerNameMaxLength)
+        return false;
     for (int32_t i = 0; i < length; ++i)
     {
         const char16_t unit = name.GetAt(i);
-        if (unit < 32 || unit == u';' || unit == u'=')
+        if (IsRefusedNameUnit(unit) || unit == u';' || unit == u'=')
             return false;
+        if (IsHighSurrogate(unit))
+        {
+            if (i + 1 >= length || !IsLowSurrogate(name.GetAt(i + 1)))
+                return false;
+            ++i;
+        }
+        else if (IsLowSurrogate(unit))
+        {
+            return false;
+        }
     }
     return true;
+}
+
+BLWString CutPlayerName(const BLWString& name)
+{
+    if (name.Length() <= kPlayerNameMaxLength)
+        return name;
+    const bool splitsPair = IsHighSurrogate(name.GetAt(kPlayerNameMaxLength - 1)) &&
+                            IsLowSurrogate(name.GetAt(kPlayerNameMaxLength));
+    return name.Left(splitsPair ? kPlayerNameMaxLength - 1 : kPlayerNameMaxLength);
 }
 
 void ShowSystemChatLine(const BLString& textId, const BLWString& name)
