@@ -64,6 +64,12 @@ void FillHello(const Game& game, MPHelloEvent* hello);
 // its text. A sender already named is left alone. An admitted sender takes
 // the name and the lobby announces itself.
 void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello);
+// The admitted player takes the name and the lobby announces everybody.
+void NameAdmittedPlayer(Game& game, int32_t player, const BLWString& name);
+// The text id that refuses the hello, in the admission's order (version,
+// modification, content, password, name, a name taken); null when it
+// passes.
+const char* HelloRefusal(const Game& game, const MPHelloEvent& hello);
 // The host's object replication of one tick (Game_NetworkReplication.cpp):
 // every actor of the scene's network queue that has a last-sent copy is
 // asked for its delta. Those that must go (answer 2) are written first,

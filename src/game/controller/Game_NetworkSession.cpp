@@ -121,6 +121,7 @@ bool Game::StartClient(const BLString& serverAddress)
     StopClient();
     ResetCameraReport();
     mSessionEnded = false;
+    mJoinChallenged = false;
     mLocalPlayerIndex = 0;
     CreateArchiveStringTable();
     mClient = new EMPClient(serverAddress.GetText() != nullptr ? serverAddress.GetText() : "",

@@ -111,6 +111,7 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     table[kMPChildEnabledEvent] = &Make<MPChildEnabledEvent>;
     // the session's and the match's flow
     table[kMPSetClientIdEvent] = &Make<MPSetClientIdEvent>;
+    table[kMPJoinChallengeEvent] = &Make<MPJoinChallengeEvent>;
     table[kMPOnPlayerDisconnectedEvent] = &Make<MPOnPlayerDisconnectedEvent>;
     table[kMPNextActivePlayerEvent] = &Make<MPNextActivePlayerEvent>;
     table[kMPMatchFinishedEvent] = &Make<MPMatchFinishedEvent>;

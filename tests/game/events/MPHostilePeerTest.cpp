@@ -31,6 +31,7 @@
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
 #include "net/MPSessionOwner.h"
+#include "net/NetJoinPassword.h"
 #include "net/NetLink.h"
 #include "render/CoreTime.h"
 
@@ -144,6 +145,12 @@ std::string Frame(uint32_t sequence, uint32_t bits, const std::string& payload)
     PutBigEndian(out, sequence);
     PutBigEndian(out, bits);
     return out + payload;
+}
+
+// The same, for the fixture's tests (its own Frame pumps the sessions).
+std::string Framed(uint32_t sequence, uint32_t bits, const std::string& payload)
+{
+    return Frame(sequence, bits, payload);
 }
 
 // A seeded mutation of a recorded stream: bit flips, a cut, a random or
@@ -280,7 +287,7 @@ protected:
     void Join(int index, const char16_t* name)
     {
         mHonest[index] = new EMPClient("127.0.0.1", mPort, &mKeepers[index]);
-        ASSERT_TRUE(PumpUntil([&] { return !mKeepers[index].streams.empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return mHonest[index]->IsConnected(); }));
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(name);
@@ -310,7 +317,7 @@ protected:
     void ForgeRequests(int32_t unitId)
     {
         mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
-        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
+        PumpUntil([&] { return mForger->IsConnected() || mForgerKeeper.lost; });
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(u"Mallory");
@@ -425,6 +432,59 @@ std::vector<std::u16string> KeptChat(const MPStreamRecorder& keeper)
         }
     }
     return lines;
+}
+
+TEST_F(MPHostilePeerTest, SilentConnectionsKeepNobodyOut)
+{
+    // three bare connects, one of them in the middle of a frame, take no
+    // player's place: good clients join at once
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 3; ++i)
+    {
+        silent.push_back(std::make_unique<RawPeer>(mPort));
+        ASSERT_TRUE(silent.back()->IsOpen());
+    }
+    ASSERT_TRUE(silent.back()->Write(Framed(0, 4096, std::string(100, '\x42'))));
+    ASSERT_TRUE(PumpUntil([&] { return mGame->GetServer()->GetWaitingCount() == 3; }));
+    Join(0, u"one");
+    Join(1, u"two");
+    Join(2, u"three");
+    EXPECT_EQ(mGame->CountPlayers(), 4);
+    EXPECT_EQ(mGame->GetServer()->GetWaitingCount(), 3);
+    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(3)->GetName()), "three");
+}
+
+TEST_F(MPHostilePeerTest, ACapturedHelloDoesNotJoinAgainAndAWrongPasswordWaits)
+{
+    mGame->SetServerPassword(BLWString(u"Secret"));
+    // an honest join answers the challenge its connection was sent
+    mHonest[0] = new EMPClient("127.0.0.1", mPort, &mKeepers[0]);
+    ASSERT_TRUE(PumpUntil([&] { return !mKeepers[0].streams.empty(); }));
+    EMemoryArchive first;
+    first.AppendBits(mKeepers[0].streams[0].bytes.data(), mKeepers[0].streams[0].bits);
+    int32_t id = -1;
+    MPJoinChallengeEvent challenge;
+    ASSERT_TRUE(first.ReadInt(&id) > 0 && id == kMPJoinChallengeEvent && challenge.Read(&first));
+    auto* hello = new MPHelloEvent();
+    QOR::FillHello(*mGame, hello);
+    hello->mPlayerName = BLWString(u"one");
+    hello->mPassword = DigestJoinPassword(BLWString(u"secret"), challenge.GetChallenge());
+    const Recorded captured = Record({hello});
+    EMemoryArchive stream;
+    stream.AppendBits(captured.bytes.data(), static_cast<int32_t>(captured.bits));
+    mHonest[0]->Send(&stream);
+    ASSERT_TRUE(PumpUntil([&] { return mGame->GetPlayerSlot(1)->HasName(); }));
+
+    // the same bytes on another connection are a wrong password
+    RawPeer replay(mPort);
+    ASSERT_TRUE(replay.Write(Framed(0, captured.bits, captured.bytes)));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return mConsole->Has("!join from 127.0.0.1 refused: ID_MULTIPLAYER_WRONGPASSWORD"); }));
+    // and the address waits before its next try
+    RawPeer again(mPort);
+    ASSERT_TRUE(PumpUntil([&] { return mConsole->Has("to wait after a wrong password"); }));
+    EXPECT_EQ(mGame->CountPlayers(), 2);
+    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), "one");
 }
 
 TEST_F(MPHostilePeerTest, OneClientsChatCannotThrowTheOthersOut)
