@@ -12,6 +12,10 @@
   for, a class that exists under src/ (its owner has landed, so it installs
   the seam), and no row's text carries a work-item tag ("19b", "21a-21f",
   "[G1]"): a row says in words what it waits for.
+- Random numbers: no C++ file under src/ calls the C library's rand(),
+  std::rand or std::random_device; every draw goes through the base
+  library's seeded generator (src/ge_baselib/BLRandom.*), so that the peers
+  of a match and a replayed game draw the same.
 - Format: every C++ source file must read exactly as clang-format 14 (with
   the repository's .clang-format) would write it.
 
@@ -318,6 +322,29 @@ def check_wiring_rows(root, files, problems):
                     f"({classes[owner]}): its owner installs it and the row becomes Installed"
                 )
                 break
+RANDOM_OWNER = "src/ge_baselib/BLRandom."
+RANDOM_CALL = re.compile(r"(?<![\w.>])(?:(?:std)?::)?rand\s*\(|\brandom_device\b")
+# comments and literals, in the order a scanner meets them
+CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def check_random(root, files, problems):
+    """No file under src/ draws from the C library's generators; the base
+    library's own generator is the one exception."""
+    for path in files:
+        if not path.startswith("src/") or path.startswith(RANDOM_OWNER):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        # blanked out, keeping the line breaks so that the numbers hold
+        code = CODE_NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+        for number, line in enumerate(code.splitlines(), 1):
+            match = RANDOM_CALL.search(line)
+            if match:
+                what = match.group(0).rstrip("( ").strip()
+                problems.append(
+                    f"{path}:{number}: {what} draws outside the base library's generator (use BLRand, BLRandom)"
+                )
 
 
 def find_clang_format():
@@ -379,6 +406,11 @@ def main():
         problems.append(
             f"check-tree: a hook or interface without its row, or a row that is not up to date; see the table in {WIRING}"
         )
+        problems.append(f"check-tree: a hook or interface without its row; add it to the table in {WIRING}")
+    before = len(problems)
+    check_random(root, files, problems)
+    if len(problems) > before:
+        problems.append("check-tree: a random draw outside the seeded generator of src/ge_baselib/BLRandom.h")
     if not args.no_format:
         before = len(problems)
         check_format(root, source_files(root), problems)

@@ -1,8 +1,10 @@
 #include "net/EMPServer.h"
 
+#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/MPSessionOwner.h"
 #include "net/NetBitStream.h"
+#include "net/NetClock.h"
 #include "net/NetConnection.h"
 #include "net/NetTcpServer.h"
 #include "platform/sockets/SockSocket.h"
@@ -26,7 +28,7 @@ void SendStream(NetConnection* connection, EMemoryArchive* stream)
 void EMPClientSlot::OnMessage(NetBitStream* message, uint32_t sequence)
 {
     (void)sequence;
-    mServer->OnClientMessage(mIndex, message);
+    mServer->OnClientMessage(this, message);
 }
 
 EMPServer::EMPServer(uint16_t port, IMPSessionOwner* owner) : mOwner(owner), mPort(port)
@@ -51,6 +53,9 @@ EMPServer::~EMPServer()
         delete slot;
         slot = nullptr;
     }
+    for (EMPClientSlot* record : mWaiting)
+        delete record;
+    mWaiting.clear();
 }
 
 void EMPServer::Destroy()
@@ -69,6 +74,8 @@ void EMPServer::Update()
 {
     ++mUpdating;
     mTransport->Update(0.0f);
+    if (!mDestroyRequested)
+        CloseExpiredWaiting();
     --mUpdating;
     if (mUpdating == 0 && mDestroyRequested)
         delete this;
@@ -105,26 +112,121 @@ void EMPServer::OnAccept(NetConnection* connection)
         Refuse(connection, "ID_MULTIPLAYER_GAMEFULL");
         return;
     }
-    int32_t slot = 0;
-    while (slot < kSlots && mSlots[static_cast<size_t>(slot)] != nullptr)
-        ++slot;
-    // a maximum above four players would get here: the game is full all the
-    // same
-    if (slot == kSlots)
+    NetAddressInfo info;
+    const BLString address = connection->GetAddresses(&info) ? info.mRemoteAddress : BLString();
+    const std::string where = address.GetText() != nullptr ? address.GetText() : "";
+    const double wait = PasswordWaitLeft(where);
+    if (wait > 0.0)
     {
-        Refuse(connection, "ID_MULTIPLAYER_GAMEFULL");
+        ConsolePrintf("!join from %s refused: %.1f s to wait after a wrong password", where.c_str(), wait);
+        Refuse(connection, "ID_MULTIPLAYER_WRONGPASSWORD");
         return;
     }
-    auto* record = new EMPClientSlot(connection, this, slot);
+    const auto fromThere = std::count_if(mWaiting.begin(), mWaiting.end(),
+                                         [&](const EMPClientSlot* r) { return r->mAddress == address; });
+    // connections that say nothing keep nobody else out
+    if (static_cast<int32_t>(mWaiting.size()) >= kMaxWaiting || fromThere >= kMaxWaitingPerAddress)
+    {
+        Refuse(connection, "ID_MULTIPLAYER_GAMEBUSY");
+        return;
+    }
+    auto* record = new EMPClientSlot(connection, this, -1);
     if (!connection->Init(record, 0))
     {
         delete record;
         connection->Close();
         return;
     }
-    mSlots[static_cast<size_t>(slot)] = record;
-    mOwner->OnClientConnected(slot);
-    ++mClientCount;
+    record->mAddress = address;
+    record->mAcceptedAt = NetClockNow();
+    record->mChallenge = MakeJoinChallenge();
+    mWaiting.push_back(record);
+    // the challenge goes first; the hello answers it
+    EMemoryArchive stream;
+    mOwner->WriteJoinChallenge(record->mChallenge, &stream);
+    if (stream.GetSize() > 0)
+    {
+        if (mOwner->IsNetCompressionOn())
+            stream.Compress();
+        SendStream(connection, &stream);
+    }
+}
+
+void EMPServer::NotePasswordRefused(const std::string& address)
+{
+    // the old ones go: an address is remembered only for a while
+    for (auto it = mPasswordWaits.begin(); it != mPasswordWaits.end();)
+    {
+        if (SecondsSince(it->second.lastRefusedAt) >= kForgetPasswordSeconds)
+            it = mPasswordWaits.erase(it);
+        else
+            ++it;
+    }
+    PasswordWait& wait = mPasswordWaits[address];
+    wait.seconds = wait.refusals == 0 ? kFirstPasswordWaitSeconds
+                                      : std::min(wait.seconds * 2.0, kLongestPasswordWaitSeconds);
+    ++wait.refusals;
+    wait.lastRefusedAt = NetClockNow();
+}
+
+double EMPServer::PasswordWaitLeft(const std::string& address) const
+{
+    const auto found = mPasswordWaits.find(address);
+    if (found == mPasswordWaits.end())
+        return 0.0;
+    return std::max(0.0, found->second.seconds - SecondsSince(found->second.lastRefusedAt));
+}
+
+void EMPServer::OnJoinRequest(EMPClientSlot* record, EMemoryArchive* stream)
+{
+    const char* reason = nullptr;
+    const char* address = record->mAddress.GetText() != nullptr ? record->mAddress.GetText() : "";
+    const MPJoinAnswer answer = mOwner->OnJoinRequest(address, record->mChallenge, stream, &reason);
+    int32_t slot = 0;
+    while (slot < kSlots && mSlots[static_cast<size_t>(slot)] != nullptr)
+        ++slot;
+    if (answer == MPJoinAnswer::kSeat &&
+        (slot == kSlots || mOwner->CountSessionPlayers() >= mOwner->GetSessionMaxPlayers()))
+    {
+        reason = "ID_MULTIPLAYER_GAMEFULL";
+    }
+    else if (answer == MPJoinAnswer::kSeat)
+    {
+        mWaiting.erase(std::find(mWaiting.begin(), mWaiting.end(), record));
+        mPasswordWaits.erase(address);
+        record->SetIndex(slot);
+        mSlots[static_cast<size_t>(slot)] = record;
+        mOwner->OnClientConnected(slot);
+        ++mClientCount;
+        // the rest of the stream is the new player's
+        const BLBitStream* bits = stream->GetStream();
+        if (!mDestroyRequested && bits != nullptr && bits->GetReadPosition() < bits->GetBitLength())
+            mOwner->OnMessageFromClient(slot, stream);
+        return;
+    }
+    if (answer == MPJoinAnswer::kRefusePassword)
+        NotePasswordRefused(address);
+    record->mClosing = true;
+    Refuse(record->GetConnection(), reason != nullptr ? reason : "ID_MULTIPLAYER_CONNECTION_BROKEN");
+}
+
+double EMPServer::SecondsSince(uint64_t count)
+{
+    const uint64_t frequency = NetClockFrequency();
+    const uint64_t now = NetClockNow();
+    return frequency != 0 && now > count ? static_cast<double>(now - count) / static_cast<double>(frequency)
+                                         : 0.0;
+}
+
+void EMPServer::CloseExpiredWaiting()
+{
+    for (EMPClientSlot* record : mWaiting)
+    {
+        if (record->mClosing || SecondsSince(record->mAcceptedAt) < kHelloDeadlineSeconds)
+            continue;
+        record->mClosing = true;
+        Refuse(record->GetConnection(), "ID_MULTIPLAYER_CONNECTION_BROKEN");
+    }
 }
 
 void EMPServer::OnDisconnect(NetConnection* connection)
@@ -139,6 +241,15 @@ void EMPServer::OnDisconnect(NetConnection* connection)
         mOwner->OnClientDisconnected(slot);
         --mClientCount;
         return;
+    }
+    // one that never got a slot leaves quietly
+    const auto waiting =
+        std::find_if(mWaiting.begin(), mWaiting.end(),
+                     [&](const EMPClientSlot* r) { return r->GetConnection() == connection; });
+    if (waiting != mWaiting.end())
+    {
+        delete *waiting;
+        mWaiting.erase(waiting);
     }
 }
 
@@ -209,11 +320,14 @@ int32_t EMPServer::ComputeSendBudget(int32_t method, const std::vector<LinkLoad>
     return kUnlimitedBudget;
 }
 
-void EMPServer::OnClientMessage(int32_t slot, NetBitStream* message)
+void EMPServer::OnClientMessage(EMPClientSlot* record, NetBitStream* message)
 {
     // after the owner ended the session nothing more reaches it
-    if (message == nullptr || mDestroyRequested)
+    if (record == nullptr || message == nullptr || mDestroyRequested || record->mClosing)
         return;
     EMemoryArchive stream(*message);
-    mOwner->OnMessageFromClient(slot, &stream);
+    if (record->GetIndex() < 0)
+        OnJoinRequest(record, &stream);
+    else
+        mOwner->OnMessageFromClient(record->GetIndex(), &stream);
 }

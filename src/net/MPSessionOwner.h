@@ -4,9 +4,20 @@
 // game and know it only through this. Every call runs on the main thread,
 // from inside a session's Update or destructor.
 
+#include "net/NetJoinPassword.h"
+
 #include <cstdint>
 
 class EMemoryArchive;
+
+// The owner's answer to a waiting connection's first stream.
+enum class MPJoinAnswer : int32_t
+{
+    kSeat = 0,   // a slot, when one is free
+    kRefuse = 1, // the reason goes to the client, then the connection closes
+    // refused for its password: the address waits before its next try
+    kRefusePassword = 2,
+};
 
 class IMPSessionOwner
 {
@@ -31,6 +42,17 @@ public:
     virtual bool IsNetCompressionOn() const = 0;
 
     // ---- The server's reports; slot is 0 to 2 (the player is slot + 1)
+    // The first stream of a new connection: the challenge its hello must
+    // answer (nothing is sent when nothing is written).
+    virtual void WriteJoinChallenge(const JoinChallenge& challenge, EMemoryArchive* stream) = 0;
+    // A new connection's first stream, read from its start, with the
+    // challenge it was sent: kSeat takes the
+    // lowest free slot (OnClientConnected, then OnMessageFromClient with
+    // what the owner left unread), kRefuse sends *reason (a text id; a
+    // broken connection's when null) and closes. No slot is free, or the
+    // players are as many as the game takes: refused as full all the same.
+    virtual MPJoinAnswer OnJoinRequest(const char* address, const JoinChallenge& challenge,
+                                       EMemoryArchive* stream, const char** reason) = 0;
     virtual void OnClientConnected(int32_t slot) = 0;
     virtual void OnClientDisconnected(int32_t slot) = 0;
     virtual void OnMessageFromClient(int32_t slot, EMemoryArchive* stream) = 0;

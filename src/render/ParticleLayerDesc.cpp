@@ -11,11 +11,6 @@
 namespace
 {
 
-bool operator==(const kit::Vector& a, const kit::Vector& b)
-{
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
-}
-
 // ---- reading ----
 // A missing attribute leaves its field as it was; the "...OrZero" forms set
 // 0 instead.

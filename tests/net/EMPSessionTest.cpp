@@ -10,7 +10,11 @@
 #include "net/NetTestSupport.h"
 #include "platform/kit/KitMemory.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -57,6 +61,24 @@ public:
         --clients;
         log.push_back("left " + std::to_string(slot));
     }
+    // The first stream of a connection: its text is the hello.
+    void WriteJoinChallenge(const JoinChallenge& challenge, EMemoryArchive*) override
+    {
+        challenges.push_back(challenge);
+    }
+    MPJoinAnswer OnJoinRequest(const char* address, const JoinChallenge& challenge, EMemoryArchive* stream,
+                               const char** reason) override
+    {
+        joinFrom = address;
+        answered.push_back(challenge);
+        const std::string hello = TextOf(stream);
+        if (refuseJoin != nullptr)
+        {
+            *reason = refuseJoin;
+            return refusePassword ? MPJoinAnswer::kRefusePassword : MPJoinAnswer::kRefuse;
+        }
+        return hello == "hello" ? MPJoinAnswer::kSeat : MPJoinAnswer::kRefuse;
+    }
     void OnMessageFromClient(int32_t slot, EMemoryArchive* stream) override
     {
         log.push_back("from " + std::to_string(slot) + " " + TextOf(stream));
@@ -91,6 +113,12 @@ public:
     int32_t method = 1;
     bool compression = true;
     int32_t clients = 0;
+    const char* refuseJoin = nullptr;
+    bool refusePassword = false;
+    // what WriteJoinChallenge was given, and OnJoinRequest
+    std::vector<JoinChallenge> challenges;
+    std::vector<JoinChallenge> answered;
+    std::string joinFrom;
     std::vector<std::string> log;
     EMPClient* client = nullptr;
     std::function<void()> onMessage;
@@ -124,8 +152,9 @@ protected:
         ASSERT_NE(mServer->GetPort(), 0);
     }
 
-    // A client that connects; its owner mirrors the host's compression.
-    RecordingOwner& Join()
+    // A client that connects and says hello; its owner mirrors the host's
+    // compression.
+    RecordingOwner& Join(const char* hello = "hello")
     {
         Joiner joiner;
         joiner.owner = std::make_unique<RecordingOwner>();
@@ -135,6 +164,8 @@ protected:
         mClients.push_back(std::move(joiner));
         RecordingOwner& owner = *mClients.back().owner;
         EXPECT_TRUE(PumpUntil([&] { return owner.Has("connected 1 stored"); }, Stepper()));
+        if (hello != nullptr)
+            SendText(mClients.back().session, hello);
         return owner;
     }
 
@@ -203,6 +234,144 @@ TEST_F(EMPSessionTest, ARefusedConnectionHearsTheReasonBeforeTheCloseAndGetsNoSl
         mServer->Destroy();
         mServer = nullptr;
     }
+}
+
+// A connection from the loopback address given.
+RawSocket ConnectFrom(const char* source, uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    ::inet_pton(AF_INET, source, &from.sin_addr);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+                    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0))
+    {
+        ::close(fd);
+        return RawSocket();
+    }
+    return RawSocket(fd);
+}
+
+TEST_F(EMPSessionTest, ConnectionsWaitForTheirHelloWithinBoundsAndUntilTheDeadline)
+{
+    FakeClock clock(1000);
+    mHost.maxPlayers = 2;
+    StartServer();
+    const uint16_t port = mServer->GetPort();
+    // bare connects and one in the middle of a frame hold no slot
+    std::vector<RawSocket> waiting;
+    for (int i = 0; i < EMPServer::kMaxWaitingPerAddress; ++i)
+        waiting.push_back(ConnectFrom("127.0.0.2", port));
+    ASSERT_TRUE(waiting.back().Write(FrameBytes(0, 800, std::string(40, 'x'))));
+    ASSERT_TRUE(Await([&] { return mServer->GetWaitingCount() == EMPServer::kMaxWaitingPerAddress; }));
+    EXPECT_TRUE(mHost.log.empty());
+    // one more from that address is turned away; another address waits
+    RawSocket more = ConnectFrom("127.0.0.2", port);
+    RawSocket other = ConnectFrom("127.0.0.3", port);
+    PumpFor(20, Stepper());
+    EXPECT_TRUE(more.SeesEnd());
+    EXPECT_EQ(mServer->GetWaitingCount(), EMPServer::kMaxWaitingPerAddress + 1);
+
+    // a client that says hello takes the free slot at once
+    Join();
+    ASSERT_TRUE(Await([&] { return mHost.Has("joined 0"); }));
+    EXPECT_EQ(mHost.joinFrom, "127.0.0.1");
+    EXPECT_EQ(mServer->GetClientCount(), 1);
+
+    // the deadline counts from the accept, half a frame or not
+    clock.Advance(static_cast<uint64_t>(EMPServer::kHelloDeadlineSeconds * 1000.0) - 100);
+    PumpFor(20, Stepper());
+    EXPECT_EQ(mServer->GetWaitingCount(), EMPServer::kMaxWaitingPerAddress + 1);
+    clock.Advance(200);
+    ASSERT_TRUE(Await([&] { return mServer->GetWaitingCount() == 0; }));
+    for (RawSocket& socket : waiting)
+        EXPECT_TRUE(socket.SeesEnd());
+    EXPECT_TRUE(other.SeesEnd());
+    EXPECT_EQ(mHost.log, std::vector<std::string>{"joined 0"});
+    EXPECT_EQ(mServer->GetClientCount(), 1);
+}
+
+TEST_F(EMPSessionTest, AllWaitingConnectionsTogetherAreBounded)
+{
+    StartServer();
+    const uint16_t port = mServer->GetPort();
+    std::vector<RawSocket> waiting;
+    for (const char* source : {"127.0.0.2", "127.0.0.3", "127.0.0.4"})
+        for (int i = 0; i < EMPServer::kMaxWaitingPerAddress; ++i)
+            waiting.push_back(ConnectFrom(source, port));
+    ASSERT_EQ(EMPServer::kMaxWaiting, static_cast<int32_t>(waiting.size()));
+    ASSERT_TRUE(Await([&] { return mServer->GetWaitingCount() == EMPServer::kMaxWaiting; }));
+    RawSocket more = ConnectFrom("127.0.0.5", port);
+    PumpFor(20, Stepper());
+    EXPECT_TRUE(more.SeesEnd());
+    EXPECT_EQ(mServer->GetWaitingCount(), EMPServer::kMaxWaiting);
+}
+
+TEST_F(EMPSessionTest, ARefusedHelloHearsTheReasonAndTheRestOfASeatedHelloIsThePlayers)
+{
+    StartServer();
+    mHost.refuseJoin = "ID_MULTIPLAYER_WRONGPASSWORD";
+    RecordingOwner& refused = Join();
+    ASSERT_TRUE(Await([&] { return refused.Has("lost"); }));
+    EXPECT_EQ(refused.log, (std::vector<std::string>{"connected 1 stored",
+                                                     "server ID_MULTIPLAYER_WRONGPASSWORD", "lost"}));
+    EXPECT_TRUE(mHost.log.empty());
+
+    // a hello and more in one stream: the player's stream goes on after it
+    mHost.refuseJoin = nullptr;
+    Join(nullptr);
+    EMemoryArchive stream;
+    stream.WriteText("hello");
+    stream.WriteText("and more");
+    mClients.back().session->Send(&stream);
+    ASSERT_TRUE(Await([&] { return mHost.Has("from 0 and more"); }));
+    EXPECT_EQ(mHost.log, (std::vector<std::string>{"joined 0", "from 0 and more"}));
+    ASSERT_TRUE(Await([&] { return mServer->GetWaitingCount() == 0; }));
+}
+
+TEST_F(EMPSessionTest, EachConnectionHasAChallengeOfItsOwnAndAWrongPasswordMakesItsAddressWait)
+{
+    FakeClock clock(1000);
+    StartServer();
+    mHost.refuseJoin = "ID_MULTIPLAYER_WRONGPASSWORD";
+    mHost.refusePassword = true;
+    // each refusal doubles the wait, up to the longest
+    double expected = EMPServer::kFirstPasswordWaitSeconds;
+    for (int refusal = 0; refusal < 7; ++refusal)
+    {
+        SCOPED_TRACE(refusal);
+        RecordingOwner& guess = Join();
+        ASSERT_TRUE(Await([&] { return guess.Has("lost"); }));
+        EXPECT_TRUE(guess.Has("server ID_MULTIPLAYER_WRONGPASSWORD"));
+        ASSERT_EQ(mHost.answered.size(), static_cast<size_t>(refusal + 1));
+        EXPECT_EQ(mHost.answered.back(), mHost.challenges.back());
+        // at once, and just before the wait is over, the address is refused
+        // before it could say anything
+        for (const uint64_t wait : {uint64_t{0}, static_cast<uint64_t>(expected * 1000.0) - 50})
+        {
+            clock.Advance(wait);
+            RecordingOwner& early = Join();
+            ASSERT_TRUE(Await([&] { return early.Has("lost"); }));
+            EXPECT_TRUE(early.Has("server ID_MULTIPLAYER_WRONGPASSWORD"));
+            EXPECT_EQ(mHost.answered.size(), static_cast<size_t>(refusal + 1));
+        }
+        clock.Advance(100);
+        expected = std::min(expected * 2.0, EMPServer::kLongestPasswordWaitSeconds);
+    }
+    EXPECT_EQ(expected, EMPServer::kLongestPasswordWaitSeconds);
+    // every connection was sent its own challenge
+    for (size_t i = 1; i < mHost.challenges.size(); ++i)
+        EXPECT_NE(mHost.challenges[i], mHost.challenges[i - 1]);
+
+    // a good hello from the address seats it and forgets its waits
+    mHost.refuseJoin = nullptr;
+    clock.Advance(static_cast<uint64_t>(EMPServer::kLongestPasswordWaitSeconds * 1000.0));
+    Join();
+    ASSERT_TRUE(Await([&] { return mHost.Has("joined 0"); }));
 }
 
 TEST_F(EMPSessionTest, WithTwoPlayersAtMostTheSecondClientIsRefused)

@@ -178,6 +178,47 @@ put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
 expect_fail "a row with a work-item tag" "src/app/GameWiring.cpp:3: row IWorld names the work item '21a-21f'" --no-format
 git -C "$scratch" rm -q -f src/game/WorldHooks.h src/game/WorldPanel.h src/app/GameWiring.cpp
 
+# A draw from the C library's generators outside the base library's own;
+# the words in a comment or a text, a member called rand and the base
+# library's generator itself pass.
+put src/game/Dice.cpp '#include <cstdlib>
+#include <random>
+
+// rand() is never called here
+const char* kNote = "std::rand()";
+int Roll(const Die& die, const Die* other)
+{
+    return die.rand() + other->rand() + std::rand() % 6;
+}'
+expect_fail "a call of std::rand" 'src/game/Dice.cpp:8: std::rand draws outside' --no-format
+if [ "$(grep -c 'draws outside' "$out")" -ne 1 ]; then
+    fail "a call of std::rand: more than the one call named:"
+    cat "$out"
+fi
+put src/game/Dice.cpp 'int Seed()
+{
+    return static_cast<int>(std::random_device{}());
+}'
+expect_fail "a random_device" 'src/game/Dice.cpp:3: random_device draws outside' --no-format
+put src/game/Dice.cpp 'int Roll()
+{
+    return ::rand();
+}'
+expect_fail "a call of ::rand" 'src/game/Dice.cpp:3: ::rand draws outside' --no-format
+git -C "$scratch" rm -q -f src/game/Dice.cpp
+put src/ge_baselib/BLRandom.cpp '#include <cstdlib>
+int BLRandFromLibrary()
+{
+    return rand();
+}'
+put tests/game/DiceTest.cpp '#include <random>
+unsigned Seed()
+{
+    return std::random_device{}();
+}'
+expect_pass "the generator itself and tests draw freely" --no-format
+git -C "$scratch" rm -q -f src/ge_baselib/BLRandom.cpp tests/game/DiceTest.cpp
+
 # A file that clang-format would change, tracked or new.
 put src/game/Game.cpp '#include "Game.h"
 

@@ -169,7 +169,7 @@ void CQorLobby::Reset()
 bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    const BLWString name = settings.mPlayerName.Left(kNameLength);
+    const BLWString name = QOR::CutPlayerName(settings.mPlayerName);
     if (game == nullptr || !QOR::IsValidPlayerName(name))
     {
         ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");
@@ -209,7 +209,7 @@ bool CQorLobby::OpenAsHost(const LobbyHostSettings& settings)
 bool CQorLobby::JoinServer(const LobbyJoinEntry& entry)
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    const BLWString name = entry.mPlayerName.Left(kNameLength);
+    const BLWString name = QOR::CutPlayerName(entry.mPlayerName);
     if (game == nullptr || !QOR::IsValidPlayerName(name))
     {
         ShowLobbyNotice("ID_MULTIPLAYER_INVALIDNAME");

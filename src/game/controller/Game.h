@@ -401,6 +401,23 @@ public:
     // A client's stream runs as that player's (slot + 1); a stream that
     // breaks drops the client ("ID_MULTIPLAYER_CONNECTION_BROKEN").
     void OnMessageFromClient(int32_t slot, EMemoryArchive* stream) override;
+    // A new connection's first stream must open with a hello that the
+    // admission takes; its name waits for the seat's OnClientConnected.
+    // (Game_NetworkPlayers.cpp)
+    MPJoinAnswer OnJoinRequest(const char* address, const JoinChallenge& challenge, EMemoryArchive* stream,
+                               const char** reason) override;
+    // One MPJoinChallengeEvent.
+    void WriteJoinChallenge(const JoinChallenge& challenge, EMemoryArchive* stream) override;
+    // The challenge of the join in progress: on a client the one its host
+    // sent, on the host the one of the connection whose hello is read.
+    const JoinChallenge& GetJoinChallenge() const { return mJoinChallenge; }
+    void SetJoinChallenge(const JoinChallenge& challenge)
+    {
+        mJoinChallenge = challenge;
+        mJoinChallenged = true;
+    }
+    // A client heard its host's challenge in this session.
+    bool WasJoinChallenged() const { return mJoinChallenged; }
     // The server's stream runs; one that breaks ends the session as a lost
     // connection does.
     void OnMessageFromServer(EMemoryArchive* stream) override;
@@ -988,6 +1005,12 @@ private:
     uint8_t mMpFreeplayMapFlagA = 0;
     uint8_t mMpFreeplayMapFlagB = 0;
     kit::Vector mRemoteCommandCamera;
+    // the admitted name of the connection being seated, between
+    // OnJoinRequest and its OnClientConnected
+    BLWString mSeatingName;
+    bool mSeating = false;
+    JoinChallenge mJoinChallenge{};
+    bool mJoinChallenged = false;
     int32_t mServerTick = -1;
     double mMatchStartTime = 999999995904.0;
     std::string mShaderLibrary;

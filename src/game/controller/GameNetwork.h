@@ -21,9 +21,21 @@ namespace QOR
 
 class Game;
 
-// A name can be a player's: no unit below 32, no ';' and no '=' (they would
-// fake system lines and the key=value texts of the game's advertisement).
+// The longest player name, in UTF-16 units.
+constexpr int32_t kPlayerNameMaxLength = 32;
+// A name can be a player's: at most kPlayerNameMaxLength units; no control
+// character (C0, DEL, C1), no ';' and no '=' (they would fake system lines
+// and the key=value texts of the game's advertisement); no bidirectional
+// mark, embedding, override or isolate (they would turn the text around
+// it in every chat line and list that shows the name); no surrogate
+// without its partner.
 bool IsValidPlayerName(const BLWString& name);
+// A typed name cut to kPlayerNameMaxLength units, without the first half of
+// a surrogate pair that the cut would leave alone.
+BLWString CutPlayerName(const BLWString& name);
+// The units that no player name holds and that fields for names do not
+// take: the control characters and the bidirectional controls.
+bool IsRefusedNameUnit(char16_t unit);
 // Whether two wide texts hold the same code units: names that differ only in
 // case are different players.
 bool SameUnits(const BLWString& a, const BLWString& b);
@@ -52,6 +64,12 @@ void FillHello(const Game& game, MPHelloEvent* hello);
 // its text. A sender already named is left alone. An admitted sender takes
 // the name and the lobby announces itself.
 void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello);
+// The admitted player takes the name and the lobby announces everybody.
+void NameAdmittedPlayer(Game& game, int32_t player, const BLWString& name);
+// The text id that refuses the hello, in the admission's order (version,
+// modification, content, password, name, a name taken); null when it
+// passes.
+const char* HelloRefusal(const Game& game, const MPHelloEvent& hello);
 // The host's object replication of one tick (Game_NetworkReplication.cpp):
 // every actor of the scene's network queue that has a last-sent copy is
 // asked for its delta. Those that must go (answer 2) are written first,

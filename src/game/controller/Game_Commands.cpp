@@ -183,6 +183,10 @@ bool Game::IssueCommand(ECommand* command, EGenericObject* target, int32_t child
             continue;
         if (command->NeedsPickedTarget())
         {
+            // the cursor is the local player's: a client arms such a
+            // command on its own side and sends it with the target picked
+            if (mRemoteCommandActive)
+                return false;
             SetArmedCommand(command);
             mArmedOnSelf = true;
             return true;

@@ -25,6 +25,8 @@
 #include "net/NetJoinPassword.h"
 #include "render/GameClock.h"
 
+#include <cstring>
+
 namespace
 {
 
@@ -51,16 +53,63 @@ const char* ReasonOrNull(bool failed, const char* reason)
 namespace QOR
 {
 
+namespace
+{
+
+bool IsHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+} // namespace
+
+bool IsRefusedNameUnit(char16_t unit)
+{
+    // C0, DEL and C1
+    if (unit < 0x20 || (unit >= 0x7F && unit <= 0x9F))
+        return true;
+    // the Arabic letter mark, the left-to-right and right-to-left marks, the
+    // embeddings and overrides, the isolates
+    return unit == 0x061C || unit == 0x200E || unit == 0x200F || (unit >= 0x202A && unit <= 0x202E) ||
+           (unit >= 0x2066 && unit <= 0x2069);
+}
+
 bool IsValidPlayerName(const BLWString& name)
 {
     const int32_t length = name.Length();
+    if (length > kPlayerNameMaxLength)
+        return false;
     for (int32_t i = 0; i < length; ++i)
     {
         const char16_t unit = name.GetAt(i);
-        if (unit < 32 || unit == u';' || unit == u'=')
+        if (IsRefusedNameUnit(unit) || unit == u';' || unit == u'=')
             return false;
+        if (IsHighSurrogate(unit))
+        {
+            if (i + 1 >= length || !IsLowSurrogate(name.GetAt(i + 1)))
+                return false;
+            ++i;
+        }
+        else if (IsLowSurrogate(unit))
+        {
+            return false;
+        }
     }
     return true;
+}
+
+BLWString CutPlayerName(const BLWString& name)
+{
+    if (name.Length() <= kPlayerNameMaxLength)
+        return name;
+    const bool splitsPair = IsHighSurrogate(name.GetAt(kPlayerNameMaxLength - 1)) &&
+                            IsLowSurrogate(name.GetAt(kPlayerNameMaxLength));
+    return name.Left(splitsPair ? kPlayerNameMaxLength - 1 : kPlayerNameMaxLength);
 }
 
 void ShowSystemChatLine(const BLString& textId, const BLWString& name)
@@ -98,6 +147,48 @@ void Game::OnClientConnected(int32_t slot)
     WriteMPEventNow(&stream, new MPSetClientIdEvent(player));
     if (mServer != nullptr)
         mServer->SendToClient(slot, &stream);
+    // the hello that won the seat names the player
+    if (mSeating)
+    {
+        mSeating = false;
+        NameAdmittedPlayer(*this, player, mSeatingName);
+    }
+}
+
+void Game::WriteJoinChallenge(const JoinChallenge& challenge, EMemoryArchive* stream)
+{
+    WriteMPEventNow(stream, new MPJoinChallengeEvent(challenge));
+}
+
+MPJoinAnswer Game::OnJoinRequest(const char* address, const JoinChallenge& challenge, EMemoryArchive* stream,
+                                 const char** reason)
+{
+    mSeating = false;
+    mJoinChallenge = challenge;
+    int32_t id = -1;
+    auto hello = std::make_unique<MPHelloEvent>();
+    stream->ClearReadFailed();
+    // a connection says hello first, or it is not a client of this game
+    const bool opened = stream->ReadInt(&id) > 0 && id == kMPHelloEvent;
+    if (opened)
+        hello->Read(stream);
+    if (!opened || stream->HasReadFailed())
+    {
+        stream->ClearReadFailed();
+        ConsolePrintf("!join from %s refused: no hello", address);
+        *reason = "ID_MULTIPLAYER_CONNECTION_BROKEN";
+        return MPJoinAnswer::kRefuse;
+    }
+    if (const char* refusal = HelloRefusal(*this, *hello))
+    {
+        ConsolePrintf("!join from %s refused: %s", address, refusal);
+        *reason = refusal;
+        const bool password = std::strcmp(refusal, "ID_MULTIPLAYER_WRONGPASSWORD") == 0;
+        return password ? MPJoinAnswer::kRefusePassword : MPJoinAnswer::kRefuse;
+    }
+    mSeatingName = hello->mPlayerName;
+    mSeating = true;
+    return MPJoinAnswer::kSeat;
 }
 
 void Game::OnClientDisconnected(int32_t slot)
@@ -173,13 +264,43 @@ void FillHello(const Game& game, MPHelloEvent* hello)
     if (hello == nullptr)
         return;
     hello->mPlayerName = game.GetLocalPlayerName();
-    hello->mPassword = DigestJoinPassword(game.GetServerPassword());
+    hello->mPassword = DigestJoinPassword(game.GetServerPassword(), game.GetJoinChallenge());
     hello->mModName = ModName();
     for (int32_t i = 0; i < 3; ++i)
         hello->mContent[static_cast<size_t>(i)] = static_cast<uint32_t>(game.GetMapVersion(i));
     hello->mVersionMajor = VersionSetting("k7_ver_major", "2");
     hello->mVersionMinor = VersionSetting("k7_ver_minor", "0");
     hello->mVersionType = VersionSetting("k7_ver_type", "f");
+    hello->mJoinVersion = kMPJoinWireVersion;
+}
+
+const char* HelloRefusal(const Game& game, const MPHelloEvent& hello)
+{
+    MPHelloEvent own;
+    FillHello(game, &own);
+    // the lobby's map chooses the content value compared
+    const CQorLobby* lobby = CQorLobby::GetInstance();
+    const size_t variant = static_cast<size_t>(lobby != nullptr ? lobby->GetContentVariant() : 0);
+    const char* reason = ReasonOrNull(hello.mVersionMajor.NotEqualsNoCase(own.mVersionMajor) ||
+                                          hello.mVersionMinor.NotEqualsNoCase(own.mVersionMinor) ||
+                                          hello.mVersionType.NotEqualsNoCase(own.mVersionType) ||
+                                          hello.mJoinVersion != kMPJoinWireVersion,
+                                      "ID_MULTIPLAYER_WRONGVERSION");
+    if (reason == nullptr)
+        reason = ReasonOrNull(hello.mModName.NotEqualsNoCase(own.mModName), "ID_MULTIPLAYER_WRONGMOD");
+    if (reason == nullptr)
+        reason =
+            ReasonOrNull(hello.mContent[variant] != own.mContent[variant], "ID_MULTIPLAYER_CONTENTMISMATCH");
+    if (reason == nullptr)
+        reason = ReasonOrNull(
+            !JoinPasswordMatches(hello.mPassword, game.GetServerPassword(), game.GetJoinChallenge()),
+            "ID_MULTIPLAYER_WRONGPASSWORD");
+    if (reason == nullptr)
+        reason = ReasonOrNull(hello.mPlayerName.IsEmpty() || !IsValidPlayerName(hello.mPlayerName),
+                              "ID_MULTIPLAYER_INVALIDNAME");
+    if (reason == nullptr)
+        reason = ReasonOrNull(game.IsPlayerNameTaken(hello.mPlayerName), "ID_MULTIPLAYER_DUPLICATE_NAME");
+    return reason;
 }
 
 void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello)
@@ -190,34 +311,20 @@ void AdmitPlayer(Game& game, int32_t sender, const MPHelloEvent& hello)
     // a second hello changes nothing
     if (player->HasName())
         return;
-    MPHelloEvent own;
-    FillHello(game, &own);
-    // the lobby's map chooses the content value compared
-    const CQorLobby* lobby = CQorLobby::GetInstance();
-    const size_t variant = static_cast<size_t>(lobby != nullptr ? lobby->GetContentVariant() : 0);
-    const char* reason = ReasonOrNull(hello.mVersionMajor.NotEqualsNoCase(own.mVersionMajor) ||
-                                          hello.mVersionMinor.NotEqualsNoCase(own.mVersionMinor) ||
-                                          hello.mVersionType.NotEqualsNoCase(own.mVersionType),
-                                      "ID_MULTIPLAYER_WRONGVERSION");
-    if (reason == nullptr)
-        reason = ReasonOrNull(hello.mModName.NotEqualsNoCase(own.mModName), "ID_MULTIPLAYER_WRONGMOD");
-    if (reason == nullptr)
-        reason =
-            ReasonOrNull(hello.mContent[variant] != own.mContent[variant], "ID_MULTIPLAYER_CONTENTMISMATCH");
-    if (reason == nullptr)
-        reason = ReasonOrNull(!JoinPasswordMatches(hello.mPassword, game.GetServerPassword()),
-                              "ID_MULTIPLAYER_WRONGPASSWORD");
-    if (reason == nullptr)
-        reason = ReasonOrNull(hello.mPlayerName.IsEmpty() || !IsValidPlayerName(hello.mPlayerName),
-                              "ID_MULTIPLAYER_INVALIDNAME");
-    if (reason == nullptr)
-        reason = ReasonOrNull(game.IsPlayerNameTaken(hello.mPlayerName), "ID_MULTIPLAYER_DUPLICATE_NAME");
-    if (reason != nullptr)
+    if (const char* reason = HelloRefusal(game, hello))
     {
         game.DisconnectPlayer(sender, reason);
         return;
     }
-    player->SetName(hello.mPlayerName);
+    NameAdmittedPlayer(game, sender, hello.mPlayerName);
+}
+
+void NameAdmittedPlayer(Game& game, int32_t player, const BLWString& name)
+{
+    EPlayerInfo* record = game.GetPlayerSlot(player);
+    if (record == nullptr)
+        return;
+    record->SetName(name);
     if (CQorLobby* lobbyState = CQorLobby::GetInstance())
         lobbyState->SendLobbyState();
 }
@@ -250,9 +357,7 @@ void Game::OnConnectedToServer(bool success)
         mClient->GetServerAddress(&address, &port);
     ConsolePrintf("connected to server at %s:%i", address.GetText() != nullptr ? address.GetText() : "",
                   port);
-    auto* hello = new MPHelloEvent();
-    FillHello(*this, hello);
-    QueueEventToServer(hello);
+    // the hello answers the host's challenge (MPJoinChallengeEvent)
 }
 
 void Game::OnServerConnectionLost()

@@ -14,6 +14,7 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
+#include "net/NetLink.h"
 #include "render/GameClock.h"
 
 #include <algorithm>
@@ -26,6 +27,12 @@ constexpr double kMatchStartGraceSeconds = 60.0;
 constexpr int32_t kSessionSlots = 4;
 // The replication's budget in bits when no server session measures one.
 constexpr int32_t kNoSessionSendBudget = 524288;
+// What one frame's events may fill before the rest waits for the next tick.
+// A peer ends a link whose frame is over the transport's limit, so the
+// stream stays far below it: the last event may overshoot (events are never
+// cut), and the adaptive coding may make a stream of unlucky bytes up to
+// about 2.4 times as long.
+constexpr int32_t kFrameEventBits = static_cast<int32_t>(kNetMaxFrameBits / 4);
 
 void ShowInvalidNameNotice()
 {
@@ -114,6 +121,7 @@ bool Game::StartClient(const BLString& serverAddress)
     StopClient();
     ResetCameraReport();
     mSessionEnded = false;
+    mJoinChallenged = false;
     mLocalPlayerIndex = 0;
     CreateArchiveStringTable();
     mClient = new EMPClient(serverAddress.GetText() != nullptr ? serverAddress.GetText() : "",
@@ -207,7 +215,7 @@ void Game::NetworkReceive()
 void Game::FlushToServer()
 {
     EMemoryArchive stream;
-    mEventsToServer.Flush(&stream);
+    mEventsToServer.Flush(&stream, kFrameEventBits);
     if (mClient != nullptr && stream.GetSize() > 0)
         mClient->Send(&stream);
 }
@@ -238,10 +246,11 @@ void Game::NetworkTick()
             SendSync();
             SendPing();
             EMemoryArchive stream;
-            mEventsToClients.Flush(&stream);
+            const bool allEvents = mEventsToClients.Flush(&stream, kFrameEventBits);
             // the mirrored objects' states come last, after every event of
-            // the tick
-            if (EScene* scene = EScene::GetInstance())
+            // the tick: with events still waiting they wait too
+            EScene* scene = allEvents ? EScene::GetInstance() : nullptr;
+            if (scene != nullptr)
             {
                 EMemoryArchive records;
                 const int32_t budget = mServer != nullptr ? mServer->GetSendBudget() : kNoSessionSendBudget;

@@ -2,6 +2,7 @@
 
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
+#include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "platform/kit/KitMemory.h"
 
@@ -33,12 +34,22 @@ ChatHooks& GetChatHooks()
     return hooks;
 }
 
+bool IsSendableChatLine(const BLWString& text)
+{
+    return !text.IsEmpty() && text.Length() <= kMPChatLineMaxLength;
+}
+
 void MPReportChatEvent::Execute()
 {
     QOR::Game* game = QOR::Game::GetInstance();
     const EPlayerInfo* player = game != nullptr ? game->GetPlayerSlot(GetSender()) : nullptr;
     if (player == nullptr || !player->HasName())
         return;
+    if (!IsSendableChatLine(mText))
+    {
+        ConsolePrintf("!chat line of player %d refused: %d characters", GetSender(), mText.Length());
+        return;
+    }
     if (GetChatHooks().sendChatLine)
         GetChatHooks().sendChatLine(player->GetName(), mText);
 }

@@ -4,7 +4,7 @@
 // MPReportChatEvent (75, client to server): a line the client's player
 // typed. Payload: wide text, the line. The server adds the sender's name
 // (a sender whose hello was not accepted has none, and its line is
-// dropped) and sends the line on as the host's own chat.
+// dropped, as is a line over kMPChatLineMaxLength) and sends the line on as the host's own chat.
 //
 // MPChatEvent (76, server to clients): a line for everyone. Payload: wide
 // text, the sender's name; wide text, the line. The client shows it.
@@ -27,6 +27,13 @@ struct ChatHooks
 };
 
 ChatHooks& GetChatHooks();
+
+// The longest chat line, in UTF-16 units: what the chat fields take. The
+// host relays no longer line (one would make every client's frame as long).
+constexpr int32_t kMPChatLineMaxLength = 55;
+
+// Whether a line may go out as chat: not empty and not over the length.
+bool IsSendableChatLine(const BLWString& text);
 
 class MPReportChatEvent : public MPClientEvent
 {

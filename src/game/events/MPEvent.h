@@ -79,6 +79,10 @@ public:
     // into the stream and deletes it; the queue is empty afterwards. What
     // Write answers is not looked at. (MPEventStream.cpp)
     void Flush(EMemoryArchive* stream);
+    // The same, but stops once the stream holds maxBits or more: an event is
+    // never cut, and what was not written stays queued, in order, ahead of
+    // anything queued later. True when the queue was emptied.
+    bool Flush(EMemoryArchive* stream, int32_t maxBits);
 
 private:
     std::vector<std::unique_ptr<MPEvent>> mEvents;

@@ -147,7 +147,13 @@ enum MPEventId : int32_t
     kMPAddRadarPingEvent = 93,           // server: a radar ping for everyone
     kMPDummyEvent = 101,                 // nobody sends it
     kMPDummyEvent2 = 102,                // nobody sends it (a client class)
+    kMPJoinChallengeEvent = 103,         // server: what the hello must answer
 
     // the ids that create an event: 0 to kMPLastEventId
-    kMPLastEventId = 102,
+    kMPLastEventId = 103,
 };
+
+// The join handshake's version, the hello's last value. 0 (a hello without
+// it): the password's digest over nothing, the hello sent at the connect;
+// 2: the host's challenge first, the hello's digest over it.
+constexpr uint32_t kMPJoinWireVersion = 2;

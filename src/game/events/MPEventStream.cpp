@@ -111,6 +111,7 @@ constexpr std::array<Creator, kMPLastEventId + 1> MakeTable()
     table[kMPChildEnabledEvent] = &Make<MPChildEnabledEvent>;
     // the session's and the match's flow
     table[kMPSetClientIdEvent] = &Make<MPSetClientIdEvent>;
+    table[kMPJoinChallengeEvent] = &Make<MPJoinChallengeEvent>;
     table[kMPOnPlayerDisconnectedEvent] = &Make<MPOnPlayerDisconnectedEvent>;
     table[kMPNextActivePlayerEvent] = &Make<MPNextActivePlayerEvent>;
     table[kMPMatchFinishedEvent] = &Make<MPMatchFinishedEvent>;
@@ -204,18 +205,36 @@ void WriteMPEventNow(EMemoryArchive* stream, MPEvent* event)
 
 void MPEventQueue::Flush(EMemoryArchive* stream)
 {
+    Flush(stream, -1);
+}
+
+bool MPEventQueue::Flush(EMemoryArchive* stream, int32_t maxBits)
+{
     // what an event's Write queues meanwhile waits for the next flush
     std::vector<std::unique_ptr<MPEvent>> events = std::move(mEvents);
     mEvents.clear();
-    for (std::unique_ptr<MPEvent>& event : events)
+    size_t written = 0;
+    for (; written < events.size(); ++written)
     {
         if (stream != nullptr)
         {
-            stream->WriteInt(event->GetWireId());
-            event->Write(stream);
+            if (maxBits >= 0 && stream->GetSize() >= maxBits)
+                break;
+            stream->WriteInt(events[written]->GetWireId());
+            events[written]->Write(stream);
         }
-        event.reset();
+        events[written].reset();
     }
+    if (written == events.size())
+        return true;
+    // the rest goes first in the next frame
+    std::vector<std::unique_ptr<MPEvent>> later = std::move(mEvents);
+    mEvents.clear();
+    for (size_t i = written; i < events.size(); ++i)
+        mEvents.push_back(std::move(events[i]));
+    for (std::unique_ptr<MPEvent>& event : later)
+        mEvents.push_back(std::move(event));
+    return false;
 }
 
 MPStreamResult ExecuteMPEventStream(EMemoryArchive* stream, int32_t sender)

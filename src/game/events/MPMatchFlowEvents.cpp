@@ -1,10 +1,13 @@
 #include "game/events/MPMatchFlowEvents.h"
 
+#include "game/events/MPDisconnectionReasonEvent.h"
+
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/GameNetwork.h"
 #include "game/controller/SessionHooks.h"
+#include "game/events/MPDisconnectionReasonEvent.h"
 #include "game/events/MPLoadEvents.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/EMemoryArchive.h"
@@ -55,9 +58,18 @@ const char16_t* FlowWideOf(const BLWString& text)
 
 void MPSetClientIdEvent::Execute()
 {
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr)
+        return;
+    // a host that numbers a client before any challenge speaks the older
+    // handshake, which this client does not: it leaves as refused
+    if (game->IsClient() && !game->WasJoinChallenged())
+    {
+        MPDisconnectionReasonEvent(BLString("ID_MULTIPLAYER_WRONGVERSION")).Execute();
+        return;
+    }
     // SetLocalPlayerIndex ignores an index outside 0 to 3
-    if (QOR::Game* game = QOR::Game::GetInstance())
-        game->SetLocalPlayerIndex(mPlayer);
+    game->SetLocalPlayerIndex(mPlayer);
 }
 
 bool MPSetClientIdEvent::Write(EMemoryArchive* archive)
@@ -164,7 +176,8 @@ bool MPHelloEvent::Write(EMemoryArchive* archive)
         archive->WriteCount(value);
     archive->WriteText(FlowNarrowOf(mVersionMajor));
     archive->WriteText(FlowNarrowOf(mVersionMinor));
-    return archive->WriteText(FlowNarrowOf(mVersionType)) > 0;
+    archive->WriteText(FlowNarrowOf(mVersionType));
+    return archive->WriteCount(mJoinVersion) > 0;
 }
 
 bool MPHelloEvent::Read(EMemoryArchive* archive)
@@ -175,8 +188,50 @@ bool MPHelloEvent::Read(EMemoryArchive* archive)
     for (uint32_t& value : mContent)
         if (archive->ReadCount(&value) <= 0)
             return false;
-    return ReadFlowNarrow(archive, &mVersionMajor) && ReadFlowNarrow(archive, &mVersionMinor) &&
-           ReadFlowNarrow(archive, &mVersionType);
+    if (!ReadFlowNarrow(archive, &mVersionMajor) || !ReadFlowNarrow(archive, &mVersionMinor) ||
+        !ReadFlowNarrow(archive, &mVersionType))
+        return false;
+    // an older client's hello ends here: the admission tells it its version
+    return archive->ReadCount(&mJoinVersion) > 0;
+}
+
+void MPJoinChallengeEvent::Execute()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    if (game == nullptr || !game->IsClient())
+        return;
+    game->SetJoinChallenge(mChallenge);
+    auto* hello = new MPHelloEvent();
+    QOR::FillHello(*game, hello);
+    game->QueueEventToServer(hello);
+}
+
+bool MPJoinChallengeEvent::Write(EMemoryArchive* archive)
+{
+    int32_t written = 0;
+    for (size_t i = 0; i < mChallenge.size(); i += 4)
+    {
+        const uint32_t word =
+            static_cast<uint32_t>(mChallenge[i]) | static_cast<uint32_t>(mChallenge[i + 1]) << 8 |
+            static_cast<uint32_t>(mChallenge[i + 2]) << 16 | static_cast<uint32_t>(mChallenge[i + 3]) << 24;
+        written = archive->WriteCount(word);
+    }
+    return written > 0;
+}
+
+bool MPJoinChallengeEvent::Read(EMemoryArchive* archive)
+{
+    JoinChallenge read{};
+    for (size_t i = 0; i < read.size(); i += 4)
+    {
+        uint32_t word = 0;
+        if (archive->ReadCount(&word) <= 0)
+            return false;
+        for (size_t b = 0; b < 4; ++b)
+            read[i + b] = static_cast<uint8_t>(word >> (8 * b));
+    }
+    mChallenge = read;
+    return true;
 }
 
 // ---------------------------------------------------------------- map load

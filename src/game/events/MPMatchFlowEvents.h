@@ -11,7 +11,9 @@
 //   text id
 // - MPHelloEvent: wide name; wide password (as NetJoinPassword.h sends
 //   it); wide modification name; 3 x uint32 content values; narrow version
-//   major, minor and type
+//   major, minor and type; uint32 join version (kMPJoinWireVersion)
+// - MPJoinChallengeEvent: 8 x uint32, the challenge's bytes four at a time,
+//   low byte first
 // - MPLoadMapEvent: int32 freeplay mode; int32 number of players; wide map
 //   name
 // - MPDummyEvent, MPDummyEvent2: int32 time
@@ -21,6 +23,7 @@
 #include "game/events/MPEventIds.h"
 #include "ge_baselib/BLString.h"
 #include "ge_baselib/BLWString.h"
+#include "net/NetJoinPassword.h"
 
 #include <array>
 #include <cstdint>
@@ -117,6 +120,28 @@ public:
     BLString mVersionMajor;
     BLString mVersionMinor;
     BLString mVersionType;
+    // 0 when the hello ends before it
+    uint32_t mJoinVersion = 0;
+};
+
+// The host's first word to a new connection; the client answers with its
+// hello.
+class MPJoinChallengeEvent : public MPEvent
+{
+public:
+    explicit MPJoinChallengeEvent(const JoinChallenge& challenge = JoinChallenge{})
+        : MPEvent(kMPJoinChallengeEvent), mChallenge(challenge)
+    {
+    }
+    const char* GetName() const override { return "MPJoinChallengeEvent"; }
+    // On a client: the challenge is kept and the hello goes out.
+    void Execute() override;
+    bool Write(EMemoryArchive* archive) override;
+    bool Read(EMemoryArchive* archive) override;
+    const JoinChallenge& GetChallenge() const { return mChallenge; }
+
+private:
+    JoinChallenge mChallenge;
 };
 
 class MPLoadMapEvent : public MPEvent

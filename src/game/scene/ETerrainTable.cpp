@@ -103,6 +103,14 @@ bool ETerrainTable::Load(const char* path)
     {
         auto* type = new ETerrainType();
         type->ReadXml(element);
+        // no look-up finds a type without a name
+        if (type->mName.IsEmpty())
+        {
+            ConsolePrintf("!ETerrainTable::Load: a terrain type without a name in %s is skipped",
+                          mPath.c_str());
+            delete type;
+            continue;
+        }
         // the first of two equal names wins
         if (mTypes.Find(type->mName) != nullptr || mTypes.Insert(type->mName, type) == nullptr)
             delete type;

@@ -777,7 +777,8 @@ void QORInterface::ShowChatLine(const BLWString& sender, const BLWString& text)
 void QORInterface::SendChatLine(const BLWString& sender, const BLWString& text)
 {
     QOR::Game* game = QOR::Game::GetInstance();
-    if (game == nullptr)
+    // an empty or over-long line would not be relayed
+    if (game == nullptr || !IsSendableChatLine(text))
         return;
     const int32_t type = game->GetGameType();
     if (IsClientGameType(type))

@@ -7,6 +7,7 @@
 // installs while it is attached, and hands its buttons and the chat field
 // to CQorLobby's operations. One global instance.
 
+#include "game/events/MPChatEvents.h"
 #include "gui/front/QorMultiplayerParts.h"
 #include "gui/front/QorSlidingDialog.h"
 
@@ -23,7 +24,7 @@ class CQorLobbyDialog : public CQorSlidingDialog
 {
 public:
     static constexpr const char* kLayout = "base:gui/Multiplayer/lobby.xml";
-    static constexpr int32_t kChatLength = 55;
+    static constexpr int32_t kChatLength = kMPChatLineMaxLength;
 
     CQorLobbyDialog() = default;
     ~CQorLobbyDialog() override;

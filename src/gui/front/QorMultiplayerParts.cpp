@@ -1,6 +1,7 @@
 #include "gui/front/QorMultiplayerParts.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
@@ -83,8 +84,10 @@ bool HasNonBlank(const BLWString& text)
 BLWString FieldFilter()
 {
     std::u16string chars = u"\";=_";
-    for (char16_t c = 1; c < 32; ++c)
-        chars.push_back(c);
+    // the controls that no name holds: nothing would be typed in vain
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (QOR::IsRefusedNameUnit(static_cast<char16_t>(c)))
+            chars.push_back(static_cast<char16_t>(c));
     return BLWString(chars.c_str());
 }
 

@@ -1,6 +1,7 @@
 #include "gui/hud/QorChatWindow.h"
 
 #include "game/controller/Game.h"
+#include "game/events/MPChatEvents.h"
 #include "gui/front/QORInterface.h"
 #include "gui/hud/HudHelpers.h"
 #include "render/CoreTime.h"
@@ -56,7 +57,11 @@ bool CQorChatWindow::Create()
     mChatBox = chatBox != nullptr ? chatBox->AsContainer() : nullptr;
     mContent = dynamic_cast<UIElement*>(FindById(BLString("chatBoxContent")));
     if (mInput != nullptr)
+    {
+        // the host relays no longer line
+        mInput->SetMaxTextLength(kMPChatLineMaxLength);
         mInput->Hide();
+    }
     mActive = DefineColour(*this, "defColorActive");
     mInactive = DefineColour(*this, "defColorInactive");
     SetBackground(false);

@@ -1,6 +1,7 @@
 #include "gui/hud/QorObjectives.h"
 
 #include "game/controller/Game.h"
+#include "game/events/MPChatEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EPolygon.h"
 #include "game/missions/EMission.h"
@@ -138,6 +139,9 @@ void CQorObjectives::FindElements()
     mBtnObjectives = As<UISelectable>(Find(*this, "BtnObjectives"));
     mTextBox = As<UIStaticText>(Find(*this, "textBox"));
     mInput = As<UITextEdit>(Find(*this, "input"));
+    // the host relays no longer line
+    if (mInput != nullptr)
+        mInput->SetMaxTextLength(kMPChatLineMaxLength);
     mBtnAgain = As<UISelectable>(Find(*this, "BtnAgain"));
     mHeadline = As<UIStaticText>(Find(*this, "text"));
     mBackgroundSingle = As<UIElement>(Find(*this, "backgroundSingle"));

@@ -12,6 +12,7 @@
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "ge_baselib/BLConsole.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLSystemUtils.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
@@ -811,7 +812,7 @@ void VehicleInfo::PlaceOrder(bool fromButton)
         {
             const int32_t index = mSeatType[static_cast<size_t>(seat)];
             const VehicleCrewType& type = record.mCrew[static_cast<size_t>(index)];
-            const bool alternative = !type.mAlternativePrototype.IsEmpty() && (std::rand() & 1) != 0;
+            const bool alternative = !type.mAlternativePrototype.IsEmpty() && (BLRand() & 1) != 0;
             order.mCrew.push_back(alternative ? type.mAlternativePrototype : type.mPrototype);
             price += CrewPrice(index);
         }

@@ -35,6 +35,9 @@ struct Vector
     constexpr Vector() = default;
     constexpr Vector(float ax, float ay, float az, float aw = 1.0f) : x(ax), y(ay), z(az), w(aw) {}
 
+    // Exact, on all four components: what a description read twice compares.
+    bool operator==(const Vector& o) const = default;
+
     // Arithmetic works on x, y and z; results carry w 1.
     Vector operator+(const Vector& o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vector operator-(const Vector& o) const { return {x - o.x, y - o.y, z - o.z}; }

@@ -103,7 +103,10 @@ TEST_F(CQorLobbyTest, TheHostsLobbyCutsNamesAndFallsBackToThePlayersName)
         std::string serverName;
     };
     const std::u16string forty(40, u'x');
+    // the cut would leave the first half of a pair alone: it goes too
+    const std::u16string pairAtCut = std::u16string(31, u'x') + u"\U0001F692yy";
     const Case cases[] = {
+        {pairAtCut.c_str(), u"S", std::string(31, 'x'), "S"},
         {u"Host", u"Station 7", "Host", "Station 7"},
         {u"Host", u"", "Host", "Host"},
         {u"Host", u"    ", "Host", "Host"},
@@ -128,7 +131,8 @@ TEST_F(CQorLobbyTest, TheHostsLobbyCutsNamesAndFallsBackToThePlayersName)
 
 TEST_F(CQorLobbyTest, NamesThatCouldFakeSystemLinesAreRefusedWhereTheyAreSet)
 {
-    for (const char16_t* name : {u"a=b", u"x;y", u"\u001c", u"tab\there"})
+    for (const char16_t* name :
+         {u"a=b", u"x;y", u"\u001c", u"tab\there", u"\u202Egnp.exe", u"del\u007F", u"half\xDE00pair"})
     {
         mNotices.clear();
         EXPECT_FALSE(mLobby->OpenAsHost(Settings(name, u"")));

@@ -22,11 +22,13 @@
 #include "ge_baselib/EMemoryArchive.h"
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
+#include "net/NetClock.h"
 #include "net/NetJoinPassword.h"
 #include "render/GameClock.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +48,34 @@ std::string SessionText(const BLWString& text)
     return out;
 }
 
+// The transports' clock, moved by the test: a second is 1000 counts.
+class FakeNetClock
+{
+public:
+    FakeNetClock()
+    {
+        Ticks().store(1000000);
+        NetSetClock(&Now, 1000);
+        NetClockRefreshFrequency();
+    }
+    ~FakeNetClock()
+    {
+        NetSetClock(nullptr, 0);
+        NetClockRefreshFrequency();
+    }
+    FakeNetClock(const FakeNetClock&) = delete;
+    FakeNetClock& operator=(const FakeNetClock&) = delete;
+    void Advance(double seconds) const { Ticks().fetch_add(static_cast<uint64_t>(seconds * 1000.0)); }
+
+private:
+    static std::atomic<uint64_t>& Ticks()
+    {
+        static std::atomic<uint64_t> ticks{0};
+        return ticks;
+    }
+    static uint64_t Now() { return Ticks().load(); }
+};
+
 // A joining machine: what the host tells it, one line per event.
 class Joiner : public IMPSessionOwner
 {
@@ -59,6 +89,11 @@ public:
     void OnClientConnected(int32_t) override {}
     void OnClientDisconnected(int32_t) override {}
     void OnMessageFromClient(int32_t, EMemoryArchive*) override {}
+    void WriteJoinChallenge(const JoinChallenge&, EMemoryArchive*) override {}
+    MPJoinAnswer OnJoinRequest(const char*, const JoinChallenge&, EMemoryArchive*, const char**) override
+    {
+        return MPJoinAnswer::kRefuse;
+    }
     void OnConnectedToServer(bool success) override { connected = success; }
     void OnMessageFromServer(EMemoryArchive* stream) override
     {
@@ -73,7 +108,12 @@ public:
                 log.push_back("unreadable " + std::to_string(id));
                 return;
             }
-            if (auto* e = dynamic_cast<MPSetClientIdEvent*>(event.get()))
+            if (auto* c = dynamic_cast<MPJoinChallengeEvent*>(event.get()))
+            {
+                challenge = c->GetChallenge();
+                challenged = true;
+            }
+            else if (auto* e = dynamic_cast<MPSetClientIdEvent*>(event.get()))
                 log.push_back("id " + std::to_string(e->GetPlayer()));
             else if (auto* r = dynamic_cast<MPDisconnectionReasonEvent*>(event.get()))
                 log.push_back(std::string("reason ") + r->GetReason().GetText());
@@ -102,6 +142,9 @@ public:
     }
 
     bool connected = false;
+    // what the host's first stream asked the hello to answer
+    bool challenged = false;
+    JoinChallenge challenge{};
     std::vector<std::string> log;
 };
 
@@ -209,30 +252,31 @@ protected:
         }
     }
 
-    // A new connection that has its player number.
+    // A new connection with its challenge, before its hello.
     JoinerSession* Connect()
     {
         mJoiners.push_back(std::make_unique<JoinerSession>());
         JoinerSession* joiner = mJoiners.back().get();
         joiner->client = new EMPClient("127.0.0.1", mGame->GetServer()->GetPort(), &joiner->owner);
-        EXPECT_TRUE(PumpUntil([&] { return !joiner->owner.log.empty(); }));
+        EXPECT_TRUE(PumpUntil([&] { return joiner->owner.challenged; }));
         return joiner;
     }
 
-    // The hello the host would accept from a player of that name.
-    MPHelloEvent* Hello(const char16_t* name, const char16_t* password = u"secret") const
+    // The hello the host would accept from the joiner under that name.
+    MPHelloEvent* Hello(const JoinerSession* joiner, const char16_t* name,
+                        const char16_t* password = u"secret") const
     {
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(name);
-        hello->mPassword = DigestJoinPassword(BLWString(password));
+        hello->mPassword = DigestJoinPassword(BLWString(password), joiner->owner.challenge);
         return hello;
     }
 
     JoinerSession* Admit(const char16_t* name, const char16_t* password = u"secret")
     {
         JoinerSession* joiner = Connect();
-        joiner->Send(Hello(name, password));
+        joiner->Send(Hello(joiner, name, password));
         const std::string line = "server Fire station";
         EXPECT_TRUE(PumpUntil([&] { return joiner->owner.Heard(line); }));
         return joiner;
@@ -252,31 +296,37 @@ protected:
     std::vector<std::string> mNotices;
 };
 
-TEST_F(GameNetworkSessionTest, ClientsGetTheirNumbersInJoinOrderAndAreAnnouncedOnceAdmitted)
+TEST_F(GameNetworkSessionTest, ClientsGetTheirNumbersInHelloOrderAndAreAnnouncedOnceAdmitted)
 {
     Host();
     JoinerSession* first = Connect();
     JoinerSession* second = Connect();
-    // the number comes first, and nothing else before the hello
-    EXPECT_EQ(first->owner.log, std::vector<std::string>{"id 1"});
-    EXPECT_EQ(second->owner.log, std::vector<std::string>{"id 2"});
-    EXPECT_TRUE(mConsole->Has("client[0] from 127.0.0.1:"));
-    EXPECT_EQ(mGame->CountPlayers(), 3);
-
-    first->Send(Hello(u"Anna"));
-    ASSERT_TRUE(PumpUntil([&] { return first->owner.Heard("row 1 Anna"); }));
-    EXPECT_EQ(std::vector<std::string>(first->owner.log.begin(), first->owner.log.begin() + 3),
-              (std::vector<std::string>{"id 1", "server Fire station", "row 0 Host ready"}));
-    EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), "Anna");
-    // the second has not said hello: it hears nothing of the session
+    // before its hello a connection is nobody: no number, no player
     PumpFor(20);
-    EXPECT_EQ(second->owner.log, std::vector<std::string>{"id 2"});
+    EXPECT_TRUE(first->owner.log.empty());
+    EXPECT_TRUE(second->owner.log.empty());
+    EXPECT_EQ(mGame->CountPlayers(), 1);
+
+    // the number comes first, then the session
+    second->Send(Hello(second, u"Anna"));
+    ASSERT_TRUE(PumpUntil([&] { return second->owner.Heard("row 1 Anna"); }));
+    EXPECT_EQ(std::vector<std::string>(second->owner.log.begin(), second->owner.log.begin() + 3),
+              (std::vector<std::string>{"id 1", "server Fire station", "row 0 Host ready"}));
+    EXPECT_TRUE(mConsole->Has("client[0] from 127.0.0.1:"));
+    EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), "Anna");
+    EXPECT_EQ(mGame->CountPlayers(), 2);
+    // the first has not said hello: it hears nothing of the session
+    PumpFor(20);
+    EXPECT_TRUE(first->owner.log.empty());
+    first->Send(Hello(first, u"Berta"));
+    ASSERT_TRUE(PumpUntil([&] { return first->owner.Heard("row 2 Berta"); }));
+    EXPECT_EQ(first->owner.log.front(), "id 2");
 
     // a second hello changes nothing
-    first->Send(Hello(u"Berta"));
+    second->Send(Hello(second, u"Clara"));
     PumpFor(20);
     EXPECT_EQ(SessionText(mGame->GetPlayerSlot(1)->GetName()), "Anna");
-    EXPECT_FALSE(first->owner.Heard("reason ID_MULTIPLAYER_DUPLICATE_NAME"));
+    EXPECT_FALSE(second->owner.Heard("lost"));
 }
 
 TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
@@ -284,63 +334,108 @@ TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
     struct Case
     {
         const char* what;
-        std::function<void(MPHelloEvent*)> change;
+        std::function<void(MPHelloEvent*, const JoinChallenge&)> change;
         const char* reason; // null: admitted
     };
     const Case cases[] = {
-        {"all as the host's", [](MPHelloEvent*) {}, nullptr},
-        {"version type in other case", [](MPHelloEvent* h) { h->mVersionType.ToUpper(); }, nullptr},
-        {"another major version", [](MPHelloEvent* h) { h->mVersionMajor = BLString("9"); },
+        {"all as the host's", [](MPHelloEvent*, const JoinChallenge&) {}, nullptr},
+        {"version type in other case",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mVersionType.ToUpper(); }, nullptr},
+        {"another major version",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mVersionMajor = BLString("9"); },
          "ID_MULTIPLAYER_WRONGVERSION"},
         {"another minor version and mod",
-         [](MPHelloEvent* h)
+         [](MPHelloEvent* h, const JoinChallenge&)
          {
              h->mVersionMinor = BLString("7");
              h->mModName = BLWString(u"other");
          },
          "ID_MULTIPLAYER_WRONGVERSION"},
-        {"another mod", [](MPHelloEvent* h) { h->mModName = BLWString(u"other"); },
+        {"an older client's hello, without the join version",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mJoinVersion = 0; }, "ID_MULTIPLAYER_WRONGVERSION"},
+        {"another mod", [](MPHelloEvent* h, const JoinChallenge&) { h->mModName = BLWString(u"other"); },
          "ID_MULTIPLAYER_WRONGMOD"},
-        {"the compared content value", [](MPHelloEvent* h) { h->mContent[0] = 12; },
+        {"the compared content value", [](MPHelloEvent* h, const JoinChallenge&) { h->mContent[0] = 12; },
          "ID_MULTIPLAYER_CONTENTMISMATCH"},
-        {"a content value not compared", [](MPHelloEvent* h) { h->mContent[2] = 99; }, nullptr},
+        {"a content value not compared", [](MPHelloEvent* h, const JoinChallenge&) { h->mContent[2] = 99; },
+         nullptr},
         {"content and password",
-         [](MPHelloEvent* h)
+         [](MPHelloEvent* h, const JoinChallenge&)
          {
              h->mContent[0] = 12;
              h->mPassword = BLWString();
          },
          "ID_MULTIPLAYER_CONTENTMISMATCH"},
         {"password in other case",
-         [](MPHelloEvent* h) { h->mPassword = DigestJoinPassword(BLWString(u"SECRET")); }, nullptr},
-        {"wrong password", [](MPHelloEvent* h) { h->mPassword = DigestJoinPassword(BLWString(u"guess")); },
-         "ID_MULTIPLAYER_WRONGPASSWORD"},
-        {"password in clear", [](MPHelloEvent* h) { h->mPassword = BLWString(u"Secret"); },
-         "ID_MULTIPLAYER_WRONGPASSWORD"},
-        {"empty name", [](MPHelloEvent* h) { h->mPlayerName = BLWString(); }, "ID_MULTIPLAYER_INVALIDNAME"},
-        {"name with ';'", [](MPHelloEvent* h) { h->mPlayerName = BLWString(u"a;alive=0"); },
-         "ID_MULTIPLAYER_INVALIDNAME"},
-        {"name with a control unit", [](MPHelloEvent* h) { h->mPlayerName = BLWString(u"\u0001Host"); },
-         "ID_MULTIPLAYER_INVALIDNAME"},
-        {"the host's name", [](MPHelloEvent* h) { h->mPlayerName = BLWString(u"Host"); },
-         "ID_MULTIPLAYER_DUPLICATE_NAME"},
-        {"the host's name in other case", [](MPHelloEvent* h) { h->mPlayerName = BLWString(u"host"); },
+         [](MPHelloEvent* h, const JoinChallenge& sent)
+         { h->mPassword = DigestJoinPassword(BLWString(u"SECRET"), sent); },
          nullptr},
+        {"wrong password",
+         [](MPHelloEvent* h, const JoinChallenge& sent)
+         { h->mPassword = DigestJoinPassword(BLWString(u"guess"), sent); },
+         "ID_MULTIPLAYER_WRONGPASSWORD"},
+        {"a digest over another connection's challenge",
+         [](MPHelloEvent* h, const JoinChallenge& sent)
+         {
+             JoinChallenge other = sent;
+             other[0] ^= 1;
+             h->mPassword = DigestJoinPassword(BLWString(u"secret"), other);
+         },
+         "ID_MULTIPLAYER_WRONGPASSWORD"},
+        {"password in clear",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPassword = BLWString(u"Secret"); },
+         "ID_MULTIPLAYER_WRONGPASSWORD"},
+        {"empty name", [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name with ';'",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"a;alive=0"); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name with a control unit",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"\u0001Host"); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name of 33 units",
+         [](MPHelloEvent* h, const JoinChallenge&)
+         { h->mPlayerName = BLWString(std::u16string(33, u'n').c_str()); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name of 32 units",
+         [](MPHelloEvent* h, const JoinChallenge&)
+         { h->mPlayerName = BLWString(std::u16string(32, u'n').c_str()); },
+         nullptr},
+        {"name with a right-to-left override",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"Ann\u202Ea"); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name with a C1 control",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"Ann\u0085a"); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name with a lone surrogate",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"Ann\xD83D"); },
+         "ID_MULTIPLAYER_INVALIDNAME"},
+        {"name with a surrogate pair",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"Ann\U0001F692"); },
+         nullptr},
+        {"the host's name",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"Host"); },
+         "ID_MULTIPLAYER_DUPLICATE_NAME"},
+        {"the host's name in other case",
+         [](MPHelloEvent* h, const JoinChallenge&) { h->mPlayerName = BLWString(u"host"); }, nullptr},
     };
+    // a refused password makes the address wait: the cases come later
+    const FakeNetClock clock;
     Host();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         JoinerSession* joiner = Connect();
-        MPHelloEvent* hello = Hello(u"Guest");
-        c.change(hello);
+        MPHelloEvent* hello = Hello(joiner, u"Guest");
+        c.change(hello, joiner->owner.challenge);
         const std::string name = SessionText(hello->mPlayerName);
         joiner->Send(hello);
         if (c.reason != nullptr)
         {
             ASSERT_TRUE(PumpUntil([&] { return joiner->owner.Heard("lost"); }));
             EXPECT_EQ(joiner->owner.log,
-                      (std::vector<std::string>{"id 1", std::string("reason ") + c.reason, "lost"}));
+                      (std::vector<std::string>{std::string("reason ") + c.reason, "lost"}));
+            EXPECT_EQ(mGame->CountPlayers(), 1);
         }
         else
         {
@@ -349,6 +444,7 @@ TEST_F(GameNetworkSessionTest, TheAdmissionRefusesEachFaultWithItsTextInOrder)
             joiner->Leave();
         }
         ASSERT_TRUE(PumpUntil([&] { return mGame->CountPlayers() == 1; }));
+        clock.Advance(EMPServer::kLongestPasswordWaitSeconds);
     }
 }
 
@@ -357,34 +453,35 @@ TEST_F(GameNetworkSessionTest, NamesThatDifferOnlyInCaseAreTwoPlayersAndAnExactC
     Host(u"");
     Admit(u"Anna", u"");
     JoinerSession* other = Connect();
-    other->Send(Hello(u"anna", u""));
+    other->Send(Hello(other, u"anna", u""));
     ASSERT_TRUE(PumpUntil([&] { return other->owner.Heard("row 2 anna"); }));
     JoinerSession* copy = Connect();
-    copy->Send(Hello(u"Anna", u""));
+    copy->Send(Hello(copy, u"Anna", u""));
     ASSERT_TRUE(PumpUntil([&] { return copy->owner.Heard("lost"); }));
     EXPECT_TRUE(copy->owner.Heard("reason ID_MULTIPLAYER_DUPLICATE_NAME"));
 }
 
-TEST_F(GameNetworkSessionTest, AConnectionThatNeverSaysHelloIsDroppedAfterTheTimeOut)
+TEST_F(GameNetworkSessionTest, AConnectionThatNeverSaysHelloIsDroppedAtTheHelloDeadline)
 {
+    const FakeNetClock clock;
     Host();
     mTimeout->SetFloat(0.5f);
     GameClock::Instance()->SetFixedStep(1000.0);
     JoinerSession* silent = Connect();
     JoinerSession* admitted = Admit(u"Anna");
-    // at least 2 seconds, whatever the setting says
-    AdvanceClock(1.5);
+    // the game's time-out does not count for it; the session's deadline does
+    AdvanceClock(100.0);
+    clock.Advance(EMPServer::kHelloDeadlineSeconds - 0.1);
     PumpFor(30);
     EXPECT_FALSE(silent->owner.Heard("lost"));
-    AdvanceClock(0.6);
+    clock.Advance(0.2);
     ASSERT_TRUE(PumpUntil([&] { return silent->owner.Heard("lost"); }));
     EXPECT_EQ(silent->owner.log,
-              (std::vector<std::string>{"id 1", "reason ID_MULTIPLAYER_CONNECTION_BROKEN", "lost"}));
+              (std::vector<std::string>{"reason ID_MULTIPLAYER_CONNECTION_BROKEN", "lost"}));
     // outside a match the admitted player does not time out
-    AdvanceClock(100.0);
     PumpFor(30);
     EXPECT_FALSE(admitted->owner.Heard("lost"));
-    EXPECT_TRUE(mGame->GetPlayerSlot(2)->IsConnected());
+    EXPECT_TRUE(mGame->GetPlayerSlot(1)->IsConnected());
 }
 
 TEST_F(GameNetworkSessionTest, InAMatchSilenceCountsAfterTheFirstMinuteAndNotWhilePaused)
@@ -745,11 +842,25 @@ public:
                 hellos.emplace_back(static_cast<MPHelloEvent*>(event.release()));
         }
     }
+    // the challenge as the game's host sends it
+    void WriteJoinChallenge(const JoinChallenge& challenge, EMemoryArchive* stream) override
+    {
+        WriteMPEventNow(stream, new MPJoinChallengeEvent(challenge));
+        challenges.push_back(challenge);
+    }
+    // every connection that says anything is seated
+    MPJoinAnswer OnJoinRequest(const char*, const JoinChallenge&, EMemoryArchive* stream,
+                               const char**) override
+    {
+        OnMessageFromClient(-1, stream);
+        return MPJoinAnswer::kSeat;
+    }
     void OnConnectedToServer(bool) override {}
     void OnMessageFromServer(EMemoryArchive*) override {}
     void OnServerConnectionLost() override {}
 
     int32_t connections = 0;
+    std::vector<JoinChallenge> challenges;
     std::vector<std::unique_ptr<MPHelloEvent>> hellos;
 };
 
@@ -775,7 +886,11 @@ TEST_F(GameNetworkSessionTest, AJoiningClientSaysHelloWithTheDigestAndLeavesOnTh
     ASSERT_EQ(owner.hellos.size(), 1u);
     const MPHelloEvent& hello = *owner.hellos[0];
     EXPECT_EQ(SessionText(hello.mPlayerName), "Anna");
-    EXPECT_EQ(SessionText(hello.mPassword), SessionText(DigestJoinPassword(BLWString(u"secret"))));
+    // the digest answers the challenge this connection was sent
+    ASSERT_EQ(owner.challenges.size(), 1u);
+    EXPECT_EQ(SessionText(hello.mPassword),
+              SessionText(DigestJoinPassword(BLWString(u"secret"), owner.challenges[0])));
+    EXPECT_EQ(hello.mJoinVersion, kMPJoinWireVersion);
     EXPECT_EQ(hello.mContent, (std::array<uint32_t, 3>{1, 2, 3}));
     EXPECT_TRUE(mConsole->Has("connected to server at 127.0.0.1:" + std::to_string(host->GetPort())));
 
@@ -792,6 +907,36 @@ TEST_F(GameNetworkSessionTest, AJoiningClientSaysHelloWithTheDigestAndLeavesOnTh
     EXPECT_TRUE(mConsole->Has("disconnected because ID_MULTIPLAYER_WRONGPASSWORD"));
     EXPECT_EQ(mNotices, std::vector<std::string>{"ID_MULTIPLAYER_WRONGPASSWORD"});
     EXPECT_TRUE(mGame->IsSessionEnded());
+    host->Destroy();
+}
+
+// A host of the older handshake: its first word numbers the client.
+class OlderHost : public FakeHost
+{
+public:
+    void WriteJoinChallenge(const JoinChallenge&, EMemoryArchive* stream) override
+    {
+        WriteMPEventNow(stream, new MPSetClientIdEvent(1));
+    }
+};
+
+TEST_F(GameNetworkSessionTest, AClientOfAnOlderHostLeavesWithTheWrongVersionNotice)
+{
+    OlderHost owner;
+    auto* host = new EMPServer(0, &owner);
+    ASSERT_TRUE(host->IsListening());
+    game_server_port.SetInt(host->GetPort());
+    mGame->SetLocalPlayerName(BLWString(u"Anna"));
+    ASSERT_TRUE(mGame->StartClient(BLString("127.0.0.1")));
+    for (int i = 0; i < 5000 && mGame->GetGameType() != 0; ++i)
+    {
+        host->Update();
+        mGame->PumpNetworkNow();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(mGame->GetGameType(), 0);
+    EXPECT_EQ(mNotices, std::vector<std::string>{"ID_MULTIPLAYER_WRONGVERSION"});
+    EXPECT_TRUE(owner.hellos.empty());
     host->Destroy();
 }
 

@@ -33,6 +33,11 @@ public:
     void OnClientConnected(int32_t) override {}
     void OnClientDisconnected(int32_t) override {}
     void OnMessageFromClient(int32_t, EMemoryArchive*) override {}
+    void WriteJoinChallenge(const JoinChallenge&, EMemoryArchive*) override {}
+    MPJoinAnswer OnJoinRequest(const char*, const JoinChallenge&, EMemoryArchive*, const char**) override
+    {
+        return MPJoinAnswer::kRefuse;
+    }
     void OnConnectedToServer(bool) override {}
     void OnMessageFromServer(EMemoryArchive* stream) override
     {

@@ -386,6 +386,25 @@ TEST_F(IssueCommandTest, ArmOnSelfCommandAimedAtASelectedUnitIsArmed)
     EXPECT_TRUE(checkVictim->mExecuted.empty());
 }
 
+TEST_F(IssueCommandTest, AClientsArmOnSelfCommandLeavesTheHostsCursorAlone)
+{
+    QOR::Game* game = StartGame(3);
+    auto* checkVictim = new RecordingCommand("CheckVictim");
+    checkVictim->SetFlags(true, false, true);
+    EPerson* unit = Add(new EPerson(mPersonPrototype.get()));
+    unit->mCommandable = true;
+    unit->mOwner = 2;
+    unit->AssignCommand(BLString("CheckVictim"), 1);
+    ASSERT_TRUE(mScene->AddToSelectionOf(2, unit, false));
+
+    MPCommandEvent received(BLString("CheckVictim"), unit, kit::Vector(), 0);
+    received.SetSender(2);
+    received.Execute();
+    EXPECT_EQ(mBar.armed, nullptr);
+    EXPECT_TRUE(checkVictim->mExecuted.empty());
+    EXPECT_FALSE(game->IsRemoteCommandActive());
+}
+
 TEST_F(IssueCommandTest, EquipmentComesFromTheNearestServiceVehicleCarryingIt)
 {
     QOR::Game* game = StartGame(0);

@@ -97,11 +97,11 @@ TEST_F(MPEventStreamTest, TheFactoryMakesEveryClassOfTheTableByItsIdAndNothingOu
     ASSERT_NE(reason, nullptr);
     EXPECT_STREQ(reason->GetName(), "MPDisconnectionReasonEvent");
     for (const int32_t outside :
-         {-1, 103, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
+         {-1, kMPLastEventId + 1, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()})
         EXPECT_EQ(CreateMPEvent(outside), nullptr) << outside;
 }
 
-TEST_F(MPEventStreamTest, EveryIdFrom0To102MakesAClassOfItsOwnName)
+TEST_F(MPEventStreamTest, EveryIdUpToTheLastMakesAClassOfItsOwnName)
 {
     std::set<std::string> names;
     for (int32_t id = 0; id <= kMPLastEventId; ++id)
@@ -231,7 +231,7 @@ TEST_F(MPEventStreamTest, AnIdAfterABoolStraddlesTheBytes)
 
 TEST_F(MPEventStreamTest, AnIdThatCreatesNothingIsSkippedAndTheNext32BitsAreTheNextId)
 {
-    for (const int32_t unknown : {103, -1, 1000})
+    for (const int32_t unknown : {kMPLastEventId + 1, -1, 1000})
     {
         SCOPED_TRACE(unknown);
         mGame->SetActivePlayer(1);

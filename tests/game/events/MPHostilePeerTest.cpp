@@ -31,6 +31,8 @@
 #include "net/EMPClient.h"
 #include "net/EMPServer.h"
 #include "net/MPSessionOwner.h"
+#include "net/NetJoinPassword.h"
+#include "net/NetLink.h"
 #include "render/CoreTime.h"
 
 #include <algorithm>
@@ -145,6 +147,12 @@ std::string Frame(uint32_t sequence, uint32_t bits, const std::string& payload)
     return out + payload;
 }
 
+// The same, for the fixture's tests (its own Frame pumps the sessions).
+std::string Framed(uint32_t sequence, uint32_t bits, const std::string& payload)
+{
+    return Frame(sequence, bits, payload);
+}
+
 // A seeded mutation of a recorded stream: bit flips, a cut, a random or
 // server-only id in front, a huge count or length in the middle, or an
 // over-long frame.
@@ -225,7 +233,7 @@ protected:
     }
     void TearDown() override
     {
-        for (EMPClient* client : {mHonest[0], mHonest[1], mForger})
+        for (EMPClient* client : {mHonest[0], mHonest[1], mHonest[2], mForger})
         {
             if (client != nullptr)
                 client->Destroy();
@@ -246,7 +254,7 @@ protected:
             mHostFrame();
         else
             mGame->PumpNetworkNow();
-        for (EMPClient* client : {mHonest[0], mHonest[1], mForger})
+        for (EMPClient* client : {mHonest[0], mHonest[1], mHonest[2], mForger})
         {
             if (client != nullptr)
                 client->Update();
@@ -279,7 +287,7 @@ protected:
     void Join(int index, const char16_t* name)
     {
         mHonest[index] = new EMPClient("127.0.0.1", mPort, &mKeepers[index]);
-        ASSERT_TRUE(PumpUntil([&] { return !mKeepers[index].streams.empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return mHonest[index]->IsConnected(); }));
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(name);
@@ -309,7 +317,7 @@ protected:
     void ForgeRequests(int32_t unitId)
     {
         mForger = new EMPClient("127.0.0.1", mPort, &mForgerKeeper);
-        PumpUntil([&] { return !mForgerKeeper.streams.empty() || mForgerKeeper.lost; });
+        PumpUntil([&] { return mForger->IsConnected() || mForgerKeeper.lost; });
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(u"Mallory");
@@ -354,8 +362,8 @@ protected:
 
     QOR::Game* mGame = nullptr;
     uint16_t mPort = 0;
-    EMPClient* mHonest[2] = {nullptr, nullptr};
-    MPStreamRecorder mKeepers[2];
+    EMPClient* mHonest[3] = {nullptr, nullptr, nullptr};
+    MPStreamRecorder mKeepers[3];
     EMPClient* mForger = nullptr;
     MPStreamRecorder mForgerKeeper;
     int32_t mDivider = 3;
@@ -392,6 +400,154 @@ TEST_F(MPHostilePeerTest, DamagedStreamsAndForgedRequestsCostTheHostileConnectio
         EXPECT_EQ(unit->GetPosition().x, unitAt.x);
         EXPECT_EQ(unit->GetPosition().y, unitAt.y);
     }
+}
+
+std::u16string Units(const BLWString& text)
+{
+    return std::u16string(text.GetText() != nullptr ? text.GetText() : u"");
+}
+
+// The chat lines in the streams a client kept, as "sender: text".
+std::vector<std::u16string> KeptChat(const MPStreamRecorder& keeper)
+{
+    std::vector<std::u16string> lines;
+    for (const MPStreamRecorder::Kept& kept : keeper.streams)
+    {
+        EMemoryArchive stream;
+        stream.AppendBits(kept.bytes.data(), kept.bits);
+        int32_t id = 0;
+        while (stream.ReadInt(&id) > 0)
+        {
+            const std::unique_ptr<MPEvent> event(CreateMPEvent(id));
+            if (event == nullptr)
+                break;
+            event->Read(&stream);
+            if (stream.HasReadFailed())
+                break;
+            if (id == kMPChatEvent)
+            {
+                const auto* chat = static_cast<const MPChatEvent*>(event.get());
+                lines.push_back(Units(chat->GetSender()) + u": " + Units(chat->GetText()));
+            }
+        }
+    }
+    return lines;
+}
+
+TEST_F(MPHostilePeerTest, SilentConnectionsKeepNobodyOut)
+{
+    // three bare connects, one of them in the middle of a frame, take no
+    // player's place: good clients join at once
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (int i = 0; i < 3; ++i)
+    {
+        silent.push_back(std::make_unique<RawPeer>(mPort));
+        ASSERT_TRUE(silent.back()->IsOpen());
+    }
+    ASSERT_TRUE(silent.back()->Write(Framed(0, 4096, std::string(100, '\x42'))));
+    ASSERT_TRUE(PumpUntil([&] { return mGame->GetServer()->GetWaitingCount() == 3; }));
+    Join(0, u"one");
+    Join(1, u"two");
+    Join(2, u"three");
+    EXPECT_EQ(mGame->CountPlayers(), 4);
+    EXPECT_EQ(mGame->GetServer()->GetWaitingCount(), 3);
+    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(3)->GetName()), "three");
+}
+
+TEST_F(MPHostilePeerTest, ACapturedHelloDoesNotJoinAgainAndAWrongPasswordWaits)
+{
+    mGame->SetServerPassword(BLWString(u"Secret"));
+    // an honest join answers the challenge its connection was sent
+    mHonest[0] = new EMPClient("127.0.0.1", mPort, &mKeepers[0]);
+    ASSERT_TRUE(PumpUntil([&] { return !mKeepers[0].streams.empty(); }));
+    EMemoryArchive first;
+    first.AppendBits(mKeepers[0].streams[0].bytes.data(), mKeepers[0].streams[0].bits);
+    int32_t id = -1;
+    MPJoinChallengeEvent challenge;
+    ASSERT_TRUE(first.ReadInt(&id) > 0 && id == kMPJoinChallengeEvent && challenge.Read(&first));
+    auto* hello = new MPHelloEvent();
+    QOR::FillHello(*mGame, hello);
+    hello->mPlayerName = BLWString(u"one");
+    hello->mPassword = DigestJoinPassword(BLWString(u"secret"), challenge.GetChallenge());
+    const Recorded captured = Record({hello});
+    EMemoryArchive stream;
+    stream.AppendBits(captured.bytes.data(), static_cast<int32_t>(captured.bits));
+    mHonest[0]->Send(&stream);
+    ASSERT_TRUE(PumpUntil([&] { return mGame->GetPlayerSlot(1)->HasName(); }));
+
+    // the same bytes on another connection are a wrong password
+    RawPeer replay(mPort);
+    ASSERT_TRUE(replay.Write(Framed(0, captured.bits, captured.bytes)));
+    ASSERT_TRUE(PumpUntil(
+        [&] { return mConsole->Has("!join from 127.0.0.1 refused: ID_MULTIPLAYER_WRONGPASSWORD"); }));
+    // and the address waits before its next try
+    RawPeer again(mPort);
+    ASSERT_TRUE(PumpUntil([&] { return mConsole->Has("to wait after a wrong password"); }));
+    EXPECT_EQ(mGame->CountPlayers(), 2);
+    EXPECT_EQ(Narrow(mGame->GetPlayerSlot(1)->GetName()), "one");
+}
+
+TEST_F(MPHostilePeerTest, OneClientsChatCannotThrowTheOthersOut)
+{
+    Join(0, u"one");
+    Join(1, u"two");
+    Join(2, u"three");
+    std::vector<std::u16string> relayed;
+    GetChatHooks().sendChatLine = [&](const BLWString& sender, const BLWString& text)
+    {
+        relayed.push_back(Units(sender) + u": " + Units(text));
+        mGame->QueueEventToClients(new MPChatEvent(sender, text));
+    };
+
+    // random wide characters, which the coding cannot shorten much
+    std::mt19937 random(4100);
+    auto line = [&](size_t length)
+    {
+        std::u16string units(length, u' ');
+        for (char16_t& unit : units)
+            unit = static_cast<char16_t>(0x4E00 + random() % 0x5000);
+        return BLWString(units.c_str());
+    };
+    // two lines of 300,000 characters in one tick of the host are not
+    // relayed; one of the longest length is
+    Send(mHonest[0], {new MPReportChatEvent(line(300000))});
+    Send(mHonest[0], {new MPReportChatEvent(line(300000))});
+    const std::u16string longest(kMPChatLineMaxLength, u'y');
+    Send(mHonest[0], {new MPReportChatEvent(BLWString(longest.c_str()))});
+    ASSERT_TRUE(PumpUntil([&] { return !relayed.empty(); }));
+    Pump(10);
+    EXPECT_EQ(relayed.size(), 1u);
+    EXPECT_TRUE(relayed == std::vector<std::u16string>{u"one: " + longest}) << "a long line was relayed";
+
+    // a tick's events far over what one frame takes go out in several
+    // frames, in order
+    std::vector<std::u16string> sent;
+    constexpr int kLines = 16000;
+    for (int i = 0; i < kLines; ++i)
+    {
+        const BLWString text = line(kMPChatLineMaxLength);
+        mGame->QueueEventToClients(new MPChatEvent(BLWString(u"two"), text));
+        sent.push_back(u"two: " + Units(text));
+    }
+    for (MPStreamRecorder& keeper : mKeepers)
+        keeper.streams.clear();
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return std::all_of(std::begin(mKeepers), std::end(mKeepers),
+                               [&](const MPStreamRecorder& keeper)
+                               { return keeper.lost || KeptChat(keeper).size() >= sent.size(); });
+        }));
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_FALSE(mKeepers[i].lost) << i;
+        EXPECT_TRUE(mHonest[i]->IsConnected()) << i;
+        for (const MPStreamRecorder::Kept& kept : mKeepers[i].streams)
+            EXPECT_LE(static_cast<uint32_t>(kept.bits), kNetMaxFrameBits) << i;
+    }
+    const std::vector<std::u16string> kept = KeptChat(mKeepers[0]);
+    EXPECT_EQ(kept.size(), sent.size());
+    EXPECT_TRUE(kept == sent) << "the lines came in another order";
 }
 
 // ---------------------------------------------------------------- honest games

@@ -423,7 +423,7 @@ TEST_F(MPLoopbackTest, TheClientSeesTheHostsVehicleWhereTheHostHasItAndItsReques
     // the host's lobby takes the client, whose hello is admitted
     ASSERT_TRUE(mGame->StartServer(BLWString(u"Host")));
     mClient = new EMPClient("127.0.0.1", mGame->GetServer()->GetPort(), &mKeeper);
-    ASSERT_TRUE(PumpUntil([&] { return !mKeeper.streams.empty(); }));
+    ASSERT_TRUE(PumpUntil([&] { return mClient->IsConnected(); }));
     auto* hello = new MPHelloEvent();
     QOR::FillHello(*mGame, hello);
     hello->mPlayerName = BLWString(u"Guest");

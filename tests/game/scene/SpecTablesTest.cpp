@@ -233,10 +233,14 @@ TEST_F(SpecTablesTest, TerrainTypesReadTheFirstChildOfEachNameAndLookUpByClass)
                              "  </terrain>\n"
                              "  <terrain name=\"ROAD\"><car value=\"0\"/></terrain>\n"
                              "  <terrain name=\"Lake\"><boat value=\"1\"/></terrain>\n"
+                             "  <terrain><car value=\"1\"/></terrain>\n"
                              "</terrains>\n");
     ETerrainTable* table = ETerrainTable::Create();
     ASSERT_TRUE(table->Load("mod:Specs/terrain.xml"));
+    // a type without a name is not kept where no look-up would find it
     EXPECT_EQ(table->GetTypes().GetCount(), 2);
+    EXPECT_TRUE(mConsole->Has("without a name"));
+    mConsole->Forget();
     const ETerrainType* road = table->GetTerrainType("road");
     ASSERT_NE(road, nullptr);
     EXPECT_FLOAT_EQ(road->GetValue(kTerrainCar), 1.0f);

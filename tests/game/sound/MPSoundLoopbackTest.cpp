@@ -89,7 +89,7 @@ TEST_F(MPSoundLoopbackTest, TheHostsSamplesReachEveryClientUnderTheSameEvenHandl
     for (int i = 0; i < 3; ++i)
     {
         mClients[i] = new EMPClient("127.0.0.1", port, &mRecorders[i]);
-        ASSERT_TRUE(PumpUntil([&] { return !mRecorders[i].streams.empty(); }));
+        ASSERT_TRUE(PumpUntil([&] { return mClients[i]->IsConnected(); }));
         auto* hello = new MPHelloEvent();
         QOR::FillHello(*mGame, hello);
         hello->mPlayerName = BLWString(names[i]);

@@ -297,10 +297,11 @@ TEST_F(MultiplayerDialogsTest, EnterNeedsAnOpenSelectedGameAndAName)
 
 TEST_F(MultiplayerDialogsTest, ARememberedNameCannotCarryASeparatorIntoTheLobby)
 {
-    k7_playername.SetWideText(u"Anna;x=\x01");
+    // with a right-to-left override and a DEL
+    k7_playername.SetWideText(u"Anna;x=\x01\u202E\x7F");
     CQorMatchmaking& dialog = OpenMatchmaking(0);
     // the field's filter turns what it cannot take into its replacement
-    EXPECT_EQ(MpText(dialog.GetPlayerNameEdit()->GetText()), "Anna_x__");
+    EXPECT_EQ(MpText(dialog.GetPlayerNameEdit()->GetText()), "Anna_x____");
 
     GetQueryHooks().addServer(MpServer("127.0.0.1:58282", "Open", 10));
     dialog.GetList()->SetSelection(0);
