@@ -163,6 +163,35 @@ TEST_F(KitAnimation, SkeletalConfigMovesBonesWithEngineTime)
     EXPECT_FALSE(e->GetBoneWorldTransform("Leg", pos, rot));
 }
 
+// The rig's upper half hangs from "Arm" (10 up); at 1 s of "wave" the arm is
+// turned a quarter about z: its corners go round the arm's pivot, the lower
+// half stays, and at rest every vertex is where the file put it.
+TEST_F(KitAnimation, SkinnedVerticesFollowTheirBones)
+{
+    files["rig.model"] = kittest::RigGltf();
+    auto model = kit::GetModelManager().LoadModel("rig.model");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->GetSkin().size(), static_cast<size_t>(model->GetNumOfVertices()));
+    auto config = kit::AnimConfig::CreateSkeletal(model);
+    ASSERT_TRUE(config);
+    const std::vector<Vector> rest = config->GetCurrentSkinnedPositions();
+    ASSERT_EQ(rest.size(), static_cast<size_t>(model->GetNumOfVertices()));
+    for (int32_t i = 0; i < model->GetNumOfVertices(); ++i)
+        EXPECT_TRUE(rest[static_cast<size_t>(i)].IsNear(model->GetVertex(i), 1e-4f));
+
+    auto wave = std::make_shared<kit::SkeletalAnimControl>();
+    wave->SetCurrentSequence(model->GetSequenceSet(0)->GetSequence("wave"));
+    wave->SetCurrentSequenceTime(1.0f);
+    config->SetFinalResult(wave);
+    const std::vector<Vector> posed = config->GetCurrentSkinnedPositions();
+    for (int32_t i = 0; i < model->GetNumOfVertices(); ++i)
+    {
+        const Vector& v = model->GetVertex(i);
+        const Vector want = v.z > 10.0f ? Vector(-v.y, v.x, v.z) : v;
+        EXPECT_TRUE(posed[static_cast<size_t>(i)].IsNear(want, 1e-3f)) << i;
+    }
+}
+
 TEST_F(KitAnimation, VertexAndMorphConfigsWeightTheTargets)
 {
     files["quad.model"] = kittest::MorphGltf();

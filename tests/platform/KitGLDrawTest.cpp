@@ -5,6 +5,7 @@
 #include "KitTestModels.h"
 
 #include "platform/kit/KitCamera.h"
+#include "platform/kit/KitError.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitImageDecode.h"
@@ -191,6 +192,60 @@ TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
     EXPECT_EQ(box.y1, 8);
     EXPECT_EQ(box.x2, 79);
     EXPECT_EQ(box.y2, 39);
+}
+
+// A particle layer or a weather mesh whose texture file cannot be read is
+// left out (told once on the console); any other mesh without its texture
+// shows its own colour.
+TEST_F(KitGLDraw, AnEffectWithoutItsTextureDrawsNothingAndOthersTheirColour)
+{
+    const struct
+    {
+        const char* effect;
+        const char* texture;
+        bool drawn;
+    } cases[] = {
+        {"hardparticle_alpha", "missing.dds", false}, {"softparticle_add", "missing.dds", false},
+        {"weather_rain", "missing.dds", false},       {"hardparticle_alpha", "white.png", true},
+        {"model_alphafade", "missing.dds", true},     {nullptr, "missing.dds", true},
+    };
+    files["white.png"] = PngBytes(1, 1, {255, 255, 255, 255});
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const kit::ErrorCallback before = kit::GetErrorCallback();
+    kit::SetErrorCallback(
+        [](kit::ErrorKind, const char* message)
+        {
+            warnings.emplace_back(message);
+            return true;
+        });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.effect ? c.effect : "no technique") + " " + c.texture);
+        auto square = Square(0xFF00FF00u);
+        square->GetMeshBuffer()->SetBaseTexture(c.texture);
+        if (c.effect != nullptr)
+            square->GetMeshBuffer()->SetDefaultTechnique(std::make_shared<kit::Technique>(c.effect, ""));
+        DrawWorld();
+        Present();
+        if (c.drawn)
+        {
+            EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 255, 0, 4);
+        }
+        else
+        {
+            EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 0, 2);
+        }
+    }
+    // one line for each kind of effect left out, however often drawn
+    for (const char* effect : {"hardparticle_alpha", "softparticle_add", "weather_rain"})
+    {
+        int lines = 0;
+        for (const std::string& line : warnings)
+            lines += line.find(effect) != std::string::npos && line.find("not drawn") != std::string::npos;
+        EXPECT_EQ(lines, 1) << effect;
+    }
+    kit::SetErrorCallback(before);
 }
 
 // A texture filled in memory has no file behind its name: quads and

@@ -1,8 +1,12 @@
 #include "KitTestModels.h"
 
 #include "platform/kit/KitModel.h"
+#include "support/GltfTestBuffer.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
 
 using kit::Vector;
 using kittest::KitFixture;
@@ -248,4 +252,51 @@ TEST_F(KitModel, BinaryContainerLoadsAndCutsAreRefused)
             EXPECT_FALSE(m.LoadFromBytes(bytes, "cut")) << cut;
         }
     }
+}
+
+// Two parts: one with normals and a red material under a node turned a
+// quarter about the vertical, one with neither. The normals come in the
+// kit's axes, turned with their node; the part without gets zero normals
+// (its faces' own hold) and white.
+TEST_F(KitModel, PartsCarryTheirNormalsAndMaterialColours)
+{
+    vxtest::GltfBuffer b;
+    std::vector<float> tri;
+    for (const kit::Vector& p : {Vector(0, 0, 0), Vector(1, 0, 0), Vector(0, 1, 0)})
+        vxtest::GltfBuffer::PushAxes(tri, p.x, p.y, p.z);
+    const int pos = b.Floats(tri, "VEC3", true);
+    std::vector<float> up;
+    for (int i = 0; i < 3; ++i)
+        vxtest::GltfBuffer::PushAxes(up, 1.0f, 0.0f, 0.0f); // ahead, in the kit's axes
+    const int nrm = b.Floats(up, "VEC3", false);
+    // a quarter turn about glTF's y, the kit's z: the kit's x goes to its y
+    const float h = std::sqrt(0.5f);
+    std::ostringstream o;
+    o << "{\"asset\":{\"version\":\"2.0\"},\"materials\":[{\"name\":\"red\",\"pbrMetallicRoughness\":"
+      << "{\"baseColorFactor\":[1.0,0.0,0.2,0.5]}}],\"meshes\":[{\"primitives\":["
+      << "{\"attributes\":{\"POSITION\":" << pos << "}},"
+      << "{\"attributes\":{\"POSITION\":" << pos << ",\"NORMAL\":" << nrm << "},\"material\":0}]}],"
+      << "\"nodes\":[{\"mesh\":0,\"rotation\":[0," << h << ",0," << h << "]}],\"scenes\":[{\"nodes\":[0]}],"
+      << "\"scene\":0," << b.Tail() << "}";
+    files["parts.model"] = o.str();
+    auto model = kit::GetModelManager().LoadModel("parts.model");
+    ASSERT_TRUE(model);
+    ASSERT_EQ(model->GetNumOfVertices(), 6);
+    ASSERT_EQ(model->GetNormals().size(), 6u);
+    ASSERT_EQ(model->GetColors().size(), 6u);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(model->GetNormals()[static_cast<size_t>(i)].IsNear(Vector(0, 0, 0), 1e-6f));
+        EXPECT_EQ(model->GetColors()[static_cast<size_t>(i)], 0xFFFFFFFFu);
+        EXPECT_TRUE(model->GetNormals()[static_cast<size_t>(i + 3)].IsNear(Vector(0, 1, 0), 1e-5f));
+        // red 255, green 0, blue 51, alpha 128 from the lowest byte up
+        EXPECT_EQ(model->GetColors()[static_cast<size_t>(i + 3)], 0x803300FFu);
+    }
+
+    // a box without materials or normals keeps neither
+    files["plain.model"] = kittest::BoxGltf(Vector(1, 1, 1));
+    auto plain = kit::GetModelManager().LoadModel("plain.model");
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(plain->GetNormals().empty());
+    EXPECT_EQ(plain->GetColors().size(), 8u); // its material names no colour: white
 }

@@ -76,8 +76,13 @@ std::string ChildAsanOptions(const char* options);
 // regenerate them from what the writers make.
 bool RegeneratingSamples();
 
+// Whether the committed file is one of the sample models under
+// data/data/models, which tools/samples/make_models.py writes: the tests'
+// writers leave those alone.
+bool IsGeneratedModel(const std::filesystem::path& committed);
+
 // Overwrites the committed sample at the path with the bytes, making its
-// folder as needed.
+// folder as needed (never a generated model).
 void WriteCommittedSample(const std::filesystem::path& committed, const std::string& bytes);
 
 // The committed-sample check: with VX_WRITE_SAMPLES set the committed sample

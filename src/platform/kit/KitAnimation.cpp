@@ -385,6 +385,59 @@ std::vector<Vector> AnimConfig::GetCurrentVertexPositions() const
     return out;
 }
 
+namespace
+{
+
+// A bone pose applied to a point and undone again.
+Vector ApplyPose(const BonePose& p, const Vector& v)
+{
+    return p.translation + p.rotation.Rotate(Vector(v.x * p.scale.x, v.y * p.scale.y, v.z * p.scale.z));
+}
+
+Vector UndoPose(const BonePose& p, const Vector& v)
+{
+    const Quaternion inverse{-p.rotation.x, -p.rotation.y, -p.rotation.z, p.rotation.w};
+    const Vector r = inverse.Rotate(v - p.translation);
+    const auto div = [](float a, float s) { return std::fabs(s) > 1e-12f ? a / s : a; };
+    return Vector(div(r.x, p.scale.x), div(r.y, p.scale.y), div(r.z, p.scale.z));
+}
+
+} // namespace
+
+std::vector<Vector> AnimConfig::GetCurrentSkinnedPositions() const
+{
+    std::vector<Vector> out;
+    if (!mModel)
+        return out;
+    const int32_t n = mModel->GetNumOfVertices();
+    out.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        out.push_back(mModel->GetVertex(i));
+    const std::vector<VertexSkin>& skin = mModel->GetSkin();
+    std::vector<BonePose> current;
+    if (skin.size() != out.size() || !GetCurrentObjectSpaceResult(current))
+        return out;
+    const std::vector<BonePose> rest =
+        mModel->GetSkeleton()->ToObjectSpace(mModel->GetSkeleton()->GetRestPose());
+    for (size_t i = 0; i < out.size(); ++i)
+    {
+        const VertexSkin& vs = skin[i];
+        Vector moved(0.0f, 0.0f, 0.0f);
+        float total = 0.0f;
+        for (int k = 0; k < 4; ++k)
+        {
+            const size_t bone = vs.bones[k];
+            if (vs.weights[k] <= 0.0f || bone >= current.size() || bone >= rest.size())
+                continue;
+            moved += ApplyPose(current[bone], UndoPose(rest[bone], out[i])) * vs.weights[k];
+            total += vs.weights[k];
+        }
+        if (total > 0.0f)
+            out[i] = moved * (1.0f / total);
+    }
+    return out;
+}
+
 std::shared_ptr<VertexAnimControl> StartVertexAnimation(Entity* entity, const char* sequenceName)
 {
     if (entity == nullptr || entity->GetModel() == nullptr || sequenceName == nullptr)

@@ -186,6 +186,10 @@ public:
     std::vector<float> GetCurrentMorphWeights() const;
     // The model's vertices with the morph weights applied.
     std::vector<Vector> GetCurrentVertexPositions() const;
+    // The model's vertices moved by the current bones: each by its bones'
+    // change from the rest pose, weighted. The vertices as they are for a
+    // model without a skeleton or without skin weights.
+    std::vector<Vector> GetCurrentSkinnedPositions() const;
 
 private:
     AnimConfig(Type type, std::shared_ptr<Model> model);

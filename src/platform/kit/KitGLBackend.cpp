@@ -456,6 +456,8 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex), reinterpret_cast<void*>(24));
     glBindVertexArray(0);
 
     mFont = std::make_unique<Font>();
@@ -789,7 +791,11 @@ void GLFrameDrawer::DrawWorldEntity(const Entity* entity, const float tint[4], b
         return;
     const GLuint program = mWorldProgram;
     const GLuint white = mWhiteTexture;
-    const std::array<float, 4> colour = {tint[0], tint[1], tint[2], tint[3]};
+    // a model with material colours shows them as they are; the tint is for
+    // one without
+    const bool coloured = !entity->GetModel()->GetColors().empty();
+    const std::array<float, 4> colour = coloured ? std::array<float, 4>{1.0f, 1.0f, 1.0f, tint[3]}
+                                                 : std::array<float, 4>{tint[0], tint[1], tint[2], tint[3]};
     Issue(
         [program, white, colour, lit]
         {
@@ -805,31 +811,23 @@ void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
     std::array<float, 16> model;
     ModelMatrix(entity.GetRotationMatrix(), entity.GetScaling(), entity.GetPosition(), model.data());
     const AnimConfig* anim = entity.GetAnimConfig();
-    if (anim != nullptr && anim->GetType() != AnimConfig::Type::Skeletal)
+    const bool skeletal = anim != nullptr && anim->GetType() == AnimConfig::Type::Skeletal;
+    if (anim != nullptr && (!skeletal || !entity.GetModel()->GetSkin().empty()))
     {
-        // vertex and morph animation: the posed positions, uploaded with
-        // the draw
-        const std::vector<Vector> posed = anim->GetCurrentVertexPositions();
+        // vertex, morph and skinned animation: the posed positions, uploaded
+        // with the draw
+        const std::vector<Vector> posed =
+            skeletal ? anim->GetCurrentSkinnedPositions() : anim->GetCurrentVertexPositions();
         const Model& m = *entity.GetModel();
         if (static_cast<int32_t>(posed.size()) == m.GetNumOfVertices())
         {
             std::vector<ModelVertex> vertices;
-            const std::vector<int32_t>& indices = m.GetIndices();
-            vertices.reserve(indices.size());
-            for (size_t t = 0; t + 2 < indices.size(); t += 3)
+            const size_t corners = m.GetIndices().size() / 3 * 3;
+            vertices.reserve(corners);
+            for (size_t t = 0; t < corners; t += 3)
             {
-                const Vector* corners[3] = {&posed[static_cast<size_t>(indices[t])],
-                                            &posed[static_cast<size_t>(indices[t + 1])],
-                                            &posed[static_cast<size_t>(indices[t + 2])]};
-                ModelVertex v{};
-                TriangleNormal(*corners[0], *corners[1], *corners[2], v.normal);
-                for (const Vector* p : corners)
-                {
-                    v.position[0] = p->x;
-                    v.position[1] = p->y;
-                    v.position[2] = p->z;
-                    vertices.push_back(v);
-                }
+                for (int c = 0; c < 3; ++c)
+                    vertices.push_back(CornerVertex(m, posed.data(), t, c));
             }
             const GLuint vao = mPosedVao;
             const GLuint vbo = mPosedVbo;
@@ -843,7 +841,6 @@ void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
                                  static_cast<GLsizeiptr>(vertices.size() * sizeof(ModelVertex)),
                                  vertices.data(), GL_STREAM_DRAW);
                     glVertexAttrib2f(2, 0.0f, 0.0f);
-                    glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
                     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
                 });
             return;
@@ -858,7 +855,6 @@ void GLFrameDrawer::DrawEntityGeometry(const Entity& entity, int32_t uModel)
             glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
             glBindVertexArray(vao);
             glVertexAttrib2f(2, 0.0f, 0.0f);
-            glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
             glDrawArrays(GL_TRIANGLES, 0, count);
         });
 }
@@ -912,6 +908,33 @@ uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
     return name != 0 ? name : mWhiteTexture;
 }
 
+bool GLFrameDrawer::EffectTextureMissing(const MeshBuffer& buffer)
+{
+    const std::shared_ptr<Technique> technique = buffer.GetDefaultTechnique();
+    if (!technique)
+        return false;
+    const std::string& effect = technique->GetEffectName();
+    if (effect.find("particle") == std::string::npos && effect.rfind("weather", 0) != 0)
+        return false;
+    // an effect always names its texture: without one the file it named
+    // could not be read
+    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    if (!texture)
+    {
+        LogOnce("effect texture:" + effect,
+                "the texture of a \"" + effect + "\" effect cannot be read; the effect is not drawn");
+        return true;
+    }
+    if (texture->IsRenderable() || !texture->GetLevel0().empty() || texture->GetFilename().empty())
+        return false;
+    const std::string& name = texture->GetFilename();
+    if (GetTexture(name, true) != 0)
+        return false;
+    LogOnce("effect texture:" + name,
+            "cannot decode texture \"" + name + "\"; the effects on it are not drawn");
+    return true;
+}
+
 void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
 {
     const ViewContext visibility(view);
@@ -943,7 +966,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         if (!buffer || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0 ||
             buffer->GetLayout().positionOffset < 0)
             continue;
-        if ((object->GetVisibleBitmask() & view.filterMask) == 0)
+        if ((object->GetVisibleBitmask() & view.filterMask) == 0 || EffectTextureMissing(*buffer))
             continue;
         // the box is the object's own: moved and turned with it
         const BoundingBox& box = object->GetVisibilityBoundingBox();

@@ -127,7 +127,12 @@ private:
     {
         float position[3];
         float normal[3];
+        uint8_t color[4];
     };
+    // The corner `corner` (0 to 2) of triangle t of a model at the given
+    // positions: the model's normal there (its face's when it has none) and
+    // its colour.
+    static ModelVertex CornerVertex(const Model& model, const Vector* positions, size_t t, int corner);
     // a mesh buffer's draw call, read from the buffer when it was drawn
     struct MeshDraw
     {
@@ -159,7 +164,9 @@ private:
     bool InitLoopPrograms(std::string& error);
     void ShutdownLoopPrograms();
 
-    uint32_t GetTexture(const std::string& name);
+    // The texture of a file, read on first use; 0 when it cannot be read
+    // (told once on the console unless quiet).
+    uint32_t GetTexture(const std::string& name, bool quiet = false);
     uint32_t MemoryTexture(const std::shared_ptr<Texture>& texture);
     // An overlay record's texture: the one filled in memory when it is
     // given, else the file of the name.
@@ -172,7 +179,8 @@ private:
     // The world program with the view, the lights and the fog, and the
     // world's depth and blend states.
     void SetUpWorldProgram(const ContextView& view, const FrameRecord& frame);
-    // An entity through the world program in one colour.
+    // An entity through the world program: a model without material colours
+    // in the tint, one with them in its own.
     void DrawWorldEntity(const Entity* entity, const float tint[4], bool lit);
     // An entity's triangles through the program in use, whose model matrix
     // is at uModel.
@@ -181,6 +189,11 @@ private:
     static MeshDraw MeshDrawOf(const MeshBuffer& buffer, const GpuMesh& mesh);
     static void DrawMesh(const MeshDraw& draw);
     uint32_t BaseTextureName(const MeshBuffer& buffer);
+    // Whether the buffer is an effect (a particle layer or the weather, by
+    // its technique) whose texture file cannot be read: such an effect is
+    // not drawn, told once per texture (or per effect when the file is not
+    // there at all) on the console.
+    bool EffectTextureMissing(const MeshBuffer& buffer);
     // Draws a context that renders into a texture: its clear, then the world
     // through its view, into the target's own framebuffer.
     void DrawTargetContext(const ContextDraw& context, const FrameRecord& frame);

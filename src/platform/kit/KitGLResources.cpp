@@ -25,7 +25,7 @@
 namespace kit
 {
 
-uint32_t GLFrameDrawer::GetTexture(const std::string& name)
+uint32_t GLFrameDrawer::GetTexture(const std::string& name, bool quiet)
 {
     if (name.empty())
         return 0;
@@ -45,7 +45,7 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
-    else
+    else if (!quiet)
     {
         LogOnce("texture:" + name, "cannot decode texture \"" + name + "\"; drawn in its colour");
     }
@@ -197,19 +197,12 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& mo
     }
     mesh.owner = std::shared_ptr<const void>(model);
     mPosed.clear();
-    for (int32_t t = 0; t < model->GetTriangleCount(); ++t)
+    const size_t corners = model->GetIndices().size() / 3 * 3;
+    mPosed.reserve(corners);
+    for (size_t t = 0; t < corners; t += 3)
     {
-        Vector corners[3];
-        model->GetTriangle(t, corners[0], corners[1], corners[2]);
-        ModelVertex v{};
-        TriangleNormal(corners[0], corners[1], corners[2], v.normal);
-        for (const Vector& c : corners)
-        {
-            v.position[0] = c.x;
-            v.position[1] = c.y;
-            v.position[2] = c.z;
-            mPosed.push_back(v);
-        }
+        for (int c = 0; c < 3; ++c)
+            mPosed.push_back(CornerVertex(*model, nullptr, t, c));
     }
     mesh.count = static_cast<int32_t>(mPosed.size());
     mesh.hasNormals = true;
@@ -221,11 +214,44 @@ GLFrameDrawer::GpuMesh* GLFrameDrawer::ModelFor(const std::shared_ptr<Model>& mo
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ModelVertex), reinterpret_cast<void*>(24));
     // an entry left by a freed mesh buffer may have had more components
     glDisableVertexAttribArray(2);
-    glDisableVertexAttribArray(3);
+    glDisableVertexAttribArray(4);
     glBindVertexArray(0);
     return &mesh;
+}
+
+GLFrameDrawer::ModelVertex GLFrameDrawer::CornerVertex(const Model& model, const Vector* positions, size_t t,
+                                                       int corner)
+{
+    const std::vector<int32_t>& indices = model.GetIndices();
+    const auto at = [&](int k) { return static_cast<size_t>(indices[t + static_cast<size_t>(k)]); };
+    const auto place = [&](size_t i) -> const Vector&
+    { return positions != nullptr ? positions[i] : model.GetVertex(static_cast<int32_t>(i)); };
+    const size_t i = at(corner);
+    ModelVertex v{};
+    const Vector& p = place(i);
+    v.position[0] = p.x;
+    v.position[1] = p.y;
+    v.position[2] = p.z;
+    const std::vector<Vector>& normals = model.GetNormals();
+    if (positions == nullptr && i < normals.size() && normals[i].LengthSquared() > 1e-12f)
+    {
+        v.normal[0] = normals[i].x;
+        v.normal[1] = normals[i].y;
+        v.normal[2] = normals[i].z;
+    }
+    else
+    {
+        TriangleNormal(place(at(0)), place(at(1)), place(at(2)), v.normal);
+    }
+    const std::vector<uint32_t>& colors = model.GetColors();
+    const uint32_t rgba = i < colors.size() ? colors[i] : 0xFFFFFFFFu;
+    for (int c = 0; c < 4; ++c)
+        v.color[c] = static_cast<uint8_t>((rgba >> (8 * c)) & 0xFFu);
+    return v;
 }
 
 void GLFrameDrawer::DropStaleMeshes()

@@ -457,6 +457,10 @@ private:
                 mContent.vertices.push_back(
                     place.Apply(GltfToKit(xyz[i * 3], xyz[i * 3 + 1], xyz[i * 3 + 2])));
 
+            if (!ReadNormals(prim, place, first, count) || !ReadColor(prim, first, count) ||
+                !ReadSkin(prim, first, count))
+                return false;
+
             std::vector<uint32_t> idx;
             if (prim.indices >= 0)
             {
@@ -501,6 +505,115 @@ private:
                     mContent.morphTargets.push_back(std::move(target));
                 }
             }
+        }
+        return true;
+    }
+
+    // The part's normals, turned with it; a part without them leaves zero
+    // normals (its faces' own hold for it).
+    bool ReadNormals(const tinygltf::Primitive& prim, const Affine& place, size_t first, size_t count)
+    {
+        const auto found = prim.attributes.find("NORMAL");
+        if (found == prim.attributes.end())
+        {
+            if (!mContent.normals.empty())
+                mContent.normals.resize(first + count, Vector(0.0f, 0.0f, 0.0f));
+            return true;
+        }
+        std::vector<float> n;
+        if (!ReadFloats(mModel, found->second, 3, n) || n.size() != count * 3 ||
+            !Keep(count * sizeof(Vector)))
+            return false;
+        mContent.normals.resize(first, Vector(0.0f, 0.0f, 0.0f));
+        for (size_t i = 0; i < count; ++i)
+        {
+            Vector turned = place.linear * GltfToKit(n[i * 3], n[i * 3 + 1], n[i * 3 + 2]);
+            if (turned.LengthSquared() > 1e-12f)
+                turned = turned.Normalized();
+            mContent.normals.push_back(turned);
+        }
+        return true;
+    }
+
+    // The part's material colour on each of its vertices; parts without a
+    // material are white.
+    bool ReadColor(const tinygltf::Primitive& prim, size_t first, size_t count)
+    {
+        const bool named = prim.material >= 0 && static_cast<size_t>(prim.material) < mModel.materials.size();
+        if (!named && mContent.colors.empty())
+            return true;
+        if (!Keep(count * sizeof(uint32_t)))
+            return false;
+        uint32_t rgba = 0xFFFFFFFFu;
+        if (named)
+        {
+            const std::vector<double>& f =
+                mModel.materials[static_cast<size_t>(prim.material)].pbrMetallicRoughness.baseColorFactor;
+            if (f.size() == 4)
+            {
+                rgba = 0;
+                for (int c = 0; c < 4; ++c)
+                {
+                    const double v =
+                        std::isfinite(f[static_cast<size_t>(c)]) ? f[static_cast<size_t>(c)] : 1.0;
+                    rgba |= static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)) << (8 * c);
+                }
+            }
+        }
+        mContent.colors.resize(first, 0xFFFFFFFFu);
+        mContent.colors.resize(first + count, rgba);
+        return true;
+    }
+
+    // The part's bones and weights (glTF's JOINTS_0 and WEIGHTS_0, the
+    // joints counted in the skin's list, which is the skeleton's order).
+    // A part without them, or a bone the skeleton lacks, keeps its vertex
+    // still; a vertex's weights are made to add up to one.
+    bool ReadSkin(const tinygltf::Primitive& prim, size_t first, size_t count)
+    {
+        const int32_t bones = mContent.skeleton ? mContent.skeleton->GetBoneCount() : 0;
+        const auto joints = prim.attributes.find("JOINTS_0");
+        const auto weights = prim.attributes.find("WEIGHTS_0");
+        const bool named = bones > 0 && joints != prim.attributes.end() && weights != prim.attributes.end();
+        if (!named && mContent.skin.empty())
+            return true;
+        if (!Keep(count * sizeof(VertexSkin)))
+            return false;
+        mContent.skin.resize(first);
+        mContent.skin.resize(first + count);
+        if (!named)
+            return true;
+        AccessorView j;
+        std::vector<float> w;
+        if (!ViewAccessor(mModel, joints->second, j) || j.components != 4 || j.count != count ||
+            (j.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+             j.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) ||
+            !ReadFloats(mModel, weights->second, 4, w) || w.size() != count * 4)
+            return true; // weights in another form: the part stands still
+        for (size_t i = 0; i < count; ++i)
+        {
+            VertexSkin& vs = mContent.skin[first + i];
+            float sum = 0.0f;
+            for (size_t k = 0; k < 4; ++k)
+            {
+                uint32_t bone;
+                if (j.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE)
+                    bone = j.base[i * j.stride + k];
+                else
+                {
+                    uint16_t b16;
+                    std::memcpy(&b16, j.base + i * j.stride + k * 2, sizeof b16);
+                    bone = b16;
+                }
+                const float weight = w[i * 4 + k];
+                if (bone >= static_cast<uint32_t>(bones) || !(weight > 0.0f))
+                    continue;
+                vs.bones[k] = static_cast<uint16_t>(bone);
+                vs.weights[k] = weight;
+                sum += weight;
+            }
+            for (float& weight : vs.weights)
+                weight = sum > 0.0f ? weight / sum : 0.0f;
         }
         return true;
     }

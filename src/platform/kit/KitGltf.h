@@ -19,6 +19,10 @@ struct GltfContent
 {
     std::vector<Vector> vertices;
     std::vector<int32_t> indices;
+    // Empty, or one per vertex (see Model::GetNormals and GetColors).
+    std::vector<Vector> normals;
+    std::vector<uint32_t> colors;
+    std::vector<VertexSkin> skin;
     std::vector<Surface> surfaces;
     std::shared_ptr<const Skeleton> skeleton;
     std::vector<MorphTarget> morphTargets;

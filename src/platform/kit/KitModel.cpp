@@ -69,6 +69,9 @@ bool Model::LoadFromBytes(const std::vector<uint8_t>& bytes, const std::string& 
     mFileName = fileName;
     mVertices = std::move(content.vertices);
     mIndices = std::move(content.indices);
+    mNormals = std::move(content.normals);
+    mColors = std::move(content.colors);
+    mSkin = std::move(content.skin);
     mBoundingBox.Reset();
     for (const Vector& v : mVertices)
         mBoundingBox.Inflate(v);
@@ -102,6 +105,9 @@ bool Model::SetGeometry(const std::string& name, std::vector<Vector> vertices, s
     mFileName = name;
     mVertices = std::move(vertices);
     mIndices = std::move(indices);
+    mNormals.clear();
+    mColors.clear();
+    mSkin.clear();
     mBoundingBox.Reset();
     for (const Vector& v : mVertices)
         mBoundingBox.Inflate(v);

@@ -29,6 +29,14 @@ struct Surface
 
 class ShaderSet;
 
+// What moves a vertex with the skeleton: up to four bones and their weights
+// (all weights zero: the vertex stays where it is).
+struct VertexSkin
+{
+    uint16_t bones[4] = {0, 0, 0, 0};
+    float weights[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+};
+
 struct MorphTarget
 {
     std::string name;
@@ -50,6 +58,15 @@ public:
     const std::vector<int32_t>& GetIndices() const { return mIndices; }
     // The corners of a triangle in model space; false out of range.
     bool GetTriangle(int32_t index, Vector& a, Vector& b, Vector& c) const;
+    // One unit normal per vertex, or empty when the file gave none (a zero
+    // normal marks a vertex whose part gave none: its face's normal holds).
+    const std::vector<Vector>& GetNormals() const { return mNormals; }
+    // One colour per vertex (bytes red, green, blue, alpha from the lowest),
+    // the colour of its part's material; empty when no part names one.
+    const std::vector<uint32_t>& GetColors() const { return mColors; }
+    // One entry per vertex of a model with a skeleton whose parts name their
+    // bones; empty otherwise.
+    const std::vector<VertexSkin>& GetSkin() const { return mSkin; }
 
     const BoundingBox& GetBoundingBox() const { return mBoundingBox; }
     const BoundingBox& GetCollisionBoundingBox() const { return mCollisionBox; }
@@ -104,6 +121,9 @@ private:
     std::string mFileName;
     std::vector<Vector> mVertices;
     std::vector<int32_t> mIndices;
+    std::vector<Vector> mNormals;
+    std::vector<uint32_t> mColors;
+    std::vector<VertexSkin> mSkin;
     BoundingBox mBoundingBox;
     BoundingBox mCollisionBox;
     static inline uint64_t sCollisionBoxChanges = 0;

@@ -47,6 +47,7 @@ const SampleFile kUsed[] = {
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {kSquadFile, "data/data/prototypes/vehicles/police/stw.k7p"},
+    {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
 };
 
 constexpr int32_t kPersonId = 10;

@@ -33,6 +33,7 @@ constexpr const char* kCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
 
 const SampleFile kUsed[] = {
     {kTruckFile, "data/data/prototypes/vehicles/police/stw.k7p"},
+    {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
     {kCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
 };

@@ -43,6 +43,7 @@ const SampleFile kUsed[] = {
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {kSquadFile, "data/data/prototypes/vehicles/police/stw.k7p"},
+    {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
 };
 
 constexpr double kClockStep = 1e-5;

@@ -788,6 +788,7 @@ const SampleFile kSampleMapUses[] = {
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
     {"Prototypes/Objects/Samples/trafficlight.k7p", "data/data/prototypes/objects/samples/trafficlight.k7p"},

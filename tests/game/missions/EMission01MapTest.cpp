@@ -77,6 +77,7 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
     {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {kMapEngineFile, "data/data/prototypes/vehicles/fire/lf.k7p"},
     {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
 };

@@ -48,6 +48,7 @@ constexpr const char* kMapRescueHeliFile = "Prototypes/Vehicles/Ambulance/rhc_cr
 const SampleFile kMapSamples[] = {
     {"Prototypes/Persons/Fire Department/firefightermask.k7p",
      "data/data/prototypes/persons/fire department/firefightermask.k7p"},
+    {"Models/Persons/firefighter.model", "data/data/models/persons/firefighter.model"},
     {"Prototypes/Persons/Fire Department/firefighter.k7p",
      "data/data/prototypes/persons/fire department/firefighter.k7p"},
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -65,6 +66,7 @@ const SampleFile kMapSamples[] = {
     {kMapHydrantFile, "data/data/prototypes/objects/samples/hydrant.k7p"},
     {kMapRescueHeliFile, "data/data/prototypes/vehicles/ambulance/rhc_crew.k7p"},
     {"Prototypes/Persons/Ambulance/doctor.k7p", "data/data/prototypes/persons/ambulance/doctor.k7p"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Prototypes/Persons/Ambulance/paramedics.k7p", "data/data/prototypes/persons/ambulance/paramedics.k7p"},
     {"Prototypes/Persons/Ambulance/paramedicsinjured.k7p",
      "data/data/prototypes/persons/ambulance/paramedicsinjured.k7p"},
@@ -92,6 +94,7 @@ const SampleFile kMapSamples[] = {
     {kMapBlockFile, "data/data/prototypes/houses/samples/townblock.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
     {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
     {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
 };

@@ -51,7 +51,8 @@ protected:
         for (const char* folder : {"Prototypes/Persons/Fire Department", "Prototypes/Persons/Ambulance",
                                    "Prototypes/Objects/Samples", "Prototypes/Vehicles/Ambulance"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
-        const char16_t* const single = u"mod:Models/Persons/civilian.model";
+        const char16_t* const firefighter = u"mod:Models/Persons/firefighter.model";
+        const char16_t* const doctor = u"mod:Models/Persons/doctor.model";
         const char16_t* const pair = u"mod:Models/Persons/paramedics.model";
         const struct
         {
@@ -65,20 +66,20 @@ protected:
         } rows[] = {
             {u"Firefighter with mask",
              kCrewSamples[0].mod,
-             single,
+             firefighter,
              0,
              false,
              {"MoveTo", "EnterCar", "EnterHouse", "GetFirehose", "Extinguish", "Cool"}},
             {u"Firefighter",
              kCrewSamples[1].mod,
-             single,
+             firefighter,
              0,
              false,
              {"MoveTo", "EnterCar", "GetFirehose", "Extinguish", "Cool", "GetShears", "UseShears", "Use",
               "Lift", "getinjuredup", "UnloadPerson", "putinjuredup"}},
             {u"Emergency Doctor",
              kCrewSamples[3].mod,
-             single,
+             doctor,
              3,
              false,
              {"MoveTo", "EnterCar", "EnterHouse", "Heal"}},
@@ -144,7 +145,8 @@ protected:
 
 TEST_F(TutorialCrewSamplesTest, TheWritersMakeTheCommittedSamples)
 {
-    CopyCommittedSample("Models/Persons/civilian.model", "data/data/models/persons/civilian.model");
+    CopyCommittedSample("Models/Persons/firefighter.model", "data/data/models/persons/firefighter.model");
+    CopyCommittedSample("Models/Persons/doctor.model", "data/data/models/persons/doctor.model");
     CopyCommittedSample("Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model");
     std::filesystem::create_directories(Path("game/data/Models/Vehicles/Heli"));
     CopyCommittedSample("Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model");

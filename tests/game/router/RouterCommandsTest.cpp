@@ -44,6 +44,9 @@ protected:
         SetRouterCommandEnvironment([this] { return mEnv.get(); });
         WriteData("Models/Vehicles/van.model",
                   vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/van.model"));
+        WriteData(
+            "Models/Vehicles/Ambulance/rtw.model",
+            vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/vehicles/ambulance/rtw.model"));
     }
     void TearDown() override
     {
@@ -71,7 +74,7 @@ protected:
     {
         std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Ambulance"));
         EVehiclePrototype rtw(BLWString(u""), BLWString(u"RTW"), Mod(kTestVehicle[0].mod));
-        rtw.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        rtw.mModelName = BLWString(u"mod:Models/Vehicles/Ambulance/rtw.model");
         rtw.mMaterial = BLString("Metal");
         // "Ambulance RTW"
         rtw.mTaskType = 24;

@@ -44,7 +44,7 @@ protected:
 
         // "FireFighters TLF" with its roof cannon over the cab
         EVehiclePrototype tanker(none, BLWString(u"TLF Tanker"), Mod("Prototypes/Vehicles/Fire/tlf.k7p"));
-        tanker.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        tanker.mModelName = BLWString(u"mod:Models/Vehicles/Fire/tlf.model");
         tanker.mMaterial = BLString("Metal");
         tanker.mTaskType = 8;
         tanker.mPassengerCount = 2;
@@ -62,7 +62,7 @@ protected:
         // "Police WaW" with its turret
         EVehiclePrototype thrower(none, BLWString(u"WaW Water thrower"),
                                   Mod("Prototypes/Vehicles/Police/waw.k7p"));
-        thrower.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        thrower.mModelName = BLWString(u"mod:Models/Vehicles/Police/waw.model");
         thrower.mMaterial = BLString("Metal");
         thrower.mTaskType = 18;
         thrower.mPassengerCount = 2;

@@ -36,6 +36,7 @@ constexpr int32_t kCivilId = 4101;
 
 const SampleFile kPrototypes[] = {
     {kSquadFile, "data/data/prototypes/vehicles/police/stw.k7p"},
+    {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
     {kCivilFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
 };
 

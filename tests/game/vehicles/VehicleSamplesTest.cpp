@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(civil.Save());
 
         EVehiclePrototype squad(none, BLWString(u"STW Squad car"), Mod("Prototypes/Vehicles/Police/stw.k7p"));
-        squad.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        squad.mModelName = BLWString(u"mod:Models/Vehicles/Police/stw.model");
         squad.mMaterial = BLString("Metal");
         // "Police StW"
         squad.mTaskType = 17;
@@ -63,7 +63,7 @@ protected:
 
         EPersonPrototype officer(none, BLWString(u"Police officer"),
                                  Mod("Prototypes/Persons/Police/officer.k7p"));
-        officer.mModelName = BLWString(u"mod:Models/Persons/civilian.model");
+        officer.mModelName = BLWString(u"mod:Models/Persons/police.model");
         officer.mMaterial = BLString("Standard");
         officer.mRole = kPersonRoleSquad;
         officer.SetDefaultAnimation(BLString("idle"));

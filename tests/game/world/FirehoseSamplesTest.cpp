@@ -78,9 +78,16 @@ TEST(FirehoseSamplesTest, TheWriterMakesTheCommittedFilesAndTheKitReadsThem)
         const std::vector<uint8_t> bytes(stored.begin(), stored.end());
         if (sample.model)
         {
+            // the committed model is the sample generator's, with the box of
+            // the writer's stand-in
             kit::Model model;
             ASSERT_TRUE(model.LoadFromBytes(bytes, sample.repo));
-            EXPECT_EQ(model.GetTriangleCount(), 12);
+            kit::Model standIn;
+            ASSERT_TRUE(standIn.LoadFromBytes(std::vector<uint8_t>(sample.bytes.begin(), sample.bytes.end()),
+                                              sample.repo));
+            EXPECT_GT(model.GetTriangleCount(), 0);
+            EXPECT_TRUE(model.GetBoundingBox().min.IsNear(standIn.GetBoundingBox().min, 1e-4f));
+            EXPECT_TRUE(model.GetBoundingBox().max.IsNear(standIn.GetBoundingBox().max, 1e-4f));
         }
         else
         {

@@ -1,0 +1,255 @@
+// The sample models drawn by the OpenGL backend off-screen, lit by a sun
+// and the ambient light as a map lights them: each shows its own colours,
+// its faces in different brightness, nothing magenta. With
+// VX_SAMPLE_MODELS_PICTURE set to a file name the line-up of all of them is
+// written there as a PNG (docs/sample-models.png is made so).
+// Without a usable EGL driver the tests are skipped.
+
+#include "KitTestModels.h"
+
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitGLBackend.h"
+#include "platform/kit/KitImage.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitModel.h"
+#include "platform/kit/KitRenderer.h"
+
+#include "support/VxTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <png.h>
+
+using kit::Vector;
+
+namespace
+{
+
+constexpr int32_t kWidth = 320;
+constexpr int32_t kHeight = 200;
+
+struct Rgb
+{
+    int r, g, b;
+    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
+};
+
+bool Reddish(const Rgb& p)
+{
+    return p.r > 60 && p.r > 2 * p.g && p.r > 2 * p.b;
+}
+bool Greenish(const Rgb& p)
+{
+    return p.g > 40 && p.g * 10 > p.r * 13 && p.g * 10 > p.b * 13;
+}
+bool Whitish(const Rgb& p)
+{
+    return std::min({p.r, p.g, p.b}) > 110 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 40;
+}
+bool Yellowish(const Rgb& p)
+{
+    return p.r > 90 && p.g > 70 && p.b * 2 < p.g && p.r < p.g * 2;
+}
+bool Brownish(const Rgb& p)
+{
+    return p.r > 40 && p.r > p.g && p.g > p.b && p.r < 3 * p.b + 40 && p.r * 10 < p.g * 25;
+}
+bool Magenta(const Rgb& p)
+{
+    return p.r > 180 && p.b > 180 && p.g < 80;
+}
+
+struct Sample
+{
+    const char* file;
+    // the colours the model must show, by name
+    std::vector<std::pair<const char*, bool (*)(const Rgb&)>> colours;
+};
+
+const Sample kSamples[] = {
+    {"vehicles/fire/tlf.model", {{"red", Reddish}, {"white", Whitish}}},
+    {"vehicles/dlk/truck.model", {{"red", Reddish}}},
+    {"vehicles/ambulance/rtw.model", {{"white", Whitish}, {"red", Reddish}}},
+    {"vehicles/police/stw.model", {{"green", Greenish}, {"white", Whitish}}},
+    {"houses/house.model", {{"roof red", Reddish}, {"wall white", Whitish}}},
+    {"objects/trees/tree01.MODEL", {{"leaves", Greenish}, {"bark", Brownish}}},
+    {"persons/firefighter.model", {{"uniform red", Reddish}, {"helmet yellow", Yellowish}}},
+    {"persons/police.model", {{"uniform green", Greenish}}},
+    {"persons/doctor.model", {{"coat white", Whitish}, {"stripe red", Reddish}}},
+};
+
+class KitGLSampleModels : public kittest::KitFixture
+{
+protected:
+    void SetUp() override
+    {
+        KitFixture::SetUp();
+        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
+        backend = owned.get();
+        renderer.SetBackend(std::move(owned));
+        kit::VideoConfig config;
+        config.width = kWidth;
+        config.height = kHeight;
+        if (!renderer.InitEngine(config))
+            GTEST_SKIP() << "no off-screen OpenGL here (" << renderer.GetLastError() << ")";
+        kit::GetMainRenderContext().SetSize(kWidth, kHeight);
+        kit::GetMainRenderContext().SetFOV(60.0f, 0.0f);
+        // a sun high in the south-west and a grey sky's ambient light
+        sun = kit::LightSource::Create(kit::LightType::Directional, Vector(-0.5f, 0.7f, 1.0f), 0.0f, 1.0f);
+        renderer.SetGlobalAmbientColor(0xFF505050u);
+    }
+
+    void TearDown() override
+    {
+        sun.reset();
+        renderer.DeInitEngine();
+        KitFixture::TearDown();
+    }
+
+    kit::Entity* Place(const std::string& file, const Vector& at)
+    {
+        files[file] = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models" / file);
+        return Create(file.c_str(), at);
+    }
+
+    // Looks at the point from the distance, from the south-west and above
+    // (yaw 30, 35 degrees down), draws and reads the picture back.
+    void Look(const Vector& at, float distance)
+    {
+        const float yaw = 30.0f * 3.14159265f / 180.0f;
+        const float down = 35.0f * 3.14159265f / 180.0f;
+        const Vector forward(std::cos(yaw) * std::cos(down), std::sin(yaw) * std::cos(down), -std::sin(down));
+        kit::GetMainCamera().SetPosition(at - forward * distance);
+        kit::GetMainCamera().SetOrientation(Vector(30.0f, 35.0f, 0.0f));
+        renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
+        renderer.RenderContexts(-1e30f, 1e30f);
+        renderer.UpdateScreen();
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        ASSERT_EQ(picture.width, kWidth);
+        ASSERT_EQ(picture.height, kHeight);
+    }
+
+    Rgb At(int x, int y) const
+    {
+        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+        return Rgb{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
+    }
+
+    void ForEachPixel(const std::function<void(const Rgb&)>& f) const
+    {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                f(At(x, y));
+    }
+
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    kit::Renderer renderer;
+    kit::RenderBackend* backend = nullptr;
+    std::shared_ptr<kit::LightSource> sun;
+    kit::Image picture;
+};
+
+} // namespace
+
+// One model at a time, filling the view: each of its colours covers pixels
+// of its own, its faces turned to and from the sun differ in brightness, and
+// no pixel is magenta.
+TEST_F(KitGLSampleModels, EachModelShowsItsColoursOnLitAndShadedFaces)
+{
+    for (const Sample& sample : kSamples)
+    {
+        SCOPED_TRACE(sample.file);
+        kit::GetGame().Clear();
+        kit::Entity* entity = Place(sample.file, Vector(0, 0, 0));
+        ASSERT_NE(entity, nullptr);
+        const kit::BoundingBox& box = entity->GetModel()->GetBoundingBox();
+        const Vector centre = (box.min + box.max) * 0.5f;
+        const float size = (box.max - box.min).Length();
+        Look(centre, size * 1.3f);
+        int magenta = 0;
+        int drawn = 0;
+        int darkest = 255;
+        int brightest = 0;
+        ForEachPixel(
+            [&](const Rgb& p)
+            {
+                magenta += Magenta(p) ? 1 : 0;
+                if (p.r + p.g + p.b <= 24)
+                    return;
+                ++drawn;
+                darkest = std::min(darkest, p.Luma());
+                brightest = std::max(brightest, p.Luma());
+            });
+        EXPECT_EQ(magenta, 0);
+        EXPECT_GT(drawn, kWidth * kHeight / 40);
+        // the faces towards the sun and those away from it
+        EXPECT_GT(brightest - darkest, 60);
+        for (const auto& [name, is] : sample.colours)
+        {
+            SCOPED_TRACE(name);
+            int count = 0;
+            ForEachPixel([&](const Rgb& p) { count += is(p) ? 1 : 0; });
+            EXPECT_GT(count, 20);
+        }
+    }
+}
+
+// All of them side by side, for the eye (and the docs' picture).
+TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
+{
+    const struct
+    {
+        const char* file;
+        Vector at;
+        float scale;
+    } row[] = {
+        {"houses/house.model", Vector(0, 520, 100), 1.0f},
+        {"objects/trees/tree01.MODEL", Vector(-120, 760, 300), 1.0f},
+        {"vehicles/fire/tlf.model", Vector(0, 160, 100), 1.0f},
+        {"vehicles/ambulance/rtw.model", Vector(0, -100, 100), 1.0f},
+        {"vehicles/police/stw.model", Vector(0, -360, 100), 1.0f},
+        {"persons/firefighter.model", Vector(-300, 120, 0), 8.0f},
+        {"persons/doctor.model", Vector(-300, -20, 0), 8.0f},
+        {"persons/police.model", Vector(-300, -160, 0), 8.0f},
+        {"persons/civilian.model", Vector(-300, -300, 0), 8.0f},
+    };
+    for (const auto& r : row)
+    {
+        kit::Entity* entity = Place(r.file, r.at);
+        ASSERT_NE(entity, nullptr) << r.file;
+        entity->SetScaling(Vector(r.scale, r.scale, r.scale));
+    }
+    Look(Vector(-100, 150, 80), 1700.0f);
+    int red = 0, green = 0, white = 0, magenta = 0;
+    ForEachPixel(
+        [&](const Rgb& p)
+        {
+            red += Reddish(p) ? 1 : 0;
+            green += Greenish(p) ? 1 : 0;
+            white += Whitish(p) ? 1 : 0;
+            magenta += Magenta(p) ? 1 : 0;
+        });
+    EXPECT_GT(red, 200);
+    EXPECT_GT(green, 200);
+    EXPECT_GT(white, 200);
+    EXPECT_EQ(magenta, 0);
+    if (const char* out = std::getenv("VX_SAMPLE_MODELS_PICTURE"))
+    {
+        std::vector<uint8_t> rgba;
+        for (size_t i = 0; i < picture.rgb.size(); i += 3)
+            rgba.insert(rgba.end(), {picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2], 255});
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.format = PNG_FORMAT_RGBA;
+        EXPECT_TRUE(png_image_write_to_file(&image, out, 0, rgba.data(), 0, nullptr));
+    }
+}

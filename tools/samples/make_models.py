@@ -1,0 +1,887 @@
+#!/usr/bin/env python3
+"""Writes the sample models under data/data/models: glTF 2.0 text files with
+their buffer inside, one for every model the sample prototypes, maps and
+dialogs name. Each is made of a few flat-shaded parts (boxes, prisms,
+cylinders, cones) with normals and a material colour each, so that a fire
+engine, an ambulance, a house, a tree and a person look like what they are.
+
+Every model keeps the box it had when it was a plain placeholder: the
+prototypes, the router's volumes and the physics read their sizes from it.
+A part is laid out in the unit cube of that box (0 to 1 on each of the
+kit's axes: x ahead, y left, z up) and the whole model touches all six faces
+of the box, which the writer checks.
+
+Persons keep the skeleton and the sequences the prototypes look up (the bones
+"Root" and "Arm", the arm 10 above the root); their body parts are skinned to
+the bone they hang from.
+
+Usage, from the repository's root:
+  python3 tools/samples/make_models.py            writes data/data/models
+  python3 tools/samples/make_models.py OUTDIR     writes below OUTDIR instead
+"""
+
+import base64
+import json
+import math
+import struct
+import sys
+from pathlib import Path
+
+# --- colours ---------------------------------------------------------------
+
+RED = (0.80, 0.08, 0.06)
+DARK_RED = (0.50, 0.05, 0.04)
+ORANGE = (0.95, 0.45, 0.05)
+YELLOW = (0.95, 0.80, 0.10)
+WHITE = (0.93, 0.93, 0.90)
+GREY = (0.55, 0.55, 0.55)
+DARK = (0.12, 0.12, 0.13)
+STEEL = (0.72, 0.74, 0.76)
+GLASS = (0.35, 0.55, 0.75)
+BLUE = (0.10, 0.25, 0.75)
+NAVY = (0.08, 0.12, 0.35)
+GREEN = (0.15, 0.45, 0.15)
+POLICE_GREEN = (0.10, 0.40, 0.25)
+LEAF = (0.18, 0.50, 0.16)
+BARK = (0.38, 0.24, 0.12)
+WOOD = (0.60, 0.42, 0.22)
+BRICK = (0.72, 0.55, 0.42)
+ROOF = (0.55, 0.12, 0.08)
+PLASTER = (0.88, 0.84, 0.72)
+SKIN = (0.90, 0.72, 0.58)
+DENIM = (0.20, 0.28, 0.50)
+SHIRT = (0.30, 0.60, 0.30)
+FUR = (0.45, 0.42, 0.38)
+SNOW_FUR = (0.85, 0.85, 0.88)
+GOLD = (0.85, 0.65, 0.15)
+SILVER = (0.78, 0.78, 0.80)
+BRONZE = (0.60, 0.38, 0.18)
+
+
+class Mesh:
+    """Parts in the unit cube of a model's box, each with its material."""
+
+    def __init__(self):
+        self.parts = []  # (material name, colour, triangles, bone)
+
+    # every triangle: three corners, counter-clockwise seen from outside
+    def tris(self, material, colour, triangles, bone=0):
+        self.parts.append((material, colour, triangles, bone))
+
+    def box(self, lo, hi, colour, material=None, bone=0):
+        x0, y0, z0 = lo
+        x1, y1, z1 = hi
+        c = [(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0),
+             (x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)]
+        quads = [(0, 3, 2, 1), (4, 5, 6, 7), (0, 1, 5, 4), (2, 3, 7, 6), (1, 2, 6, 5), (3, 0, 4, 7)]
+        self.tris(material, colour, quad_tris(c, quads), bone)
+
+    def prism(self, lo, hi, colour, material=None, axis="x"):
+        """A gable: the box's bottom with a ridge along the axis at the top."""
+        x0, y0, z0 = lo
+        x1, y1, z1 = hi
+        if axis == "x":
+            ym = (y0 + y1) / 2
+            c = [(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0), (x0, ym, z1), (x1, ym, z1)]
+            t = [(0, 2, 1), (0, 3, 2), (0, 1, 5), (0, 5, 4), (2, 3, 4), (2, 4, 5), (1, 2, 5), (3, 0, 4)]
+        else:
+            xm = (x0 + x1) / 2
+            c = [(x0, y0, z0), (x1, y0, z0), (x1, y1, z0), (x0, y1, z0), (xm, y0, z1), (xm, y1, z1)]
+            t = [(0, 2, 1), (0, 3, 2), (1, 2, 5), (1, 5, 4), (3, 0, 4), (3, 4, 5), (0, 1, 4), (2, 3, 5)]
+        self.tris(material, colour, [tuple(c[i] for i in tri) for tri in t])
+
+    def cylinder(self, centre, radius, half, colour, axis="z", sides=8, material=None, top_radius=None,
+                 bone=0):
+        """A prism of `sides` round the axis through centre; radius is the
+        pair of radii across the axis (in the order of the other two axes),
+        half the half length along it. top_radius narrows the far end (a
+        cone when 0)."""
+        top = radius if top_radius is None else top_radius
+        ring0, ring1 = [], []
+        for k in range(sides):
+            a = 2 * math.pi * k / sides
+            ca, sa = math.cos(a), math.sin(a)
+            ring0.append(axis_point(centre, axis, -half, radius[0] * ca, radius[1] * sa))
+            ring1.append(axis_point(centre, axis, half, top[0] * ca, top[1] * sa))
+        c0 = axis_point(centre, axis, -half, 0, 0)
+        c1 = axis_point(centre, axis, half, 0, 0)
+        t = []
+        for k in range(sides):
+            n = (k + 1) % sides
+            t.append((ring0[k], ring0[n], ring1[n]))
+            if top[0] > 0 or top[1] > 0:
+                t.append((ring0[k], ring1[n], ring1[k]))
+                t.append((c1, ring1[k], ring1[n]))
+            t.append((c0, ring0[n], ring0[k]))
+        self.tris(material, colour, t, bone)
+
+
+def quad_tris(c, quads):
+    out = []
+    for a, b, cc, d in quads:
+        out.append((c[a], c[b], c[cc]))
+        out.append((c[a], c[cc], c[d]))
+    return out
+
+
+def axis_point(centre, axis, along, u, v):
+    x, y, z = centre
+    if axis == "x":
+        return (x + along, y + u, z + v)
+    if axis == "y":
+        return (x + v, y + along, z + u)
+    return (x + u, y + v, z + along)
+
+
+# --- the models --------------------------------------------------------------
+
+def wheels(m, xs, r=0.16, width=0.12, colour=DARK):
+    """Wheels at the given x fractions on both sides, touching the ground."""
+    for x in xs:
+        for y in (width / 2, 1 - width / 2):
+            m.cylinder((x, y, r), (r, r), width / 2, colour, axis="y")
+
+
+def road_vehicle(body, cab, stripe=None, roof=None, beacon=BLUE, cab_len=0.3, body_top=1.0, cab_top=0.8):
+    """A vehicle on four wheels: a cab in front, a body behind, windows,
+    beacons on the roof."""
+    m = Mesh()
+    wheels(m, (0.2, 0.8))
+    m.box((0.0, 0.0, 0.15), (1 - cab_len, 1.0, body_top), body)
+    m.box((1 - cab_len, 0.02, 0.15), (1.0, 0.98, cab_top), cab)
+    m.box((0.98, 0.1, cab_top * 0.55), (1.0, 0.9, cab_top * 0.92), GLASS, "glass")
+    for y in (0.02, 0.96):
+        m.box((1 - cab_len * 0.7, y, cab_top * 0.55), (1 - cab_len * 0.1, y + 0.02, cab_top * 0.9), GLASS,
+              "glass")
+    if stripe is not None:
+        for y in (0.0, 0.98):
+            m.box((0.02, y, 0.35), (0.98, y + 0.02, 0.45), stripe, "stripe")
+    if roof is not None:
+        m.box((0.05, 0.1, body_top - 0.02), (1 - cab_len - 0.05, 0.9, body_top), roof, "roof")
+    if beacon is not None:
+        for y in (0.2, 0.7):
+            m.box((1 - cab_len * 0.6, y, cab_top), (1 - cab_len * 0.3, y + 0.1, min(1.0, cab_top + 0.06)),
+                  beacon, "beacon")
+    return m
+
+
+def van():
+    # the civil van of the samples: silver, without beacons
+    return road_vehicle(SILVER, SILVER, stripe=NAVY, cab_len=0.25, body_top=1.0, cab_top=0.94, beacon=None)
+
+
+def ambulance():
+    # white with a red band, an orange roof and blue beacons
+    return road_vehicle(WHITE, WHITE, stripe=RED, roof=ORANGE, cab_len=0.25, body_top=1.0, cab_top=0.94)
+
+
+def car(lower, upper, stripe=None, bar=BLUE):
+    """A car: a low body, a glass house, a light bar on the roof."""
+    m = Mesh()
+    wheels(m, (0.2, 0.8), r=0.2, width=0.1)
+    m.box((0.0, 0.0, 0.15), (1.0, 1.0, 0.5), lower)
+    m.box((0.22, 0.06, 0.5), (0.78, 0.94, 0.82), upper, "roof")
+    m.box((0.77, 0.1, 0.52), (0.8, 0.9, 0.78), GLASS, "glass")
+    m.box((0.2, 0.1, 0.52), (0.23, 0.9, 0.78), GLASS, "glass")
+    for y in (0.05, 0.93):
+        m.box((0.3, y, 0.55), (0.7, y + 0.02, 0.78), GLASS, "glass")
+    if stripe is not None:
+        for y in (0.0, 0.98):
+            m.box((0.02, y, 0.3), (0.98, y + 0.02, 0.38), stripe, "stripe")
+    m.box((0.46, 0.25, 0.82), (0.54, 0.75, 1.0), bar, "beacon")
+    return m
+
+
+def police_van():
+    # the water thrower: a green van; its prototype puts the cannon on top
+    return road_vehicle(POLICE_GREEN, POLICE_GREEN, stripe=WHITE, cab_len=0.25, body_top=1.0, cab_top=0.9)
+
+
+def technical_van():
+    # the technical service's blue with a white band and orange beacons
+    m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.25, body_top=1.0, cab_top=0.94, beacon=ORANGE)
+    m.box((0.0, 0.3, 0.3), (0.02, 0.7, 0.8), STEEL, "shutter")
+    return m
+
+
+def fire_truck(ladder=False, crane=False, body=RED):
+    m = road_vehicle(body, body, stripe=WHITE, cab_len=0.25, body_top=0.7, cab_top=0.75)
+    if ladder:
+        # the ladder lying on the body towards the cab
+        for y in (0.3, 0.66):
+            m.box((0.05, y, 0.7), (0.85, y + 0.04, 0.78), STEEL, "ladder")
+        for k in range(8):
+            x = 0.08 + k * 0.1
+            m.box((x, 0.3, 0.72), (x + 0.02, 0.7, 0.76), STEEL, "ladder")
+        m.cylinder((0.12, 0.5, 0.8), (0.12, 0.12), 0.1, GREY, "turntable")
+        m.box((0.05, 0.4, 0.9), (0.12, 0.6, 1.0), DARK_RED, "turntable")
+    elif crane:
+        m.box((0.05, 0.3, 0.7), (0.9, 0.7, 0.85), YELLOW, "crane")
+        m.box((0.0, 0.35, 0.85), (0.25, 0.65, 1.0), YELLOW, "crane")
+    else:
+        # the hose reel across the roof at the back, the hoses' boxes before it
+        m.cylinder((0.15, 0.5, 0.85), (0.15, 0.075), 0.3, STEEL, axis="y", material="reel")
+        m.box((0.3, 0.15, 0.7), (0.7, 0.85, 0.8), WHITE, "hoses")
+    return m
+
+
+def helicopter(body, stripe, rotor_blades=True):
+    m = Mesh()
+    # the cabin, the tail boom, the fin, the skids and the rotor blades
+    m.box((0.45, 0.25, 0.2), (0.95, 0.75, 0.75), body)
+    m.box((0.9, 0.32, 0.35), (1.0, 0.68, 0.7), GLASS, "glass")
+    m.box((0.0, 0.44, 0.45), (0.45, 0.56, 0.6), body)
+    m.box((0.0, 0.47, 0.45), (0.08, 0.53, 0.85), stripe, "stripe")
+    m.box((0.45, 0.24, 0.4), (0.95, 0.26, 0.5), stripe, "stripe")
+    m.box((0.45, 0.74, 0.4), (0.95, 0.76, 0.5), stripe, "stripe")
+    for y in (0.2, 0.78):
+        m.box((0.4, y, 0.0), (1.0, y + 0.02, 0.05), DARK, "skid")
+    m.box((0.68, 0.47, 0.75), (0.72, 0.53, 0.88), DARK, "rotor")
+    if rotor_blades:
+        m.box((0.1, 0.47, 0.88), (1.0, 0.53, 0.92), DARK, "rotor")
+        m.box((0.67, 0.0, 0.92), (0.73, 1.0, 0.96), DARK, "rotor")
+    m.box((0.67, 0.45, 0.96), (0.73, 0.55, 1.0), DARK, "rotor")
+    return m
+
+
+def boat(hull, deck, cabin):
+    m = Mesh()
+    m.box((0.1, 0.0, 0.0), (0.8, 1.0, 0.45), hull)
+    m.prism((0.8, 0.0, 0.0), (1.0, 1.0, 0.45), hull, axis="y")
+    m.box((0.05, 0.05, 0.45), (0.85, 0.95, 0.5), deck, "deck")
+    m.box((0.0, 0.3, 0.1), (0.1, 0.7, 0.45), DARK, "motor")
+    m.box((0.35, 0.25, 0.5), (0.65, 0.75, 1.0), cabin, "cabin")
+    m.box((0.64, 0.3, 0.7), (0.66, 0.7, 0.9), GLASS, "glass")
+    return m
+
+
+def person(shirt, trousers, head=SKIN, hat=None, stripe=None):
+    """A figure across the box's width: legs, body, arms, head; the legs and
+    body hang from "Root", the arms and head from "Arm"."""
+    m = Mesh()
+    m.box((0.1, 0.32, 0.0), (0.9, 0.48, 0.45), trousers, "trousers")
+    m.box((0.1, 0.52, 0.0), (0.9, 0.68, 0.45), trousers, "trousers")
+    m.box((0.0, 0.28, 0.45), (1.0, 0.72, 0.78), shirt, "uniform")
+    if stripe is not None:
+        m.box((0.0, 0.28, 0.6), (1.0, 0.72, 0.64), stripe, "stripe")
+    m.box((0.2, 0.05, 0.42), (0.8, 0.25, 0.76), shirt, "uniform", bone=1)
+    m.box((0.2, 0.75, 0.42), (0.8, 0.95, 0.76), shirt, "uniform", bone=1)
+    m.box((0.25, 0.0, 0.38), (0.75, 0.07, 0.46), SKIN, "skin", bone=1)
+    m.box((0.25, 0.93, 0.38), (0.75, 1.0, 0.46), SKIN, "skin", bone=1)
+    top = 0.92 if hat is not None else 1.0
+    m.box((0.15, 0.4, 0.8), (0.85, 0.6, top), head, "skin", bone=1)
+    if hat is not None:
+        m.box((0.1, 0.37, 0.9), (0.9, 0.63, 1.0), hat, "helmet", bone=1)
+    return m
+
+
+def animal(fur, dark):
+    """A four-legged animal across the box's width, head up."""
+    m = Mesh()
+    for y in (0.15, 0.75):
+        for x in (0.1, 0.6):
+            m.box((x, y, 0.0), (x + 0.3, y + 0.1, 0.4), dark, "legs")
+    m.box((0.0, 0.1, 0.4), (1.0, 0.9, 0.7), fur, "fur")
+    m.box((0.1, 0.0, 0.55), (0.9, 0.12, 0.65), dark, "tail")
+    m.box((0.1, 0.8, 0.6), (0.9, 1.0, 0.95), fur, "fur", bone=1)
+    m.box((0.3, 0.85, 0.95), (0.7, 0.95, 1.0), dark, "ears", bone=1)
+    return m
+
+
+def house():
+    m = Mesh()
+    m.box((0.03, 0.03, 0.0), (0.97, 0.97, 0.68), PLASTER, "walls")
+    m.prism((0.0, 0.0, 0.68), (1.0, 1.0, 1.0), ROOF, "roof")
+    m.box((0.45, 0.05, 0.82), (0.55, 0.15, 0.98), BRICK, "chimney")
+    # the door in front, windows on every side
+    m.box((0.97, 0.42, 0.0), (1.0, 0.58, 0.38), WOOD, "door")
+    for y in (0.15, 0.7):
+        m.box((0.97, y, 0.3), (0.99, y + 0.15, 0.5), GLASS, "window")
+        m.box((0.01, y, 0.3), (0.03, y + 0.15, 0.5), GLASS, "window")
+    for x in (0.15, 0.7):
+        m.box((x, 0.97, 0.3), (x + 0.15, 0.99, 0.5), GLASS, "window")
+        m.box((x, 0.01, 0.3), (x + 0.15, 0.03, 0.5), GLASS, "window")
+    return m
+
+
+def tree():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.2), (0.12, 0.12), 0.2, BARK, material="bark")
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.15, LEAF, material="leaves", top_radius=(0.35, 0.35))
+    m.cylinder((0.5, 0.5, 0.825), (0.35, 0.35), 0.175, LEAF, material="leaves", top_radius=(0.0, 0.0))
+    return m
+
+
+def single(colour, accent=None, material="paint", shape="box"):
+    """A small prop: one body, optionally with an accent band."""
+    m = Mesh()
+    if shape == "cylinder":
+        m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, colour, axis="x", material=material)
+    else:
+        m.box((0, 0, 0), (1, 1, 1), colour, material)
+    if accent is not None:
+        m.box((0.4, -0.0, 0.0), (0.6, 1.0, 1.0), accent, "accent")
+    return m
+
+
+def tool(handle, head, head_at=0.7):
+    m = Mesh()
+    m.box((0.0, 0.3, 0.3), (head_at, 0.7, 0.7), handle, "handle")
+    m.box((head_at, 0.0, 0.0), (1.0, 1.0, 1.0), head, "head")
+    return m
+
+
+def ladder_section(rails, rungs=8):
+    m = Mesh()
+    for y in (0.0, 0.8):
+        m.box((0.0, y, 0.0), (1.0, y + 0.2, 1.0), rails, "rails")
+    for k in range(rungs):
+        x = (k + 0.5) / rungs
+        m.box((x - 0.01, 0.2, 0.3), (x + 0.01, 0.8, 0.7), GREY, "rungs")
+    return m
+
+
+def arm(colour):
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), colour, "arm")
+    m.box((0.0, -0.0, 0.4), (1.0, 1.0, 0.6), DARK, "stripe")
+    return m
+
+
+def traffic_light():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.35), (0.25, 0.25), 0.35, GREY, material="pole")
+    m.box((0.0, 0.0, 0.7), (1.0, 1.0, 1.0), DARK, "housing")
+    for k, colour in enumerate((GREEN, YELLOW, RED)):
+        z = 0.72 + k * 0.09
+        m.box((0.95, 0.25, z), (1.0, 0.75, z + 0.07), colour, "lamps")
+    return m
+
+
+def plane():
+    m = Mesh()
+    m.tris("backdrop", (0.7, 0.7, 0.68),
+           [((0, 0, 0), (1, 0, 0), (1, 1, 0)), ((0, 0, 0), (1, 1, 0), (0, 1, 0))])
+    return m
+
+
+def aeroplane():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.5), (0.1, 0.5), 0.5, RED, axis="x", material="fuselage")
+    m.box((0.4, 0.0, 0.45), (0.6, 1.0, 0.55), YELLOW, "wings")
+    m.box((0.0, 0.35, 0.5), (0.1, 0.65, 0.55), RED, "tail")
+    m.box((0.0, 0.48, 0.5), (0.1, 0.52, 1.0), RED, "tail")
+    m.box((0.9, 0.46, 0.6), (0.97, 0.54, 0.85), GLASS, "glass")
+    return m
+
+
+def drone():
+    m = Mesh()
+    m.box((0.35, 0.35, 0.3), (0.65, 0.65, 0.8), DARK, "body")
+    m.box((0.1, 0.45, 0.5), (0.9, 0.55, 0.7), GREY, "arms")
+    m.box((0.45, 0.1, 0.5), (0.55, 0.9, 0.7), GREY, "arms")
+    for x, y in ((0.15, 0.15), (0.85, 0.15), (0.15, 0.85), (0.85, 0.85)):
+        m.cylinder((x, y, 0.9), (0.15, 0.15), 0.1, RED, material="rotors")
+    m.box((0.45, 0.45, 0.0), (0.55, 0.55, 0.3), ORANGE, "camera")
+    return m
+
+
+def wheel_loader():
+    m = Mesh()
+    wheels(m, (0.25, 0.7), r=0.22, width=0.16)
+    m.box((0.1, 0.1, 0.2), (0.75, 0.9, 0.55), YELLOW)
+    m.box((0.15, 0.2, 0.55), (0.45, 0.8, 1.0), YELLOW)
+    m.box((0.43, 0.25, 0.65), (0.46, 0.75, 0.9), GLASS, "glass")
+    m.box((0.75, 0.4, 0.3), (0.85, 0.6, 0.5), DARK, "arm")
+    m.box((0.85, 0.05, 0.05), (1.0, 0.95, 0.45), GREY, "bucket")
+    m.box((0.0, 0.3, 0.25), (0.1, 0.7, 0.5), DARK, "counterweight")
+    return m
+
+
+def stretcher(mattress, frame=STEEL, load=None):
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 0.35), frame, "frame")
+    m.box((0.03, 0.05, 0.35), (0.97, 0.95, 0.5 if load is None else 0.6), mattress, "mattress")
+    if load is not None:
+        m.box((0.1, 0.25, 0.6), (0.8, 0.75, 1.0), load, "person")
+        m.box((0.8, 0.35, 0.6), (0.95, 0.65, 0.9), SKIN, "skin")
+    elif mattress is not None:
+        m.box((0.8, 0.2, 0.5), (0.97, 0.8, 1.0), mattress, "pillow")
+    return m
+
+
+def medal(colour, name):
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, colour, axis="x", sides=12, material=name)
+    return m
+
+
+def rotor_disc(colour):
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, colour, sides=12, material="turbine")
+    m.box((0.45, 0.0, 0.6), (0.55, 1.0, 1.0), DARK, "blades")
+    return m
+
+
+def panel():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), BRICK, "wall")
+    for x in (0.2, 0.65):
+        m.box((x, 0.0, 0.45), (x + 0.15, 1.0, 0.75), GLASS, "window")
+    return m
+
+
+def door():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), WOOD, "door")
+    m.box((0.0, 0.8, 0.45), (1.0, 0.9, 0.5), DARK, "handle")
+    return m
+
+
+def floor():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), (0.5, 0.48, 0.45), "floor")
+    m.box((0.0, 0.0, 0.5), (1.0, 0.02, 1.0), BRICK, "edge")
+    return m
+
+
+def bush_burned():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 0.3), (0.25, 0.2, 0.12), "ground")
+    for x, y in ((0.2, 0.3), (0.6, 0.2), (0.4, 0.7), (0.75, 0.65)):
+        m.cylinder((x, y, 0.65), (0.12, 0.12), 0.35, (0.15, 0.12, 0.08), material="stems",
+                   top_radius=(0.0, 0.0))
+    return m
+
+
+def crate():
+    m = Mesh()
+    m.box((0.02, 0.02, 0.02), (0.98, 0.98, 0.98), WOOD, "planks")
+    for z in (0.0, 0.9):
+        m.box((0.0, 0.0, z), (1.0, 1.0, z + 0.1), BARK, "bands")
+    return m
+
+
+def buoy():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, ORANGE, material="float")
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.1, WHITE, material="band")
+    return m
+
+
+def cannon(colour=RED):
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (0.35, 1.0, 1.0), colour, "mount")
+    m.cylinder((0.675, 0.5, 0.5), (0.3, 0.3), 0.325, STEEL, axis="x", material="barrel")
+    return m
+
+
+def dlk_base():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.25), (0.5, 0.5), 0.25, GREY, sides=12, material="turntable")
+    m.box((0.3, 0.2, 0.5), (0.7, 0.8, 1.0), DARK_RED, "mount")
+    return m
+
+
+def basket():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 0.15), STEEL, "floor")
+    m.box((0.0, 0.0, 0.15), (1.0, 0.05, 1.0), RED, "rail")
+    m.box((0.0, 0.95, 0.15), (1.0, 1.0, 1.0), RED, "rail")
+    m.box((0.95, 0.05, 0.15), (1.0, 0.95, 1.0), RED, "rail")
+    m.box((0.0, 0.05, 0.15), (0.05, 0.95, 1.0), RED, "rail")
+    return m
+
+
+def hook():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.5), (1.0, 1.0, 1.0), YELLOW, "block")
+    m.cylinder((0.5, 0.5, 0.25), (0.3, 0.3), 0.25, DARK, material="hook")
+    return m
+
+
+def support():
+    m = Mesh()
+    m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, GREY, material="post")
+    m.cylinder((0.5, 0.5, 0.95), (0.5, 0.5), 0.05, YELLOW, material="cap")
+    return m
+
+
+def pontoon():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 0.7), GREY, "floats")
+    m.box((0.02, 0.02, 0.7), (0.98, 0.98, 1.0), WOOD, "deck")
+    return m
+
+
+def flat_truck(body, cab):
+    """A heavy truck: cab and a low platform behind."""
+    m = road_vehicle(body, cab, stripe=None, cab_len=0.22, body_top=0.45, cab_top=0.75, beacon=BLUE)
+    m.box((0.0, 0.1, 0.45), (0.75, 0.9, 1.0), NAVY, "load")
+    return m
+
+
+def crane_truck():
+    m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.22, body_top=0.5, cab_top=0.75, beacon=ORANGE)
+    m.box((0.05, 0.3, 0.5), (0.7, 0.7, 0.62), YELLOW, "crane")
+    m.cylinder((0.2, 0.5, 0.8), (0.15, 0.15), 0.2, YELLOW, material="crane")
+    m.box((0.1, 0.42, 0.8), (0.3, 0.58, 1.0), YELLOW, "crane")
+    return m
+
+
+def dlk_truck():
+    return fire_truck(ladder=True)
+
+
+def small_parts(colour, accent):
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), colour, "part")
+    m.box((0.45, 0.0, 0.0), (0.55, 1.0, 1.0), accent, "accent")
+    return m
+
+
+def transevac_door():
+    m = Mesh()
+    m.box((0.0, 0.0, 0.0), (1.0, 1.0, 1.0), WHITE, "door")
+    m.box((0.0, 0.2, 0.55), (1.0, 0.8, 0.9), GLASS, "glass")
+    m.box((0.0, 0.0, 0.3), (1.0, 1.0, 0.4), RED, "stripe")
+    return m
+
+
+# File name below the models folder -> how it looks. Equipment that persons
+# carry keeps its size; its colour tells the tool.
+MODELS = {
+    "houses/house.model": house,
+    "misc/plane.MODEL": plane,
+    "objects/bushes/destroyedbush.MODEL": bush_burned,
+    "objects/crate.model": crate,
+    "objects/equipment/barriertape_01.MODEL": lambda: single(WHITE, RED),
+    "objects/equipment/bottle.MODEL": lambda: single((0.2, 0.6, 0.3), WHITE, shape="cylinder"),
+    "objects/equipment/chainsaw.MODEL": lambda: tool(STEEL, ORANGE, 0.55),
+    "objects/equipment/dealerbag.MODEL": lambda: single((0.25, 0.2, 0.15), DARK),
+    "objects/equipment/defib.MODEL": lambda: single(YELLOW, GREEN),
+    "objects/equipment/demonstr_brick01.MODEL": lambda: single(BRICK, GREY),
+    "objects/equipment/fireaxe.MODEL": lambda: tool(WOOD, RED, 0.75),
+    "objects/equipment/fireextinguisher.MODEL": lambda: single(RED, DARK, shape="cylinder"),
+    "objects/equipment/firehose01.MODEL": lambda: single(WHITE, STEEL, shape="cylinder"),
+    "objects/equipment/firehose02.MODEL": lambda: single(WHITE, RED, shape="cylinder"),
+    "objects/equipment/firehose_connector01.MODEL": lambda: single(STEEL, DARK, shape="cylinder"),
+    "objects/equipment/firehose_connector02.MODEL": lambda: single(STEEL, RED, shape="cylinder"),
+    "objects/equipment/flashgrenade.MODEL": lambda: single(POLICE_GREEN, DARK, shape="cylinder"),
+    "objects/equipment/gun.MODEL": lambda: tool(DARK, (0.25, 0.25, 0.27), 0.4),
+    "objects/equipment/jackhammer.MODEL": lambda: tool(DARK, YELLOW, 0.6),
+    "objects/equipment/jawsoflife.MODEL": lambda: tool(YELLOW, STEEL, 0.6),
+    "objects/equipment/jumppad01.MODEL": lambda: single(YELLOW, RED),
+    "objects/equipment/jumppad02.MODEL": lambda: single(YELLOW, RED),
+    "objects/equipment/megaphone.MODEL": lambda: tool(DARK, WHITE, 0.4),
+    "objects/equipment/rifle.MODEL": lambda: tool(BARK, DARK, 0.35),
+    "objects/equipment/roadblock.MODEL": lambda: single(RED, WHITE),
+    "objects/equipment/roadblock02.MODEL": lambda: small_parts(WHITE, RED),
+    "objects/equipment/scoop.MODEL": lambda: tool(WOOD, GREY, 0.65),
+    "objects/equipment/scoutlaptop01.MODEL": lambda: single(DARK, STEEL),
+    "objects/equipment/starterflag.MODEL": lambda: tool(WOOD, ORANGE, 0.5),
+    "objects/equipment/stretcher.MODEL": lambda: stretcher(ORANGE),
+    "objects/equipment/thwbag.MODEL": lambda: single(BLUE, WHITE),
+    "objects/equipment/tvcamera.MODEL": lambda: tool(DARK, GREY, 0.3),
+    "objects/equipment/vxcase.MODEL": lambda: single(STEEL, RED),
+    "objects/misc/buoy01.model": buoy,
+    "objects/misc/empty.MODEL": lambda: single(GREY),
+    "objects/misc/medal_bronze.MODEL": lambda: medal(BRONZE, "medal_bronze"),
+    "objects/misc/medal_gold.MODEL": lambda: medal(GOLD, "medal_gold"),
+    "objects/misc/medal_silver.MODEL": lambda: medal(SILVER, "medal_silver"),
+    "objects/objectchildren/fgr_t_liftarm01.model": lambda: arm(STEEL),
+    "objects/objectchildren/fgr_t_strap01.model": lambda: single(ORANGE, DARK),
+    "objects/objectchildren/fgr_t_stretcher01.model": lambda: stretcher(ORANGE),
+    "objects/objectchildren/fgr_t_stretcher02.model": lambda: stretcher(ORANGE, load=SHIRT),
+    "objects/objectchildren/rhc_stretcher_empty.model": lambda: stretcher(WHITE),
+    "objects/objectchildren/rhc_stretcher_full.model": lambda: stretcher(WHITE, load=SHIRT),
+    "objects/objectchildren/transevac_door.model": transevac_door,
+    "objects/objectchildren/transevac_turbine.model": lambda: rotor_disc(GREY),
+    "objects/trafficlight.model": traffic_light,
+    "objects/trees/log01.MODEL": lambda: single(BARK, WOOD, material="bark", shape="cylinder"),
+    "objects/trees/tree01.MODEL": tree,
+    "openhouses/door.model": door,
+    "openhouses/panel.model": panel,
+    "openhouses/shed.model": floor,
+    "vehicles/boat/boat.model": lambda: boat(ORANGE, WHITE, WHITE),
+    "vehicles/boat/fireboat.model": lambda: boat(RED, WHITE, RED),
+    "vehicles/boat/pontoon.model": pontoon,
+    "vehicles/boat/support.model": support,
+    "vehicles/boat/truck.model": lambda: flat_truck(BLUE, BLUE),
+    "vehicles/cannon.model": cannon,
+    "vehicles/crane/arm.model": lambda: arm(YELLOW),
+    "vehicles/crane/arm2.model": lambda: arm(YELLOW),
+    "vehicles/crane/arm3.model": lambda: arm(YELLOW),
+    "vehicles/crane/arm4.model": lambda: arm(YELLOW),
+    "vehicles/crane/base.model": lambda: dlk_base(),
+    "vehicles/crane/hook.model": hook,
+    "vehicles/crane/truck.model": crane_truck,
+    "vehicles/dlk/base.model": dlk_base,
+    "vehicles/dlk/basket.model": basket,
+    "vehicles/dlk/cannon.model": lambda: cannon(DARK_RED),
+    "vehicles/dlk/l1.model": lambda: ladder_section(STEEL),
+    "vehicles/dlk/l2.model": lambda: ladder_section(STEEL),
+    "vehicles/dlk/l3.model": lambda: ladder_section(STEEL),
+    "vehicles/dlk/l4.model": lambda: ladder_section(STEEL),
+    "vehicles/dlk/truck.model": dlk_truck,
+    "vehicles/drone/drone.model": drone,
+    "vehicles/heli/heli.model": lambda: helicopter(WHITE, RED),
+    "vehicles/heli/transevac.model": lambda: helicopter(YELLOW, RED),
+    "vehicles/plane/lf.model": aeroplane,
+    "vehicles/van.model": van,
+    "vehicles/ambulance/rtw.model": ambulance,
+    "vehicles/ambulance/nef.model": lambda: car(WHITE, WHITE, stripe=RED),
+    "vehicles/fire/tlf.model": fire_truck,
+    "vehicles/police/stw.model": lambda: car(POLICE_GREEN, WHITE, stripe=WHITE),
+    "vehicles/police/waw.model": police_van,
+    "vehicles/tec/rw.model": technical_van,
+    "vehicles/van_door.model": lambda: transevac_door(),
+    "vehicles/van_wheel.model": lambda: single(DARK, STEEL, shape="cylinder"),
+    "vehicles/wheelloader.model": wheel_loader,
+}
+
+# Persons: the figure and the sequences of the file.
+PERSONS = {
+    "persons/civilian.model": (lambda: person(SHIRT, DENIM), ["wave"]),
+    "persons/firefighter.model": (lambda: person(RED, NAVY, hat=YELLOW, stripe=YELLOW), ["wave"]),
+    "persons/doctor.model": (lambda: person(WHITE, WHITE, stripe=RED), ["wave"]),
+    "persons/police.model": (lambda: person(POLICE_GREEN, NAVY, hat=POLICE_GREEN, stripe=WHITE), ["wave"]),
+    "persons/paramedic.model": (lambda: person(WHITE, WHITE, stripe=ORANGE), ["paramedicput"]),
+    "persons/paramedics.model": (lambda: person(ORANGE, WHITE, stripe=WHITE), ["paramedicput"]),
+    "persons/winterdog.model": (lambda: animal(SNOW_FUR, GREY), ["bark"]),
+    "persons/wolf.model": (lambda: animal(FUR, DARK), ["howl", "attack"]),
+}
+
+# The box of each model in the kit's axes (minimum, maximum): the sizes the
+# prototypes were made with.
+BOXES = {
+    "houses/house.model": ((-150, -150, -100), (150, 150, 100)),
+    "misc/plane.MODEL": ((-200, -200, 0), (200, 200, 0)),
+    "objects/bushes/destroyedbush.MODEL": ((-60, -60, -10), (60, 60, 10)),
+    "objects/crate.model": ((-25, -25, -25), (25, 25, 25)),
+    "objects/equipment/firehose_connector01.MODEL": ((-6, -5, -5), (6, 5, 5)),
+    "objects/equipment/firehose_connector02.MODEL": ((-5, -4, -4), (5, 4, 4)),
+    "objects/equipment/jumppad02.MODEL": ((-150, -150, -60), (150, 150, 60)),
+    "objects/equipment/roadblock02.MODEL": ((-10, -120, -50), (10, 120, 50)),
+    "objects/equipment/stretcher.MODEL": ((-90, -30, -10), (90, 30, 10)),
+    "objects/misc/buoy01.model": ((-12, -12, -20), (12, 12, 20)),
+    "objects/misc/empty.MODEL": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)),
+    "objects/misc/medal_bronze.MODEL": ((-1.5, -12, -12), (1.5, 12, 12)),
+    "objects/misc/medal_gold.MODEL": ((-1.5, -12, -12), (1.5, 12, 12)),
+    "objects/misc/medal_silver.MODEL": ((-1.5, -12, -12), (1.5, 12, 12)),
+    "objects/objectchildren/fgr_t_liftarm01.model": ((-30, -4, -4), (30, 4, 4)),
+    "objects/objectchildren/fgr_t_strap01.model": ((-6, -6, -2), (6, 6, 2)),
+    "objects/objectchildren/fgr_t_stretcher01.model": ((-22, -9, -3), (22, 9, 3)),
+    "objects/objectchildren/fgr_t_stretcher02.model": ((-22, -9, -6), (22, 9, 6)),
+    "objects/objectchildren/rhc_stretcher_empty.model": ((-20, -8, -3), (20, 8, 3)),
+    "objects/objectchildren/rhc_stretcher_full.model": ((-20, -8, -6), (20, 8, 6)),
+    "objects/objectchildren/transevac_door.model": ((-4, -60, -40), (4, 60, 40)),
+    "objects/objectchildren/transevac_turbine.model": ((-40, -40, -4), (40, 40, 4)),
+    "objects/trafficlight.model": ((-10, -10, -150), (10, 10, 150)),
+    "objects/trees/log01.MODEL": ((-200, -25, -25), (200, 25, 25)),
+    "objects/trees/tree01.MODEL": ((-40, -40, -300), (40, 40, 300)),
+    "openhouses/door.model": ((-2, -40, -100), (2, 40, 100)),
+    "openhouses/panel.model": ((-300, -5, -150), (300, 5, 150)),
+    "openhouses/shed.model": ((-300, -300, -5), (300, 300, 5)),
+    "persons/civilian.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/firefighter.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/doctor.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/police.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/paramedic.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/paramedics.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/winterdog.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/wolf.model": ((-1, -5, 0), (1, 5, 20)),
+    "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
+    "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
+    "vehicles/boat/pontoon.model": ((-200, -100, 0), (200, 100, 40)),
+    "vehicles/boat/support.model": ((-20, -20, 0), (20, 20, 100)),
+    "vehicles/boat/truck.model": ((-400, -120, 0), (400, 120, 300)),
+    "vehicles/cannon.model": ((-40, -10, -15), (40, 10, 15)),
+    "vehicles/crane/arm.model": ((0, -20, -15), (400, 20, 15)),
+    "vehicles/crane/arm2.model": ((0, -16, -12), (100, 16, 12)),
+    "vehicles/crane/arm3.model": ((0, -14, -10), (100, 14, 10)),
+    "vehicles/crane/arm4.model": ((0, -12, -8), (100, 12, 8)),
+    "vehicles/crane/base.model": ((-60, -60, 0), (60, 60, 50)),
+    "vehicles/crane/hook.model": ((-10, -10, -30), (10, 10, 0)),
+    "vehicles/crane/truck.model": ((-400, -120, 0), (400, 120, 300)),
+    "vehicles/dlk/base.model": ((-60, -60, 0), (60, 60, 40)),
+    "vehicles/dlk/basket.model": ((-40, -60, -50), (40, 60, 50)),
+    "vehicles/dlk/cannon.model": ((0, -10, -10), (60, 10, 10)),
+    "vehicles/dlk/l1.model": ((0, -20, -10), (400, 20, 10)),
+    "vehicles/dlk/l2.model": ((0, -18, -9), (380, 18, 9)),
+    "vehicles/dlk/l3.model": ((0, -16, -8), (360, 16, 8)),
+    "vehicles/dlk/l4.model": ((0, -14, -7), (340, 14, 7)),
+    "vehicles/dlk/truck.model": ((-400, -120, 0), (400, 120, 300)),
+    "vehicles/drone/drone.model": ((-12, -12, -4), (12, 12, 4)),
+    "vehicles/heli/heli.model": ((-200, -60, -60), (200, 60, 60)),
+    "vehicles/heli/transevac.model": ((-300, -80, -80), (300, 80, 80)),
+    "vehicles/plane/lf.model": ((-250, -200, -40), (250, 200, 40)),
+    "vehicles/van.model": ((-200, -90, -100), (200, 90, 100)),
+    # the kinds that had the van's model keep its box
+    "vehicles/ambulance/rtw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/ambulance/nef.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/fire/tlf.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/police/stw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/police/waw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/tec/rw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/van_door.model": ((-40, -2, -50), (40, 2, 50)),
+    "vehicles/van_wheel.model": ((-30, -10, -30), (30, 10, 30)),
+    "vehicles/wheelloader.model": ((-300, -120, 0), (300, 120, 280)),
+}
+# the hand-held equipment
+SMALL_BOX = ((-8, -3, -3), (8, 3, 3))
+
+# --- writing -------------------------------------------------------------------
+
+
+def kit_to_gltf(p):
+    return (p[1], p[2], p[0])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def unit(v):
+    n = math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])
+    return (0.0, 0.0, 1.0) if n == 0 else (v[0] / n, v[1] / n, v[2] / n)
+
+
+def snap(u):
+    # unit-cube fractions that are 0 or 1 up to rounding are made so
+    r = round(u, 9)
+    return 0.0 if r == 0 else r
+
+
+def f32(x):
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+class Writer:
+    def __init__(self):
+        self.data = bytearray()
+        self.views = []
+        self.accessors = []
+
+    def add(self, raw, count, kind, component, target=None, bounds=None):
+        while len(self.data) % 4:
+            self.data.append(0)
+        view = {"buffer": 0, "byteOffset": len(self.data), "byteLength": len(raw)}
+        if target is not None:
+            view["target"] = target
+        self.views.append(view)
+        self.data += raw
+        acc = {"bufferView": len(self.views) - 1, "componentType": component, "count": count, "type": kind}
+        if bounds is not None:
+            acc["min"], acc["max"] = bounds
+        self.accessors.append(acc)
+        return len(self.accessors) - 1
+
+
+def build(name, mesh, box, sequences=None):
+    lo, hi = box
+    size = [hi[i] - lo[i] for i in range(3)]
+    w = Writer()
+    materials, material_index = [], {}
+    primitives = []
+    seen_lo, seen_hi = [1e9] * 3, [-1e9] * 3
+    joints_all = []
+    for material, colour, triangles, bone in mesh.parts:
+        key = (material or "paint", colour)
+        if key not in material_index:
+            material_index[key] = len(materials)
+            materials.append({
+                "name": key[0],
+                "pbrMetallicRoughness": {"baseColorFactor": [round(c, 4) for c in colour] + [1.0],
+                                         "metallicFactor": 0.0, "roughnessFactor": 1.0}})
+        positions, normals = [], []
+        for tri in triangles:
+            kit = []
+            for u in tri:
+                u = [snap(c) for c in u]
+                for i in range(3):
+                    seen_lo[i] = min(seen_lo[i], u[i])
+                    seen_hi[i] = max(seen_hi[i], u[i])
+                kit.append(tuple(f32(lo[i] + u[i] * size[i]) for i in range(3)))
+            # the face's normal from its corners in unit space, taken to the
+            # box's scale (the inverse of the scale across the axes)
+            n_unit = cross(sub(tri[1], tri[0]), sub(tri[2], tri[0]))
+            flat = [i for i in range(3) if size[i] == 0]
+            if any(n_unit[i] for i in flat):
+                n = unit(tuple(n_unit[i] if size[i] == 0 else 0.0 for i in range(3)))
+            else:
+                n = unit(tuple(n_unit[i] / size[i] if size[i] else 0.0 for i in range(3)))
+            for p in kit:
+                positions.append(kit_to_gltf(p))
+                normals.append(kit_to_gltf(n))
+        count = len(positions)
+        pmin = [min(p[i] for p in positions) for i in range(3)]
+        pmax = [max(p[i] for p in positions) for i in range(3)]
+        attrs = {
+            "POSITION": w.add(struct.pack("<%df" % (3 * count), *[c for p in positions for c in p]), count,
+                              "VEC3", 5126, 34962, (pmin, pmax)),
+            "NORMAL": w.add(struct.pack("<%df" % (3 * count), *[round(c, 6) for p in normals for c in p]),
+                            count, "VEC3", 5126, 34962),
+        }
+        if sequences is not None:
+            attrs["JOINTS_0"] = w.add(bytes([bone, 0, 0, 0] * count), count, "VEC4", 5121, 34962)
+            attrs["WEIGHTS_0"] = w.add(struct.pack("<4f", 1.0, 0.0, 0.0, 0.0) * count, count, "VEC4", 5126,
+                                       34962)
+            joints_all.append(bone)
+        primitives.append({"attributes": attrs, "material": material_index[key[0:2]]})
+    for i in range(3):
+        want_lo, want_hi = (0.0, 0.0) if size[i] == 0 else (0.0, 1.0)
+        if size[i] != 0 and (seen_lo[i] != want_lo or seen_hi[i] != want_hi):
+            raise SystemExit("%s: the parts span %s to %s on axis %d, not the whole box" %
+                             (name, seen_lo[i], seen_hi[i], i))
+    doc = {"asset": {"version": "2.0", "generator": "tools/samples/make_models.py"}}
+    doc["materials"] = materials
+    doc["meshes"] = [{"name": Path(name).stem, "primitives": primitives}]
+    if sequences is None:
+        doc["nodes"] = [{"name": Path(name).stem, "mesh": 0}]
+        doc["scenes"] = [{"nodes": [0]}]
+    else:
+        # the skeleton of the sample persons: "Root" with "Arm" 10 above it,
+        # each sequence lifting the root by 20 over two seconds
+        doc["nodes"] = [{"name": "Body", "mesh": 0, "skin": 0}, {"name": "Root", "children": [2]},
+                        {"name": "Arm", "translation": [0, 10, 0]}]
+        doc["skins"] = [{"joints": [1, 2]}]
+        doc["scenes"] = [{"nodes": [0, 1]}]
+        times = w.add(struct.pack("<2f", 0.0, 2.0), 2, "SCALAR", 5126, None, ([0.0], [2.0]))
+        values = w.add(struct.pack("<6f", 0, 0, 0, 0, 20, 0), 2, "VEC3", 5126)
+        doc["animations"] = [{"name": s, "samplers": [{"input": times, "output": values}],
+                              "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]}
+                             for s in sequences]
+    doc["scene"] = 0
+    doc["buffers"] = [{"byteLength": len(w.data),
+                       "uri": "data:application/octet-stream;base64," + base64.b64encode(w.data).decode()}]
+    doc["bufferViews"] = w.views
+    doc["accessors"] = w.accessors
+    return json.dumps(doc, separators=(",", ":"), sort_keys=False) + "\n"
+
+
+def all_models():
+    """File name -> glTF text, for every sample model."""
+    out = {}
+    for name, make in MODELS.items():
+        out[name] = build(name, make(), BOXES.get(name, SMALL_BOX))
+    for name, (make, sequences) in PERSONS.items():
+        out[name] = build(name, make(), BOXES[name], sequences)
+    return out
+
+
+def main():
+    root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path("data/data/models")
+    for name, text in sorted(all_models().items()):
+        path = root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
