@@ -8,8 +8,10 @@
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EScriptActions.h"
+#include "game/commands/BoardingCommands.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/EquipmentFetchCommands.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/SessionHooks.h"
@@ -81,11 +83,24 @@ const SampleFile kMapSamples[] = {
     {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
 };
 
+// The crossroads' scoring values, by index: minimum, maximum and weight in
+// percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
+// and minutes played, then the bronze, silver and gold limits. The crash
+// of the story injures the reporter whatever the player does; nobody else
+// hurt and nothing burnt is worth 70000, and the time makes the rest, full
+// within 6 minutes and nothing after 20: a quick clean rescue is gold, a
+// slow one silver or bronze.
+const std::pair<int32_t, int32_t> kMapScoring[] = {
+    {0, 1},   {1, 3},  {2, 20},  {3, 0},   {4, 1},      {5, 30},     {9, 0},       {10, 1},
+    {11, 20}, {15, 6}, {16, 20}, {17, 30}, {21, 60000}, {22, 85000}, {23, 100000},
+};
+
 // The burning car's seconds per fire step on the sample map: ten steps
 // burn it out, some eight minutes.
 constexpr float kBurningCarSmoke = 50.0f;
-// The object flag of a source of the jaws of life.
+// The object flags of a source of the jaws of life and of extinguishers.
 constexpr uint32_t kCarriesShears = 0x20000;
+constexpr uint32_t kCarriesExtinguishers = 0x10000;
 // The player's orders the win run issues. The game's own commands serve
 // where they are registered; a stand-in is made only for a missing one,
 // taking any target and doing nothing itself.
@@ -127,6 +142,12 @@ protected:
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new CrossroadsOrder(order); // the manager owns it
         }
+        // the crews climb out and fetch their equipment as the game's own
+        // orders make them
+        if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
+            new ECommandEmptyCar(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
+            new ECommandGetExtinguisher(); // the manager owns it
         EAchievements::Create();
         GetMissionHooks().showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
@@ -188,7 +209,7 @@ protected:
         place(ambulance, u"RKLAmbulance", 4000.0f);
         EGenericObject* fireEngine = place(engine, u"RKLFiredepartment", 4000.0f);
         ASSERT_NE(fireEngine, nullptr);
-        fireEngine->SetFlags(kCarriesShears);
+        fireEngine->SetFlags(kCarriesShears | kCarriesExtinguishers);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
         {
@@ -236,6 +257,8 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
+        for (const auto& [index, value] : kMapScoring)
+            mScene->SetScoringValue(index, value);
         mScene->GetRain().SetIntensity(1.0f);
         mScene->GetStorm().SetIntensity(0.28f);
         mScene->GetFlash().SetIntensity(0.5f);
@@ -361,6 +384,9 @@ TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
     for (const char* name : kMapCameraLocations)
         EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
     EXPECT_NE(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
+    // the medal limits and the ratings' ranges the win is measured by
+    for (const auto& [index, value] : kMapScoring)
+        EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -459,7 +485,8 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
 
     // the crews aboard; the firefighter does not lead away or cool here
     EPerson* firefighter =
-        Crew(m, u"firefighter", engine, {"Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
+        Crew(m, u"firefighter", engine,
+             {"GetExtinguisher", "Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
     EPerson* doctor = Crew(m, u"doctor", small, {"Heal"});
     EPerson* paramedic = Crew(m, u"paramedics", ambulance, {});
     ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr);
@@ -477,18 +504,29 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
     EXPECT_EQ(m->mVehiclesToArrive, 0);
 
-    // 2. unloading: every crew out of its vehicle
-    for (auto [person, vehicle] : {std::pair{firefighter, engine}, {doctor, small}, {paramedic, ambulance}})
+    // 2. unloading: the player empties each vehicle, and the crews climb
+    // out through the frames
+    for (EVehicle* vehicle : {engine, small, ambulance})
     {
-        vehicle->RemovePassenger(person);
-        person->SetContainer(nullptr);
-        m->OnActionFinished("EActionLeaveCar", Info(person, vehicle->GetId()));
+        vehicle->AssignCommand(BLString("EmptyCar"), 1);
+        ASSERT_TRUE(Order(game, vehicle, "EmptyCar", vehicle));
     }
+    FramesUntil(
+        game, [m] { return m->mObjective01Done; }, 20 * 30);
+    for (EVehicle* vehicle : {engine, small, ambulance})
+        EXPECT_EQ(vehicle->GetNumPassengers(), 0);
+    for (EPerson* person : {firefighter, doctor, paramedic})
+        EXPECT_FALSE(person->IsInVehicle());
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_03"));
     EXPECT_TRUE(m->mObjective01Done);
 
-    // 3. the extinguisher fetched and the order given at the burning car
-    m->OnActionFinished("EActionGetEquipment", Info(firefighter, engine->GetId(), EMission01::kExtinguisher));
+    // 3. the firefighter walks to the engine for an extinguisher, and then
+    // is sent to the burning car
+    ASSERT_TRUE(Order(game, firefighter, "GetExtinguisher", engine));
+    FramesUntil(
+        game, [m] { return m->mExtinguisherTaken; }, 20 * 60);
+    ASSERT_TRUE(m->mExtinguisherTaken);
+    EXPECT_EQ(firefighter->GetEquipment(), EMission01::kExtinguisher);
     EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_03")), nullptr);
     EXPECT_TRUE(Order(game, firefighter, "Extinguish", car));
     EXPECT_TRUE(m->mHint04Done);
@@ -576,6 +614,14 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     EXPECT_EQ(mAchievements, (std::vector<int32_t>{0, 12}));
     EXPECT_EQ(car->mDestroyed, 0);
+    // nobody hurt, nothing burnt and done within the minutes for the full
+    // mark: the crossroads' limits give gold, with a bonus for the time left
+    MissionRating rating;
+    m->RateMission(rating);
+    EXPECT_LT(rating.mMinutes, 6.0f);
+    EXPECT_FLOAT_EQ(rating.mTotal, 1.0f);
+    EXPECT_GT(rating.mScore, 100000);
+    EXPECT_EQ(rating.mMedal, 1);
     GetSessionHooks() = SessionHooks();
 }
 
