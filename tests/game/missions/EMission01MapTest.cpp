@@ -12,6 +12,7 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/commands/EquipmentFetchCommands.h"
+#include "game/commands/FirefightingCommands.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/SessionHooks.h"
@@ -65,7 +66,7 @@ constexpr const char* kRepoMapFile = "data/data/maps/samples/mission01.k7m";
 constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
 constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
-constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/lf.k7p";
+constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 
 const SampleFile kMapSamples[] = {
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -79,7 +80,9 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
     {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
-    {kMapEngineFile, "data/data/prototypes/vehicles/fire/lf.k7p"},
+    {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
+    {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
     {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
 };
 
@@ -111,7 +114,7 @@ public:
     bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject*, EActor*, int32_t) override {}
 };
-const char* const kMapOrders[] = {"Extinguish", "Heal", "GetShears", "UseShears"};
+const char* const kMapOrders[] = {"Heal", "GetShears", "UseShears"};
 
 const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
 const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
@@ -137,17 +140,19 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
+        // the crews climb out, fetch their equipment and extinguish as the
+        // game's own orders make them
+        if (ECommandManager::GetInstance()->Find("Extinguish") == nullptr)
+            new ECommandExtinguish(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
+            new ECommandEmptyCar(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
+            new ECommandGetExtinguisher(); // the manager owns it
         for (const char* order : kMapOrders)
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new CrossroadsOrder(order); // the manager owns it
         }
-        // the crews climb out and fetch their equipment as the game's own
-        // orders make them
-        if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
-            new ECommandEmptyCar(); // the manager owns it
-        if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
-            new ECommandGetExtinguisher(); // the manager owns it
         EAchievements::Create();
         GetMissionHooks().showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
@@ -530,19 +535,15 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_03")), nullptr);
     EXPECT_TRUE(Order(game, firefighter, "Extinguish", car));
     EXPECT_TRUE(m->mHint04Done);
-    m->OnActionStart("EActionExtinguish", Info(firefighter, car->GetId()));
-    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_05"));
-
-    // 4. the water puts the fire out within the achievement's time
-    car->mFireIntensity = 0.0f;
+    // he walks to the car's side and starts extinguishing
     FramesUntil(
-        game,
-        [m, car]
-        {
-            car->ApplyDamage(-1.0f);
-            return m->mFireOut;
-        },
-        40);
+        game, [this] { return Hinted("HINT_M01_TUTORIAL_05"); }, 20 * 60);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_05"));
+    EXPECT_TRUE(firefighter->HasAction("EActionExtinguish"));
+
+    // 4. his extinguisher puts the fire out within the achievement's time
+    FramesUntil(
+        game, [m] { return m->mFireOut; }, 20 * 45);
     EXPECT_TRUE(m->mFireOut);
     EXPECT_EQ(car->mCarFireActive, 0);
     EXPECT_EQ(car->mDestroyed, 0);
