@@ -13,6 +13,7 @@
 #include "game/commands/ECommandManager.h"
 #include "game/commands/EquipmentFetchCommands.h"
 #include "game/commands/FirefightingCommands.h"
+#include "game/commands/MedicalCommands.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/SessionHooks.h"
@@ -114,7 +115,7 @@ public:
     bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject*, EActor*, int32_t) override {}
 };
-const char* const kMapOrders[] = {"Heal", "GetShears", "UseShears"};
+const char* const kMapOrders[] = {"GetShears", "UseShears"};
 
 const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
 const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
@@ -140,10 +141,12 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
-        // the crews climb out, fetch their equipment and extinguish as the
-        // game's own orders make them
+        // the crews climb out, fetch their equipment, extinguish and heal as
+        // the game's own orders make them
         if (ECommandManager::GetInstance()->Find("Extinguish") == nullptr)
             new ECommandExtinguish(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("Heal") == nullptr)
+            new ECommandHeal(); // the manager owns it
         if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
             new ECommandEmptyCar(); // the manager owns it
         if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
@@ -553,6 +556,14 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EPerson* victim = mScene->GetPerson(m->mVictimId);
     ASSERT_NE(victim, nullptr);
     EXPECT_TRUE(Order(game, doctor, "Heal", victim));
+    // he walks up to the victim and begins the treatment where he lies
+    FramesUntil(
+        game, [m] { return m->mTreatmentStarted; }, 20 * 120);
+    EXPECT_TRUE(m->mTreatmentStarted);
+    EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
+    EXPECT_LT(doctor->GetDistance(victim), 300.0f);
+    // FIXME: the treatment's end, the paramedics' lift and carry and the
+    // ambulance's drive home are still told to the mission here
     for (int32_t id : m->mInjuredPersons)
     {
         EPerson* injured = mScene->GetPerson(id);
