@@ -651,13 +651,25 @@ int32_t EActionFindPath::Follow()
         StopMovement(true);
         return kActionDone;
     }
-    if (result == kActionDone && mReplanAfterLimit && !mHasRedirect)
+    if (result == kActionDone && mReplanAfterLimit && !mHasRedirect && !CutShortWithoutProgress())
     {
         StopMovement(true);
         mState = kStatePlan;
         return kActionRunning;
     }
     return result;
+}
+
+bool EActionFindPath::CutShortWithoutProgress() const
+{
+    // A goal the search cannot reach (inside a standing unit's box, say)
+    // gives a route cut short that ends where the unit stands; planned
+    // again from there it is the same route, for ever. The unit has come
+    // as near as it can: the move ends and the next action decides.
+    const float length = mStreetMode ? mJoinPath.GetLength() + mMainPath.GetLength() + mFinalPath.GetLength()
+                                     : mMainPath.GetLength();
+    const float progress = mOwner != nullptr ? std::max(1.0f, 0.5f * mOwner->GetRadius2D()) : 1.0f;
+    return length < progress;
 }
 
 bool EActionFindPath::IsAtEndOfStreetWithoutFinal() const

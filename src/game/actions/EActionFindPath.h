@@ -296,6 +296,9 @@ private:
     // A street route without its final piece whose main piece is driven to
     // its end.
     bool IsAtEndOfStreetWithoutFinal() const;
+    // The route just driven was cut short by a search limit and brought the
+    // unit no nearer (shorter than half its 2-D radius, at least 1).
+    bool CutShortWithoutProgress() const;
     // A found route becomes the one followed.
     void BeginFollowing();
     // A local request from the owner's placement.

@@ -461,11 +461,20 @@ void EOrderStack::Update(float dt)
             it = next;
             continue;
         }
-        Arrive(*it);
+        const bool placed = Arrive(*it);
         if (it->mWaitingVehicle != nullptr)
         {
             it = next;
             continue;
+        }
+        if (!placed && g_orderWorld != nullptr)
+        {
+            // The map's entry points changed since the order was taken (or
+            // no vehicle could be made): the order goes, but not the money
+            // paid for it, and the player is told why.
+            ConsolePrintf("?Order of player %d dropped: no entry point takes %S; %d refunded", it->mPlayer,
+                          Text(it->mPrototype), it->mCost);
+            g_orderWorld->SpendMoney(-it->mCost);
         }
         mFreePool.splice(mFreePool.end(), mOrders, it);
         return;

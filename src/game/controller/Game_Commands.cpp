@@ -218,6 +218,7 @@ bool Game::IssueCommand(ECommand* command, EGenericObject* target, int32_t child
 
     if (!skipGroupCheck && bar.canIssueToSelection && !bar.canIssueToSelection(command, target, childId))
         return false;
+    const bool askActor = !skipGroupCheck && !bar.canIssueToSelection;
 
     const bool eachAtItself =
         selfTarget && bar.cursorOnSeveralSelectedUnits && bar.cursorOnSeveralSelectedUnits();
@@ -236,7 +237,12 @@ bool Game::IssueCommand(ECommand* command, EGenericObject* target, int32_t child
             continue;
         EGenericObject* unitTarget = eachAtItself ? unit : target;
         EMission* mission = GetMission();
-        if (!command->CheckTarget(unit, unitTarget, childId) ||
+        // Without a command bar to ask (a headless host, scripts) the group
+        // check's actor test is made here, unit by unit: an order that asks
+        // for the check never reaches a unit that cannot carry it out. A
+        // skipped group check (a button's own press) leaves it to the
+        // command, which may answer the refusal itself.
+        if ((askActor && !command->CheckActor(unit)) || !command->CheckTarget(unit, unitTarget, childId) ||
             (mission != nullptr && !mission->CanIssueCommand(command->GetName(), unit, unitTarget)))
             continue;
         if (SendsCommands(mGameType))

@@ -66,11 +66,16 @@ bool EGenericObject::FollowPath()
     const bool forwardLane = swapped ? !mPathForward : mPathForward;
     const EPolygon& lane = forwardLane ? path->GetLane() : path->GetOppositeLane();
     const float arrival = path->mKind == 0 || path->mKind == 1 ? 100.0f : path->mBezierOffset + 10.0f;
-    const EPolygonPoint* first = lane.GetPoint(0);
-    if (first != nullptr)
+    // The lane runs in the direction of travel, so its end is its last
+    // point: a unit set on a path stands at the lane's first point and would
+    // be told it has arrived before it moved, and never at the end it drove
+    // to (nor could the mission's restart at the start ever end).
+    const int32_t pointCount = lane.GetPointCount();
+    const EPolygonPoint* end = pointCount > 0 ? lane.GetPoint(pointCount - 1) : nullptr;
+    if (end != nullptr)
     {
-        const float dx = first->x - mPosition.x;
-        const float dy = first->y - mPosition.y;
+        const float dx = end->x - mPosition.x;
+        const float dy = end->y - mPosition.y;
         if (std::sqrt(dx * dx + dy * dy) < arrival)
         {
             QOR::Game* game = QOR::Game::GetInstance();

@@ -462,6 +462,39 @@ TEST_F(FindPathRequestTest, ARouteCutShortFinishesWhenARedirectIsQueued)
     EXPECT_EQ(action->Update(), kActionDone);
 }
 
+TEST_F(FindPathRequestTest, AGoalOutOfReachEndsTheMoveOnceACutShortRouteGetsNoNearer)
+{
+    // the injured lies inside the box of a unit standing over him: the
+    // search gets the lifter up to that box and no further
+    auto* lifter = AddPerson();
+    auto* injured = AddPerson(kit::Vector(600.0f, 0.0f, 0.0f));
+    Add(new EObject(), kit::Vector(600.0f, 0.0f, 0.0f), 60.0f);
+    auto* action = lifter->PushAction<EActionFindPath>(0, static_cast<EActor*>(injured), 36);
+    ASSERT_NE(action, nullptr);
+    ASSERT_EQ(action->Update(), kActionRunning);
+    const kit::Vector boxEdge(530.0f, 0.0f, 0.0f);
+    Answer(lifter, ERouterSearch::kStatusCutShort, StraightRoute(lifter->GetPosition(), boxEdge, 4));
+    EXPECT_EQ(action->Update(), kActionRunning);
+    // the first route cut short brought him nearer: at its end he plans again
+    action->mTravelled = action->mMainPath.GetLength();
+    lifter->SetTransformRaw(boxEdge, kit::Matrix3());
+    EXPECT_EQ(action->Update(), kActionRunning);
+    EXPECT_EQ(action->mState, EActionFindPath::kStatePlan);
+
+    // planned again from the box's edge, the route cut short is where he
+    // stands: the move ends there instead of planning the same goal again
+    int32_t updates = 0;
+    int32_t result = kActionRunning;
+    while (result == kActionRunning && updates < 20)
+    {
+        result = action->Update();
+        if (action->mState == EActionFindPath::kStateMainSearch && PendingKind(lifter) != 0)
+            Answer(lifter, ERouterSearch::kStatusCutShort, StraightRoute(boxEdge, boxEdge, 2));
+        ++updates;
+    }
+    EXPECT_EQ(result, kActionDone) << "still planning after " << updates << " steps";
+}
+
 TEST_F(FindPathRequestTest, AStreetRouteJoinsTheStreetAtACandidateBeyondTheLookAhead)
 {
     auto* vehicle = AddVehicle(0);

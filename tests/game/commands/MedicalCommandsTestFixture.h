@@ -135,12 +135,14 @@ protected:
         return vehicle;
     }
 
-    // Issues the command for the selection; true when a unit took it.
+    // Issues the command for the selection as its button does, without the
+    // group check (these tests have no command bar, whose availability
+    // counts come from the game's frames); true when a unit took it.
     bool Issue(const char* command, EGenericObject* target, int32_t childId = 0)
     {
         ECommand* found = Command(command);
         EXPECT_NE(found, nullptr) << command;
-        return found != nullptr && mGame->IssueCommand(found, target, childId, false, false);
+        return found != nullptr && mGame->IssueCommand(found, target, childId, false, true);
     }
 
     // The classes of the object's list from the head, space-separated.

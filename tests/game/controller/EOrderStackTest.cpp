@@ -8,6 +8,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLBitStream.h"
+#include "ge_baselib/ConsoleCapture.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/FileSystemTestTree.h"
 #include "net/NetBitStream.h"
@@ -225,6 +226,32 @@ TEST_F(EOrderStackTest, TravelTimeAndOneArrivalPerTick)
     EXPECT_EQ(mWorld.mCrewOf[mWorld.mArrived[0]].size(), 2u);
     EXPECT_FLOAT_EQ(mWorld.mDestination[0], 10.0f);
     EXPECT_FLOAT_EQ(mWorld.mDestination[2], 7.0f);
+}
+
+// An order taken while the map had an entry point for it, arriving after
+// the point went (a mission closed it): the order is gone, but the player
+// has his money back and the console says why.
+TEST_F(EOrderStackTest, AnOrderWhoseEntryPointWentIsRefundedOnArrival)
+{
+    vxtest::ConsoleCapture console;
+    EntryExitPoint* point = mWorld.AddPoint(EntryExitPoint::kEntry, 0, 500, 0.0f);
+    Stack().Push(MakeOrder(u"van", 2.0f, 300));
+    ASSERT_EQ(Stack().GetOrders().size(), 1u);
+    EXPECT_EQ(mWorld.mMoney, 9700);
+    point->mKind = EntryExitPoint::kExit;
+    Stack().Update(2.0f);
+    EXPECT_TRUE(Stack().GetOrders().empty());
+    EXPECT_TRUE(mWorld.mVehicles.empty());
+    EXPECT_EQ(mWorld.mMoney, 10000);
+    EXPECT_TRUE(console.Has("?Order of player 0 dropped: no entry point takes van; 300 refunded"))
+        << ::testing::PrintToString(console.Lines());
+
+    // a placed order keeps its price
+    point->mKind = EntryExitPoint::kEntry;
+    Stack().Push(MakeOrder(u"van", 2.0f, 300));
+    Stack().Update(2.0f);
+    EXPECT_EQ(mWorld.mVehicles.size(), 1u);
+    EXPECT_EQ(mWorld.mMoney, 9700);
 }
 
 TEST_F(EOrderStackTest, EntryPointMatching)

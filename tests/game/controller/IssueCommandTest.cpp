@@ -60,6 +60,7 @@ public:
     {
         return mRefused.count(unit->GetId()) == 0;
     }
+    bool CheckActor(EGenericObject* unit) override { return mUnable.count(unit->GetId()) == 0; }
     void Execute(EGenericObject* unit, EActor* target, int32_t childId) override
     {
         mExecuted.emplace_back(unit->GetId(), target != nullptr ? target->GetId() : -1);
@@ -70,6 +71,8 @@ public:
     void OnIssued(EGenericObject*, EActor*, int32_t) override { ++mIssued; }
 
     std::set<int32_t> mRefused;
+    // units that cannot carry the command out at all
+    std::set<int32_t> mUnable;
     std::vector<std::pair<int32_t, int32_t>> mExecuted;
     int32_t mIssued = 0;
     int32_t mLastChild = 0;
@@ -347,6 +350,31 @@ TEST_F(IssueCommandTest, GroupCheckStopsTheWholeCommandAndSkippingItRunsTheRest)
     mExtinguish->mRefused.insert(second->GetId());
     EXPECT_FALSE(game->IssueCommand(mExtinguish, nullptr, 0, true, true));
     EXPECT_FALSE(game->IssueCommand(nullptr, nullptr, 0, true, true));
+}
+
+TEST_F(IssueCommandTest, WithoutACommandBarTheActorCheckIsMadeUnitByUnit)
+{
+    QOR::Game* game = StartGame(0);
+    EPerson* unable = SelectedPerson({"Extinguish"});
+    EPerson* able = SelectedPerson({"Extinguish"});
+    mExtinguish->mUnable.insert(unable->GetId());
+
+    // an order that asks for the group check with no command bar to ask
+    // it (a headless host, a script): the actor test is made unit by unit
+    GetCommandBarHooks().canIssueToSelection = nullptr;
+    EXPECT_TRUE(game->IssueCommand(mExtinguish, nullptr, 0, true, false));
+    ASSERT_EQ(mExtinguish->mExecuted.size(), 1u);
+    EXPECT_EQ(mExtinguish->mExecuted.front().first, able->GetId());
+    EXPECT_EQ(mExtinguish->mIssued, 1);
+    // nobody able: nothing issued
+    mExtinguish->mUnable.insert(able->GetId());
+    EXPECT_FALSE(game->IssueCommand(mExtinguish, nullptr, 0, true, false));
+
+    // a skipped group check (a button's own press) leaves the refusal to
+    // the command, which may answer it itself
+    mExtinguish->mExecuted.clear();
+    EXPECT_TRUE(game->IssueCommand(mExtinguish, nullptr, 0, true, true));
+    EXPECT_EQ(mExtinguish->mExecuted.size(), 2u);
 }
 
 TEST_F(IssueCommandTest, UnitsWithoutTheCommandOrOrdersAreSkipped)

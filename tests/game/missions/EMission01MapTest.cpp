@@ -8,8 +8,12 @@
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EScriptActions.h"
+#include "game/commands/BoardingCommands.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/EquipmentFetchCommands.h"
+#include "game/commands/FirefightingCommands.h"
+#include "game/commands/MedicalCommands.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/controller/SessionHooks.h"
@@ -63,7 +67,7 @@ constexpr const char* kRepoMapFile = "data/data/maps/samples/mission01.k7m";
 constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
 constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
-constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/lf.k7p";
+constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 
 const SampleFile kMapSamples[] = {
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -78,15 +82,31 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
     {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
-    {kMapEngineFile, "data/data/prototypes/vehicles/fire/lf.k7p"},
+    {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
+    {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
+    {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
     {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
+};
+
+// The crossroads' scoring values, by index: minimum, maximum and weight in
+// percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
+// and minutes played, then the bronze, silver and gold limits. The crash
+// of the story injures the reporter whatever the player does; nobody else
+// hurt and nothing burnt is worth 70000, and the time makes the rest, full
+// within 6 minutes and nothing after 20: a quick clean rescue is gold, a
+// slow one silver or bronze.
+const std::pair<int32_t, int32_t> kMapScoring[] = {
+    {0, 1},   {1, 3},  {2, 20},  {3, 0},   {4, 1},      {5, 30},     {9, 0},       {10, 1},
+    {11, 20}, {15, 6}, {16, 20}, {17, 30}, {21, 60000}, {22, 85000}, {23, 100000},
 };
 
 // The burning car's seconds per fire step on the sample map: ten steps
 // burn it out, some eight minutes.
 constexpr float kBurningCarSmoke = 50.0f;
-// The object flag of a source of the jaws of life.
+// The object flags of a source of the jaws of life and of extinguishers.
 constexpr uint32_t kCarriesShears = 0x20000;
+constexpr uint32_t kCarriesExtinguishers = 0x10000;
 // The player's orders the win run issues. The game's own commands serve
 // where they are registered; a stand-in is made only for a missing one,
 // taking any target and doing nothing itself.
@@ -97,7 +117,7 @@ public:
     bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject*, EActor*, int32_t) override {}
 };
-const char* const kMapOrders[] = {"Extinguish", "Heal", "GetShears", "UseShears"};
+const char* const kMapOrders[] = {"GetShears", "UseShears"};
 
 const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
 const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
@@ -123,6 +143,16 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
+        // the crews climb out, fetch their equipment, extinguish and heal as
+        // the game's own orders make them
+        if (ECommandManager::GetInstance()->Find("Extinguish") == nullptr)
+            new ECommandExtinguish(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("Heal") == nullptr)
+            new ECommandHeal(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
+            new ECommandEmptyCar(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
+            new ECommandGetExtinguisher(); // the manager owns it
         for (const char* order : kMapOrders)
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
@@ -189,7 +219,7 @@ protected:
         place(ambulance, u"RKLAmbulance", 4000.0f);
         EGenericObject* fireEngine = place(engine, u"RKLFiredepartment", 4000.0f);
         ASSERT_NE(fireEngine, nullptr);
-        fireEngine->SetFlags(kCarriesShears);
+        fireEngine->SetFlags(kCarriesShears | kCarriesExtinguishers);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
         {
@@ -237,6 +267,8 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
+        for (const auto& [index, value] : kMapScoring)
+            mScene->SetScoringValue(index, value);
         mScene->GetRain().SetIntensity(1.0f);
         mScene->GetStorm().SetIntensity(0.28f);
         mScene->GetFlash().SetIntensity(0.5f);
@@ -362,6 +394,9 @@ TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
     for (const char* name : kMapCameraLocations)
         EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
     EXPECT_NE(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
+    // the medal limits and the ratings' ranges the win is measured by
+    for (const auto& [index, value] : kMapScoring)
+        EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -460,7 +495,8 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
 
     // the crews aboard; the firefighter does not lead away or cool here
     EPerson* firefighter =
-        Crew(m, u"firefighter", engine, {"Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
+        Crew(m, u"firefighter", engine,
+             {"GetExtinguisher", "Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
     EPerson* doctor = Crew(m, u"doctor", small, {"Heal"});
     EPerson* paramedic = Crew(m, u"paramedics", ambulance, {});
     ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr);
@@ -478,34 +514,41 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
     EXPECT_EQ(m->mVehiclesToArrive, 0);
 
-    // 2. unloading: every crew out of its vehicle
-    for (auto [person, vehicle] : {std::pair{firefighter, engine}, {doctor, small}, {paramedic, ambulance}})
+    // 2. unloading: the player empties each vehicle, and the crews climb
+    // out through the frames
+    for (EVehicle* vehicle : {engine, small, ambulance})
     {
-        vehicle->RemovePassenger(person);
-        person->SetContainer(nullptr);
-        m->OnActionFinished("EActionLeaveCar", Info(person, vehicle->GetId()));
+        vehicle->AssignCommand(BLString("EmptyCar"), 1);
+        ASSERT_TRUE(Order(game, vehicle, "EmptyCar", vehicle));
     }
+    FramesUntil(
+        game, [m] { return m->mObjective01Done; }, 20 * 30);
+    for (EVehicle* vehicle : {engine, small, ambulance})
+        EXPECT_EQ(vehicle->GetNumPassengers(), 0);
+    for (EPerson* person : {firefighter, doctor, paramedic})
+        EXPECT_FALSE(person->IsInVehicle());
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_03"));
     EXPECT_TRUE(m->mObjective01Done);
 
-    // 3. the extinguisher fetched and the order given at the burning car
-    m->OnActionFinished("EActionGetEquipment", Info(firefighter, engine->GetId(), EMission01::kExtinguisher));
+    // 3. the firefighter walks to the engine for an extinguisher, and then
+    // is sent to the burning car
+    ASSERT_TRUE(Order(game, firefighter, "GetExtinguisher", engine));
+    FramesUntil(
+        game, [m] { return m->mExtinguisherTaken; }, 20 * 60);
+    ASSERT_TRUE(m->mExtinguisherTaken);
+    EXPECT_EQ(firefighter->GetEquipment(), EMission01::kExtinguisher);
     EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_03")), nullptr);
     EXPECT_TRUE(Order(game, firefighter, "Extinguish", car));
     EXPECT_TRUE(m->mHint04Done);
-    m->OnActionStart("EActionExtinguish", Info(firefighter, car->GetId()));
-    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_05"));
-
-    // 4. the water puts the fire out within the achievement's time
-    car->mFireIntensity = 0.0f;
+    // he walks to the car's side and starts extinguishing
     FramesUntil(
-        game,
-        [m, car]
-        {
-            car->ApplyDamage(-1.0f);
-            return m->mFireOut;
-        },
-        40);
+        game, [this] { return Hinted("HINT_M01_TUTORIAL_05"); }, 20 * 60);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_05"));
+    EXPECT_TRUE(firefighter->HasAction("EActionExtinguish"));
+
+    // 4. his extinguisher puts the fire out within the achievement's time
+    FramesUntil(
+        game, [m] { return m->mFireOut; }, 20 * 45);
     EXPECT_TRUE(m->mFireOut);
     EXPECT_EQ(car->mCarFireActive, 0);
     EXPECT_EQ(car->mDestroyed, 0);
@@ -515,6 +558,14 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EPerson* victim = mScene->GetPerson(m->mVictimId);
     ASSERT_NE(victim, nullptr);
     EXPECT_TRUE(Order(game, doctor, "Heal", victim));
+    // he walks up to the victim and begins the treatment where he lies
+    FramesUntil(
+        game, [m] { return m->mTreatmentStarted; }, 20 * 120);
+    EXPECT_TRUE(m->mTreatmentStarted);
+    EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
+    EXPECT_LT(doctor->GetDistance(victim), 300.0f);
+    // FIXME: the treatment's end, the paramedics' lift and carry and the
+    // ambulance's drive home are still told to the mission here
     for (int32_t id : m->mInjuredPersons)
     {
         EPerson* injured = mScene->GetPerson(id);
@@ -577,6 +628,14 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     EXPECT_EQ(mAchievements, (std::vector<int32_t>{0, 12}));
     EXPECT_EQ(car->mDestroyed, 0);
+    // nobody hurt, nothing burnt and done within the minutes for the full
+    // mark: the crossroads' limits give gold, with a bonus for the time left
+    MissionRating rating;
+    m->RateMission(rating);
+    EXPECT_LT(rating.mMinutes, 6.0f);
+    EXPECT_FLOAT_EQ(rating.mTotal, 1.0f);
+    EXPECT_GT(rating.mScore, 100000);
+    EXPECT_EQ(rating.mMedal, 1);
     GetSessionHooks() = SessionHooks();
 }
 

@@ -344,6 +344,67 @@ TEST_F(GenericObjectTickTest, PathModesAtTheEndFollowTheMissionsAnswer)
     }
 }
 
+TEST_F(GenericObjectTickTest, PathEndIsTheLastPointOfTheLaneTravelled)
+{
+    auto* mission = new PathMission();
+    QOR::Game* game = QOR::Game::GetInstance() != nullptr ? QOR::Game::GetInstance() : StartGame(0);
+    game->SetMission(mission);
+    // an open path east along y = 0, its opposite lane back west along y = 50
+    auto path = std::make_unique<EPath>();
+    path->mKind = 0;
+    path->mDeleteAtEnd = false;
+    path->GetLane().AddPoint(kit::Vector(0.0f, 0.0f, 0.0f), false);
+    path->GetLane().AddPoint(kit::Vector(2000.0f, 0.0f, 0.0f), false);
+    path->GetOppositeLane().AddPoint(kit::Vector(2000.0f, 50.0f, 0.0f), false);
+    path->GetOppositeLane().AddPoint(kit::Vector(0.0f, 50.0f, 0.0f), false);
+
+    const struct
+    {
+        const char* name;
+        float x;
+        float y;
+        bool forward;
+        bool asked;
+    } cases[] = {
+        {"set at the start it drives off", 0.0f, 0.0f, true, false},
+        {"on the way it drives on", 1000.0f, 0.0f, true, false},
+        {"at the far end it has arrived", 1950.0f, 0.0f, true, true},
+        {"the way back starts at the far end", 2000.0f, 50.0f, false, false},
+        {"the way back ends where the path began", 40.0f, 50.0f, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mission->asked = 0;
+        auto* object = Add(new Probe<EObject>());
+        object->SetPosition(kit::Vector(c.x, c.y, 0.0f));
+        object->mPathForward = c.forward;
+        object->mCurrentPath = path.get();
+        EXPECT_FALSE(object->Tick());
+        EXPECT_EQ(mission->asked, c.asked ? 1 : 0);
+        // an open path is left at its end; before it the unit moves on
+        EXPECT_EQ(object->mCurrentPath == path.get(), !c.asked);
+        EXPECT_EQ(object->pushes.size(), c.asked ? 0u : 1u);
+        object->mCurrentPath = nullptr;
+        mScene->RemoveActor(object);
+    }
+
+    // the mission's restart puts the unit back at the start, from where it
+    // drives the path again instead of arriving on every tick
+    mission->answer = 2;
+    mission->asked = 0;
+    auto* object = Add(new Probe<EObject>());
+    object->SetPosition(kit::Vector(1990.0f, 0.0f, 0.0f));
+    object->mCurrentPath = path.get();
+    object->Tick();
+    EXPECT_FLOAT_EQ(object->GetPosition().x, 0.0f);
+    object->Tick();
+    EXPECT_EQ(mission->asked, 1);
+    EXPECT_EQ(object->pushes, std::vector<std::string>({"move 0 path fwd", "move 0 path fwd"}));
+    object->mCurrentPath = nullptr;
+    mScene->RemoveActor(object);
+}
+
 TEST_F(GenericObjectTickTest, PathFollowingPushesTheRightMovesAndWaitsWhileBusy)
 {
     std::unique_ptr<EPath> path =
