@@ -7,6 +7,7 @@
 #include "render/GameClock.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -28,7 +29,11 @@ bool AMixer::Initialize()
         return false;
     }
     if (!mDevice->GetOutputNote().empty())
+    {
         ConsolePrintf("!AMixer::Initialize(): %s", mDevice->GetOutputNote().c_str());
+        // the person at the terminal hears nothing and would not know why
+        std::fprintf(stderr, "sound: %s\n", mDevice->GetOutputNote().c_str());
+    }
     QuerySpeakerConfig();
     return SetupMixer();
 }
