@@ -39,6 +39,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import make_ordering_images as ordering_images  # noqa: E402
 from make_infobar_images import COMMANDS as DRAWN_COMMANDS  # noqa: E402
 
 DATA = Path("data/data")
@@ -105,31 +106,21 @@ def existing_case(path):
 
 
 def write_dds(path, width, height, paint):
-    path = existing_case(path)
-    header = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x100F, height, width, width * 4, 0, 0)
-    header += b"\0" * 44
-    header += struct.pack("<II4sIIIII", 32, 0x41, b"\0\0\0\0", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
-    header += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
-    body = bytearray()
-    for y in range(height):
-        for x in range(width):
-            r, g, b, a = paint(x, y)
-            body += struct.pack("<BBBB", b, g, r, a)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(header + bytes(body))
+    ordering_images.write_dds(existing_case(path), width, height, paint)
 
 
 def write_tga(path, size, paint):
-    path = existing_case(path)
     # uncompressed true colour with alpha, rows from the top
+    path = existing_case(path)
     header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, size, size, 32, 0x28)
-    body = bytearray()
-    for y in range(size):
-        for x in range(size):
-            r, g, b, a = paint(x, y)
-            body += struct.pack("<BBBB", b, g, r, a)
+    pixels = bytes(c for y in range(size) for x in range(size) for c in bgra(paint(x, y)))
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(header + bytes(body))
+    path.write_bytes(header + pixels)
+
+
+def bgra(colour):
+    r, g, b, a = colour
+    return (b, g, r, a)
 
 
 def write_wav(path, samples, rate=22050):
@@ -251,11 +242,22 @@ def cursor(letters):
     lit = text_mask(letters, 1, 32, 32, top=22)
     lit = {(x + 6, y) for x, y in lit}
 
+    letters = outlined(lit)
+
     def paint(x, y):
         inside = x <= y // 2 + y // 4 and y < 16
         edge = inside and (x == 0 or x == y // 2 + y // 4 or y == 15)
         if inside:
             return BLACK if edge else WHITE
+        return letters(x, y)
+
+    return paint
+
+
+def outlined(lit):
+    """White text pixels with a black rim on clear ground."""
+
+    def paint(x, y):
         if (x, y) in lit:
             return WHITE
         if any((x + dx, y + dy) in lit for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
@@ -266,16 +268,7 @@ def cursor(letters):
 
 
 def glyph_picture(char):
-    lit = text_mask(char, 3, 32, 32)
-
-    def paint(x, y):
-        if (x, y) in lit:
-            return WHITE
-        if any((x + dx, y + dy) in lit for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
-            return BLACK
-        return CLEAR
-
-    return paint
+    return outlined(text_mask(char, 3, 32, 32))
 
 
 def rope(x, y):
