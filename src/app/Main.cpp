@@ -6,6 +6,7 @@
 #include "app/StartupRegistrations.h"
 
 #include "ge_baselib/BLString.h"
+#include "platform/system/SysProcess.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,10 +44,13 @@ bool IsWord(const char* arg, const char* word)
     return std::strcmp(arg, word) == 0;
 }
 
-// No window will be shown: say how to get one, where the person who started
-// the program looks.
+// No window will be shown: say how to get one to the person who started
+// the program at a terminal (scripts and tests read standard error as it
+// was).
 void NoteHeadless()
 {
+    if (!sys::StandardErrorIsTerminal())
+        return;
     const char* backend = std::getenv("VX_KIT_BACKEND");
     if (backend == nullptr || *backend == 0 || IsWord(backend, "headless"))
         std::fprintf(stderr, "%s: running without a window (set VX_KIT_BACKEND=window to see the game)\n",

@@ -4,6 +4,7 @@
 #include "audio/AudioSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "platform/sound/SoundDevice.h"
+#include "platform/system/SysProcess.h"
 #include "render/GameClock.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ bool AMixer::Initialize()
     {
         ConsolePrintf("!AMixer::Initialize(): %s", mDevice->GetOutputNote().c_str());
         // the person at the terminal hears nothing and would not know why
-        std::fprintf(stderr, "sound: %s\n", mDevice->GetOutputNote().c_str());
+        if (sys::StandardErrorIsTerminal())
+            std::fprintf(stderr, "sound: %s\n", mDevice->GetOutputNote().c_str());
     }
     QuerySpeakerConfig();
     return SetupMixer();
