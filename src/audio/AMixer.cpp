@@ -4,9 +4,11 @@
 #include "audio/AudioSettings.h"
 #include "ge_baselib/BLConsole.h"
 #include "platform/sound/SoundDevice.h"
+#include "platform/system/SysProcess.h"
 #include "render/GameClock.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -28,7 +30,12 @@ bool AMixer::Initialize()
         return false;
     }
     if (!mDevice->GetOutputNote().empty())
+    {
         ConsolePrintf("!AMixer::Initialize(): %s", mDevice->GetOutputNote().c_str());
+        // the person at the terminal hears nothing and would not know why
+        if (sys::StandardErrorIsTerminal())
+            std::fprintf(stderr, "sound: %s\n", mDevice->GetOutputNote().c_str());
+    }
     QuerySpeakerConfig();
     return SetupMixer();
 }

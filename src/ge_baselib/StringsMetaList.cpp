@@ -94,7 +94,31 @@ bool StringsMetaList::LoadStringFile(const BLString& path)
 const BLWString& StringsMetaList::Lookup(const BLWString& key) const
 {
     const auto* node = mTexts.Find(key);
-    return node != nullptr ? node->mValue : key;
+    if (node != nullptr)
+        return node->mValue;
+    ReportMissing(key);
+    return key;
+}
+
+void StringsMetaList::ReportMissing(const BLWString& key) const
+{
+    const int32_t length = key.Length();
+    bool underscore = false;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        const char16_t c = key.GetAt(i);
+        const bool letterOrDigit =
+            (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+        if (c == u'_')
+            underscore = true;
+        else if (!letterOrDigit)
+            return;
+    }
+    // before any text is loaded every id would be missing: nothing to say
+    if (!underscore || mTexts.GetCount() == 0 || mReported.Find(key) != nullptr)
+        return;
+    mReported.Insert(key, true);
+    ConsolePrintf("!StringsMetaList: no text for the id '%S'", key.GetText());
 }
 
 bool StringsMetaList::Reload()
@@ -113,5 +137,6 @@ bool StringsMetaList::Reload()
 void StringsMetaList::Clear()
 {
     mTexts.Clear();
+    mReported.Clear();
     mFiles.Clear();
 }

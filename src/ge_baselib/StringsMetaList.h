@@ -35,7 +35,11 @@ public:
     // Loads the file when its name ends in ".xml" (any case) and records it
     // for Reload in any case. False when an ".xml" file did not load.
     bool AddFile(const BLString& path);
-    // The text of the key, or the key object itself when none is mapped.
+    // The text of the key, or the key object itself when none is mapped. A
+    // missing key that looks like a text id (letters, digits and
+    // underscores, with at least one underscore) is reported on the console
+    // the first time it is asked for, once any text is loaded; plain words
+    // shown as they stand are not.
     const BLWString& Lookup(const BLWString& key) const;
     // Loads every recorded file again into an emptied table; true when every
     // file loaded.
@@ -48,6 +52,10 @@ public:
 private:
     bool LoadStringFile(const BLString& path);
 
+    void ReportMissing(const BLWString& key) const;
+
     BLMapTree<BLWString, BLWString> mTexts;
     BLList<BLString> mFiles;
+    // the missing ids already reported
+    mutable BLMapTree<BLWString, bool> mReported;
 };

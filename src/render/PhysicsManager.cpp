@@ -74,12 +74,15 @@ PhysicsManager::~PhysicsManager()
     if (counted)
     {
         const phys::BulletMemoryCounters c = phys::GetBulletMemoryCounters();
-        std::printf("physics memory: %lld bytes in %lld blocks held, %lld allocations, %lld reallocations, "
-                    "high-water mark %lld bytes\n",
-                    static_cast<long long>(c.bytesHeld), static_cast<long long>(c.blocksHeld),
-                    static_cast<long long>(c.allocations), static_cast<long long>(c.reallocations),
-                    static_cast<long long>(c.highWater));
-        std::fflush(stdout);
+        // a figure for the log, not for the person at the terminal
+        char line[256];
+        std::snprintf(line, sizeof(line),
+                      "physics memory: %lld bytes in %lld blocks held, %lld allocations, %lld reallocations, "
+                      "high-water mark %lld bytes",
+                      static_cast<long long>(c.bytesHeld), static_cast<long long>(c.blocksHeld),
+                      static_cast<long long>(c.allocations), static_cast<long long>(c.reallocations),
+                      static_cast<long long>(c.highWater));
+        ConsoleLog("%s", line);
     }
 }
 

@@ -218,8 +218,8 @@ void TextManager::RecycleAll()
 void TextManager::ScreenSize(float& width, float& height) const
 {
     const kit::VideoConfig& screen = kit::GetRenderer().GetVideoConfig();
-    width = static_cast<float>(screen.width);
-    height = static_cast<float>(screen.height);
+    width = static_cast<float>(screen.width) / mScaleX;
+    height = static_cast<float>(screen.height) / mScaleY;
 }
 
 void TextManager::PlaceGlyph(FontPageSet* set, const FontGlyph& glyph, float destX, float destY,
@@ -284,10 +284,11 @@ void TextManager::PlaceGlyph(FontPageSet* set, const FontGlyph& glyph, float des
     quad.srcY = srcY;
     quad.srcWidth = srcWidth;
     quad.srcHeight = srcHeight;
-    quad.destX = std::floor(x + 0.5f);
-    quad.destY = std::floor(y + 0.5f);
-    quad.destWidth = std::floor(destWidth + 0.5f);
-    quad.destHeight = std::floor(destHeight + 0.5f);
+    // layout units become screen pixels only here, after clipping
+    quad.destX = std::floor(x * mScaleX + 0.5f);
+    quad.destY = std::floor(y * mScaleY + 0.5f);
+    quad.destWidth = std::floor(destWidth * mScaleX + 0.5f);
+    quad.destHeight = std::floor(destHeight * mScaleY + 0.5f);
     quad.color = color;
     quad.ownColor = true;
     quad.rotation = rotation.degrees;

@@ -14,6 +14,12 @@
 // in a frame disappears. There is no alignment here: callers measure and
 // place.
 //
+// Layout units: every position, size, clip rectangle and measure that
+// callers give or get is in layout units, and a glyph lands on the screen at
+// its units times the layout scale (SetLayoutScale; 1, 1 means pixels).
+// The GUI sets the scale of its virtual screen, so texts are measured and
+// placed the same at every resolution.
+//
 // The printf-style forms (DrawTextAt and GetTextWidth with a format and
 // arguments) are for the program's own format texts only: text from
 // players, chat, the network or mods goes through the plain forms taking a
@@ -88,6 +94,16 @@ public:
         for (BitmapFont* font : mFonts)
             f(*font);
     }
+
+    // Screen pixels per layout unit, each axis on its own; a value of 0 or
+    // less counts as 1.
+    void SetLayoutScale(float x, float y)
+    {
+        mScaleX = x > 0.0f ? x : 1.0f;
+        mScaleY = y > 0.0f ? y : 1.0f;
+    }
+    float GetLayoutScaleX() const { return mScaleX; }
+    float GetLayoutScaleY() const { return mScaleY; }
 
     // Style.
     void SetTextHeight(float pixels)
@@ -184,8 +200,8 @@ public:
     void ClearRegions() { mRegions.clear(); }
     int32_t GetRegionCount() const { return static_cast<int32_t>(mRegions.size()); }
     const HitRegion& GetRegion(int32_t index) const { return mRegions[static_cast<size_t>(index)]; }
-    // The name of the frontmost region of the kind at the point (edges
-    // included; the smallest layer, the oldest of equal layers); null when
+    // The name of the frontmost region of the kind at the point (layout
+    // units, edges included; the smallest layer, the oldest of equal layers); null when
     // none holds it.
     const char16_t* FindRegion(float x, float y, int32_t kind) const;
 
@@ -206,6 +222,8 @@ private:
     std::vector<BitmapFont*> mFonts;
     BitmapFont* mCurrentFont = nullptr;
     BitmapFont* mDefaultFont = nullptr;
+    float mScaleX = 1.0f;
+    float mScaleY = 1.0f;
     float mTextHeight = 16.0f;
     float mTextScale = -1.0f;
     float mCharSpacing = 0.0f;

@@ -236,7 +236,7 @@ bool UIContainer::HitTest(float x, float y, const UIRenderState& parentState, UI
 {
     UIRenderState derived;
     DeriveState(parentState, derived);
-    if (!derived.Contains(UIVirtualToScreenX(x), UIVirtualToScreenY(y)))
+    if (!derived.Contains(x, y))
         return false;
     if (out == nullptr)
         return true;
@@ -253,7 +253,7 @@ bool UIContainer::HitTestSensitive(float x, float y, const UIRenderState& parent
 {
     UIRenderState derived;
     DeriveState(parentState, derived);
-    if (!derived.Contains(UIVirtualToScreenX(x), UIVirtualToScreenY(y)))
+    if (!derived.Contains(x, y))
         return false;
     bool covered = false;
     for (UIElement* child : mChildren)

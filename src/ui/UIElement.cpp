@@ -105,7 +105,7 @@ UIDefine* UIElement::FindDefine(const BLString& name, bool searchParents)
 
 bool UIElement::ContainsPoint(float x, float y, const UIRenderState& derived) const
 {
-    if (!derived.Contains(UIVirtualToScreenX(x), UIVirtualToScreenY(y)))
+    if (!derived.Contains(x, y))
         return false;
     if (mPickMask.grid != nullptr)
     {
@@ -316,13 +316,13 @@ void UIElement::CenterOnScreen()
 void UIElement::CenterHorizontally()
 {
     mState.SetX(0.0f);
-    mState.SetOffsetX(UIScreenSetting("r_xres") * 0.5f - mState.GetWidth() * 0.5f);
+    mState.SetOffsetX(UIRenderState::kVirtualWidth * 0.5f - mState.GetWidth() * 0.5f);
 }
 
 void UIElement::CenterVertically()
 {
     mState.SetY(0.0f);
-    mState.SetOffsetY(UIScreenSetting("r_yres") * 0.5f - mState.GetHeight() * 0.5f);
+    mState.SetOffsetY(UIRenderState::kVirtualHeight * 0.5f - mState.GetHeight() * 0.5f);
 }
 
 void UIElement::GetRenderState(UIRenderState& out) const

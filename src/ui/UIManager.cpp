@@ -119,10 +119,10 @@ void UIManager::SetWindowHiddenQuery(std::function<bool()> query)
 UIManager::UIManager()
 {
     UIRegisterElementClasses();
-    const auto width = static_cast<float>(static_cast<int32_t>(UIScreenSetting("r_xres")));
-    const auto height = static_cast<float>(static_cast<int32_t>(UIScreenSetting("r_yres")));
-    mRootState.SetRect(0.0f, 0.0f, width, height);
-    mRoot.SetRect(0.0f, 0.0f, width, height);
+    // the tree is laid out in GUI units: the root is the virtual screen at
+    // every resolution
+    mRootState.SetRect(0.0f, 0.0f, UIRenderState::kVirtualWidth, UIRenderState::kVirtualHeight);
+    mRoot.SetRect(0.0f, 0.0f, UIRenderState::kVirtualWidth, UIRenderState::kVirtualHeight);
 }
 
 UIManager::~UIManager()
@@ -228,6 +228,7 @@ void UIManager::Frame()
 {
     if (!mStarted)
         return;
+    UIApplyTextScale();
     ProcessMouse();
     ProcessKeyboard();
     mRoot.Update();
@@ -767,8 +768,6 @@ void UIManager::UpdateTooltip(float x, float y)
     if (mTipBackground == nullptr)
         return;
     TextManager* texts = TextManager::GetInstance();
-    const float px = UIVirtualToScreenX(x);
-    const float py = UIVirtualToScreenY(y);
     if (mCursor && mCursor->IsVisible())
     {
         float target = 0.0f;
@@ -783,7 +782,7 @@ void UIManager::UpdateTooltip(float x, float y)
             target = 1.0f;
             mTipText = StringsMetaList::GetInstance()->Lookup(mCursorTipId);
         }
-        else if (const char16_t* region = texts != nullptr ? texts->FindRegion(px, py, 0) : nullptr)
+        else if (const char16_t* region = texts != nullptr ? texts->FindRegion(x, y, 0) : nullptr)
         {
             target = 1.0f;
             mTipText = StringsMetaList::GetInstance()->Lookup(BLWString(region));
@@ -808,9 +807,9 @@ void UIManager::UpdateTooltip(float x, float y)
         return;
     }
 
-    const float m = UIVirtualToScreenX(mTipMargin);
-    float left = std::max(px + mTipOffsetX - m, 0.0f);
-    float top = std::max(py + mTipOffsetY - m, 0.0f);
+    const float m = mTipMargin;
+    float left = std::max(x + mTipOffsetX - m, 0.0f);
+    float top = std::max(y + mTipOffsetY - m, 0.0f);
 
     texts->SetCurrentFont(texts->GetFont(mTipFont));
     BLColor color = mTipTextColor;
@@ -823,7 +822,7 @@ void UIManager::UpdateTooltip(float x, float y)
     if (!SameUnits(mTipText, mTipLaidOutText))
     {
         mTipLaidOutText = mTipText;
-        const float limit = UIVirtualToScreenX(kTooltipWrapWidth);
+        const float limit = kTooltipWrapWidth;
         const float width = texts->GetTextWidth(mTipText) + 2.0f * m;
         if (width > limit)
         {
@@ -842,8 +841,8 @@ void UIManager::UpdateTooltip(float x, float y)
         }
     }
 
-    const float screenWidth = UIScreenSetting("r_xres");
-    const float screenHeight = UIScreenSetting("r_yres");
+    const float screenWidth = UIRenderState::kVirtualWidth;
+    const float screenHeight = UIRenderState::kVirtualHeight;
     if (left + mTipWidth >= screenWidth)
         left = screenWidth - mTipWidth;
     if (top + mTipHeight >= screenHeight)
@@ -857,8 +856,8 @@ void UIManager::UpdateTooltip(float x, float y)
     else
         texts->DrawTextAt(left + m, top + m, kTooltipTextOrder, mTipText);
 
-    mTipBackground->SetPosition(left, top);
-    mTipBackground->SetSize(mTipWidth, mTipHeight);
+    mTipBackground->SetPosition(UIVirtualToScreenX(left), UIVirtualToScreenY(top));
+    mTipBackground->SetSize(UIVirtualToScreenX(mTipWidth), UIVirtualToScreenY(mTipHeight));
     mTipBackground->SetBlend(2, mTipBackgroundAlpha * mTipAlpha);
     mTipBackground->SetLayer(kTooltipBackgroundOrder);
     mTipBackground->SetVisible(true);

@@ -54,9 +54,8 @@ int32_t UIModalDialog::Draw(const UIRenderState& parentState, int32_t order)
         return next;
     // behind every child: the background takes the number after theirs
     UIRenderState screen = parentState;
-    screen.DrawBitmap(mBackground, screen.GetLeft(), screen.GetTop(),
-                      UIVirtualToScreenX(UIRenderState::kVirtualWidth),
-                      UIVirtualToScreenY(UIRenderState::kVirtualHeight), mBackgroundColor, false);
+    screen.DrawBitmap(mBackground, screen.GetLeft(), screen.GetTop(), UIRenderState::kVirtualWidth,
+                      UIRenderState::kVirtualHeight, mBackgroundColor, false);
     mBackground->SetLayer(next);
     return next + 1;
 }

@@ -45,6 +45,12 @@ float UIScreenToVirtualY(float y)
     return ToVirtual(y, UIRenderState::kVirtualHeight, UIScreenSetting("r_yres_view"));
 }
 
+void UIApplyTextScale()
+{
+    if (TextManager* texts = TextManager::GetInstance())
+        texts->SetLayoutScale(UIVirtualToScreenX(1.0f), UIVirtualToScreenY(1.0f));
+}
+
 UIMatrix3 UIMatrix3::operator*(const UIMatrix3& other) const
 {
     UIMatrix3 r;
@@ -163,8 +169,9 @@ void UIRenderState::Combine(const UIRenderState& parent)
     mOffsetX += parent.mOffsetX;
     mOffsetY += parent.mOffsetY;
 
-    // origins are added as they stand, in virtual units, to the pixel
-    // rectangles; both rectangles are made absolute that way
+    // origins, offsets and rectangles are all GUI units, so both
+    // rectangles are made absolute in one unit and clip alike at every size
+    // of the view
     const float ownX = mLeft + mX + mOffsetX;
     const float ownY = mTop + mY + mOffsetY;
     const float parentX = parent.mLeft + parent.mX + parent.mOffsetX;
@@ -182,17 +189,17 @@ void UIRenderState::Combine(const UIRenderState& parent)
     ResetBounds();
 }
 
-bool UIRenderState::Contains(float px, float py) const
+bool UIRenderState::Contains(float x, float y) const
 {
-    const float dx = px - UIVirtualToScreenX(mX) - mLeft - std::trunc(mOffsetX);
-    const float dy = py - UIVirtualToScreenY(mY) - mTop - std::trunc(mOffsetY);
+    const float dx = x - mX - mLeft - std::trunc(mOffsetX);
+    const float dy = y - mY - mTop - std::trunc(mOffsetY);
     return dx >= 0.0f && dx < mWidth && dy >= 0.0f && dy < mHeight;
 }
 
 void UIRenderState::GetScreenRect(float& x, float& y, float& width, float& height) const
 {
-    x = UIVirtualToScreenX(mX) + mLeft + mOffsetX;
-    y = UIVirtualToScreenY(mY) + mTop + mOffsetY;
+    x = mX + mLeft + mOffsetX;
+    y = mY + mTop + mOffsetY;
     width = mWidth;
     height = mHeight;
 }
@@ -219,13 +226,8 @@ void UIRenderState::GetBoundsSize(float& width, float& height) const
     height = std::max(0.0f, mBoundsMaxY - mBoundsMinY);
 }
 
-void UIRenderState::ExtendBounds(float x, float y, float width, float height, bool inPixels)
+void UIRenderState::ExtendBounds(float x, float y, float width, float height)
 {
-    if (!inPixels)
-    {
-        x = UIScreenToVirtualX(x);
-        y = UIScreenToVirtualY(y);
-    }
     mBoundsMinX = std::min(mBoundsMinX, x);
     mBoundsMinY = std::min(mBoundsMinY, y);
     mBoundsMaxX = std::max(mBoundsMaxX, x + width);
@@ -268,13 +270,11 @@ void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float wi
         bitmap->SetVisible(false);
         return;
     }
-    const float originX = UIVirtualToScreenX(mX);
-    const float originY = UIVirtualToScreenY(mY);
-    const float imageX = originX + x + mOffsetX;
-    const float imageY = originY + y + mOffsetY;
+    const float imageX = mX + x + mOffsetX;
+    const float imageY = mY + y + mOffsetY;
     float vx = 0.0f, vy = 0.0f, vw = 0.0f, vh = 0.0f;
-    Intersect(originX + mLeft + mOffsetX, originY + mTop + mOffsetY, mWidth, mHeight, imageX, imageY, width,
-              height, vx, vy, vw, vh);
+    Intersect(mX + mLeft + mOffsetX, mY + mTop + mOffsetY, mWidth, mHeight, imageX, imageY, width, height, vx,
+              vy, vw, vh);
     if (vw <= 0.0f || vh <= 0.0f)
     {
         bitmap->SetVisible(false);
@@ -286,18 +286,21 @@ void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float wi
     bitmap->SetSourceRect((vx - imageX) * tw / width, (vy - imageY) * th / height,
                           (vx + vw - imageX) * tw / width, (vy + vh - imageY) * th / height);
 
-    // the bitmap manager places bitmaps in screen pixels
-    float px = vx;
-    float py = vy;
+    // the bitmap manager places bitmaps in screen pixels; snapping works on
+    // those pixels, so that edges stay sharp at every size of the view
+    float px = UIVirtualToScreenX(vx);
+    float py = UIVirtualToScreenY(vy);
+    float pw = UIVirtualToScreenX(vw);
+    float ph = UIVirtualToScreenY(vh);
     if (snap)
     {
         const float fx = std::floor(px);
         const float fy = std::floor(py);
-        vw = std::floor(px - fx + vw);
-        vh = std::floor(py - fy + vh);
+        pw = std::floor(px - fx + pw);
+        ph = std::floor(py - fy + ph);
         px = fx;
         py = fy;
-        if (vw <= 0.0f || vh <= 0.0f)
+        if (pw <= 0.0f || ph <= 0.0f)
         {
             bitmap->SetVisible(false);
             return;
@@ -308,10 +311,10 @@ void UIRenderState::DrawBitmap(ManagedBitmap* bitmap, float x, float y, float wi
     drawn.Modulate(mColor);
     bitmap->SetColorRef(drawn);
     bitmap->SetPosition(px, py);
-    bitmap->SetSize(vw, vh);
+    bitmap->SetSize(pw, ph);
     bitmap->SetRotation(mRotation);
     bitmap->SetVisible(true);
-    ExtendBounds(px - originX, py - originY, vw, vh, true);
+    ExtendBounds(vx - mX, vy - mY, vw, vh);
 }
 
 void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heightFactor, float charSpacing,
@@ -321,6 +324,7 @@ void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heig
     TextManager* texts = TextManager::GetInstance();
     if (texts == nullptr)
         return;
+    UIApplyTextScale();
     texts->SetCurrentFont(font);
     BLColor drawn = color;
     drawn.Modulate(mColor);
@@ -328,10 +332,8 @@ void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heig
     texts->SetTextScale(heightFactor);
 
     const float lineHeight = texts->GetTextHeight();
-    const float originX = UIVirtualToScreenX(mX);
-    const float originY = UIVirtualToScreenY(mY);
-    float a = originX + x + mOffsetX;
-    float b = originY + y + mOffsetY;
+    float a = mX + x + mOffsetX;
+    float b = mY + y + mOffsetY;
 
     // alignment values as the layout words give them: 0 min, 1 centre,
     // 2 max, 3 fit
@@ -349,13 +351,13 @@ void UIRenderState::DrawText(const BLWString& text, BitmapFont* font, float heig
         a += width - texts->GetTextWidth(text);
 
     texts->SetLineSpacing(lineSpacing);
-    // the text manager draws and clips in screen pixels
-    texts->DrawText(a, b, order, mRotation, originX + mLeft + mOffsetX, originY + mTop + mOffsetY, mWidth,
-                    mHeight, text);
+    // the text manager lays out and clips in GUI units too
+    texts->DrawText(a, b, order, mRotation, mX + mLeft + mOffsetX, mY + mTop + mOffsetY, mWidth, mHeight,
+                    text);
 
     float drawnWidth = 0.0f, drawnHeight = 0.0f;
     texts->GetLastExtent(drawnWidth, drawnHeight);
-    ExtendBounds(a - originX, b - originY, drawnWidth, drawnHeight, false);
+    ExtendBounds(a - mX, b - mY, drawnWidth, drawnHeight);
 }
 
 void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, float heightFactor,
@@ -365,6 +367,7 @@ void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, flo
     TextManager* texts = TextManager::GetInstance();
     if (texts == nullptr)
         return;
+    UIApplyTextScale();
     texts->SetCurrentFont(font);
     BLColor drawn = color;
     drawn.Modulate(mColor);
@@ -372,14 +375,12 @@ void UIRenderState::DrawTextWrapped(const BLWString& text, BitmapFont* font, flo
     texts->SetTextScale(heightFactor);
     texts->SetCharSpacing(charSpacing);
     texts->SetLineSpacing(lineSpacing);
-    // placed and clipped in screen pixels, as DrawText's
-    const float originX = UIVirtualToScreenX(mX);
-    const float originY = UIVirtualToScreenY(mY);
-    const float px = originX + x + mOffsetX;
-    const float py = originY + y + mOffsetY;
-    texts->DrawWrapped(text, order, px, py, width, originX + mLeft + mOffsetX, originY + mTop + mOffsetY,
-                       mWidth, mHeight, mRotation);
+    // placed and clipped in GUI units, as DrawText's
+    const float px = mX + x + mOffsetX;
+    const float py = mY + y + mOffsetY;
+    texts->DrawWrapped(text, order, px, py, width, mX + mLeft + mOffsetX, mY + mTop + mOffsetY, mWidth,
+                       mHeight, mRotation);
     float drawnWidth = 0.0f, drawnHeight = 0.0f;
     texts->GetLastExtent(drawnWidth, drawnHeight);
-    ExtendBounds(px - originX, py - originY, drawnWidth, drawnHeight, false);
+    ExtendBounds(px - mX, py - mY, drawnWidth, drawnHeight);
 }

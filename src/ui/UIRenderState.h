@@ -1,18 +1,16 @@
 #pragma once
 // The draw state of a GUI element and the virtual screen.
 //
-// Element origins are given in a virtual screen of 1024 x 768 units that is
-// scaled to the render view ("r_xres_view" x "r_yres_view" pixels), each
-// axis on its own; everything else of a state (rectangle, offsets, the
-// sizes handed to the drawing helpers) is pixels. An element's own state is
-// combined with its parent's derived state (Combine), so origins, offsets,
-// clipping, rotation and colour accumulate down the tree; drawing and hit
-// tests always work on derived states.
-//
-// Hit tests (Contains) and drawing agree: both place the rectangle at the
-// origin (in pixels of the view) plus the offset, and the drawing helpers
-// hand the bitmap and text managers screen pixels, whatever mix of origin
-// and offset an element was placed with. Main thread only.
+// The whole GUI is laid out in one unit: a virtual screen of 1024 x 768
+// GUI units. Origins, rectangles, offsets, the sizes handed to the drawing
+// helpers, hit tests and the text manager's measures are all GUI units, so
+// a layout file means the same picture at every resolution. Only the
+// drawing helpers turn units into pixels of the render view ("r_xres_view"
+// x "r_yres_view", each axis on its own), and only the mouse position is
+// turned from pixels into units. An element's own state is combined with
+// its parent's derived state (Combine), so origins, offsets, clipping,
+// rotation and colour accumulate down the tree; drawing and hit tests
+// always work on derived states. Main thread only.
 
 #include "ge_baselib/BLColor.h"
 #include "ge_baselib/BLWString.h"
@@ -32,6 +30,10 @@ float UIVirtualToScreenX(float x);
 float UIVirtualToScreenY(float y);
 float UIScreenToVirtualX(float x);
 float UIScreenToVirtualY(float y);
+
+// Hands the text manager the view's pixels per GUI unit, so that texts
+// measured and placed in GUI units land where the layout puts them.
+void UIApplyTextScale();
 
 // A 3 x 3 matrix for row vectors: (x, y, 1) x M.
 struct UIMatrix3
@@ -101,17 +103,17 @@ public:
     // Derives this (the element's own state) from the parent's derived
     // state.
     void Combine(const UIRenderState& parent);
-    // Whether the pixel point lies in the rectangle; the offset counts in
-    // whole pixels (truncated).
-    bool Contains(float px, float py) const;
+    // Whether the point (GUI units) lies in the rectangle; the offset
+    // counts in whole units (truncated).
+    bool Contains(float x, float y) const;
+    // Origin plus rectangle plus offset, in GUI units.
     void GetScreenRect(float& x, float& y, float& width, float& height) const;
 
     void ResetBounds();
     void GetBounds(float& minX, float& minY, float& maxX, float& maxY) const;
     void GetBoundsSize(float& width, float& height) const;
-    // Widens the bounds by (x, y) .. (x + width, y + height); positions not
-    // in pixels are converted to virtual units first.
-    void ExtendBounds(float x, float y, float width, float height, bool inPixels);
+    // Widens the bounds by (x, y) .. (x + width, y + height).
+    void ExtendBounds(float x, float y, float width, float height);
 
     // Through the inverse of the transform (with the homogeneous divide).
     void InverseTransformPoint(float x, float y, float& outX, float& outY) const;
@@ -127,7 +129,7 @@ public:
     // texture rectangle cut alike, the colour modulated by the state's,
     // and visible; hidden when nothing of it shows. The caller sets its
     // layer. Position (x, y) is relative to the origin plus offset; the
-    // bitmap gets its place on the screen.
+    // bitmap gets its place on the screen in pixels.
     void DrawBitmap(ManagedBitmap* bitmap, float x, float y, float width, float height, const BLColor& color,
                     bool snap);
     // One line of text through the text manager, aligned in the box

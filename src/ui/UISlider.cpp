@@ -416,8 +416,8 @@ void UISlider::PointerToLocal(float x, float y, float& outX, float& outY) const
     float width = 0.0f;
     float height = 0.0f;
     state.GetScreenRect(left, top, width, height);
-    outX = UIVirtualToScreenX(x) - left;
-    outY = UIVirtualToScreenY(y) - top;
+    outX = x - left;
+    outY = y - top;
 }
 
 void UISlider::ValueFromPointer(float x, float y)

@@ -269,8 +269,10 @@ int32_t UIStaticVideo::Draw(const UIRenderState& parentState, int32_t order)
     float height = mState.GetHeight();
     if (mVirtualCoords)
     {
-        width = width * UIScreenSetting("r_xres") / kVirtualWidth;
-        height = height * UIScreenSetting("r_yres") / kVirtualHeight;
+        // a 1280 x 720 screen's size in GUI units: it fills the same part
+        // of the screen at every resolution
+        width = width * UIRenderState::kVirtualWidth / kVirtualWidth;
+        height = height * UIRenderState::kVirtualHeight / kVirtualHeight;
     }
     if (mFitRatio)
     {

@@ -397,7 +397,7 @@ void UITextEdit::SetCursor(int32_t index)
     TextManager* texts = TextManager::GetInstance();
     if (PrepareFont() == nullptr)
         return;
-    const float lh = UIScreenToVirtualY(texts->GetTextHeight());
+    const float lh = texts->GetTextHeight();
     if (mCursorX < lh + mMarginLeft)
     {
         mScroll += lh + mMarginLeft - mCursorX;
@@ -408,7 +408,7 @@ void UITextEdit::SetCursor(int32_t index)
     float cw = lh;
     if (at < display.size())
     {
-        const float charWidth = UIScreenToVirtualX(texts->GetTextWidth(FromUnits(display.substr(at, 1))));
+        const float charWidth = texts->GetTextWidth(FromUnits(display.substr(at, 1)));
         cw = std::fmax(cw, charWidth);
     }
     const float limit = mState.GetWidth() - mMarginRight;
@@ -651,7 +651,7 @@ void UITextEdit::Press(int32_t button)
     GetRenderState(state);
     float lx = 0.0f;
     float ly = 0.0f;
-    state.InverseTransformPoint(UIVirtualToScreenX(x), UIVirtualToScreenY(y), lx, ly);
+    state.InverseTransformPoint(x, y, lx, ly);
     lx -= state.GetLeft() + state.GetOffsetX();
     SetCursor(IndexAt(lx));
 }

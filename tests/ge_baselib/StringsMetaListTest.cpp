@@ -90,6 +90,24 @@ TEST_F(StringsMetaListTest, FirstDefinitionWinsAcrossFiles)
     EXPECT_EQ(&mList.Lookup(key), &key);
 }
 
+TEST_F(StringsMetaListTest, AMissingIdIsReportedOnceAndPlainTextNever)
+{
+    mList.LoadList(BLString(P("texts/meta.xml").c_str()));
+    mConsole->Forget();
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(Look(u"ID_NO_SUCH_TEXT"), "ID_NO_SUCH_TEXT");
+        EXPECT_EQ(Look(u"id_no_such_text"), "id_no_such_text");
+        // texts that stand for themselves: numbers, glyphs, words
+        EXPECT_EQ(Look(u"1."), "1.");
+        EXPECT_EQ(Look(u"^"), "^");
+        EXPECT_EQ(Look(u"Plain words"), "Plain words");
+        EXPECT_EQ(Look(u"hello"), "Hallo Welt");
+    }
+    ASSERT_EQ(mConsole->Lines().size(), 1u);
+    EXPECT_EQ(mConsole->Lines()[0], "!StringsMetaList: no text for the id 'ID_NO_SUCH_TEXT'");
+}
+
 TEST_F(StringsMetaListTest, ReloadReadsTheRecordedFilesAgain)
 {
     EXPECT_TRUE(mList.AddFile(BLString(P("texts/second.XML").c_str())));

@@ -5,6 +5,7 @@
 #include "support/VxTest.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -161,6 +162,33 @@ TEST(SysFile, FoldersAreNeitherOpenedNorCountedAsFiles)
     EXPECT_FALSE(sys::FileExists(dir.Str() + "/folder"));
     EXPECT_FALSE(sys::DeleteFile(dir.Str() + "/folder"));
     EXPECT_FALSE(f.Open(dir.Str() + "/nofolder/x", sys::FileMode::Write));
+}
+
+TEST(SysFile, PipesAndDevicesAreNeitherOpenedNorFollowed)
+{
+    vxtest::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.vsg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.Path() / "zero.cfg");
+    // a reader opening the pipe would wait here for a writer for ever
+    for (const char* name : {"pipe.vsg", "zero.cfg"})
+    {
+        sys::File f;
+        EXPECT_FALSE(f.Open(dir.Str() + "/" + name, sys::FileMode::Read)) << name;
+        EXPECT_EQ(f.LastError(), EINVAL) << name;
+        EXPECT_FALSE(sys::FileExists(dir.Str() + "/" + name)) << name;
+    }
+
+    // writing puts a regular file with the user's umask in the link's place
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(WriteWhole(dir.Str() + "/zero.cfg", "<cfg/>"));
+    EXPECT_FALSE(fs::is_symlink(dir.Path() / "zero.cfg"));
+    struct stat st;
+    ASSERT_EQ(::stat((dir.Path() / "zero.cfg").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0666u & ~mask);
+    EXPECT_EQ(dir.Read("zero.cfg"), "<cfg/>");
+    EXPECT_TRUE(sys::FileExists(dir.Str() + "/zero.cfg"));
 }
 
 TEST(SysFile, DeleteAndCopyResolveCase)

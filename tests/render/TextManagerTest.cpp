@@ -235,6 +235,32 @@ TEST_F(TextManagerTest, ClippedGlyphsShrinkTheirSourceInProportion)
     EXPECT_TRUE(Overlay().empty());
 }
 
+TEST_F(TextManagerTest, LayoutUnitsBecomePixelsOnlyWhereGlyphsLand)
+{
+    // layout at 16 units high; the screen takes 2 pixels a unit across and
+    // 1.5 down
+    Texts().SetTextHeight(16.0f);
+    const float unscaled = Texts().GetTextWidth(BLWString(u"AB"));
+    Texts().SetLayoutScale(2.0f, 1.5f);
+    EXPECT_EQ(Texts().GetTextWidth(BLWString(u"AB")), unscaled);
+    EXPECT_EQ(Texts().GetTextHeight(), 16.0f);
+
+    // clipped at 4 units from the left: half of A's 8 units stay
+    Draw(u"A", 10.0f, 4.0f, 1, 0.0f, 14.0f, 0.0f, 100.0f, 100.0f);
+    const auto& quads = Overlay();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].x1, 28.0f);
+    EXPECT_EQ(quads[0].x2, 36.0f);
+    EXPECT_EQ(quads[0].y1, 6.0f);
+    EXPECT_EQ(quads[0].y2, 30.0f);
+    EXPECT_EQ(LastWidth(), 8.0f);
+
+    // a scale of 0 or less is no scale
+    Texts().SetLayoutScale(0.0f, -1.0f);
+    EXPECT_EQ(Texts().GetLayoutScaleX(), 1.0f);
+    EXPECT_EQ(Texts().GetLayoutScaleY(), 1.0f);
+}
+
 TEST_F(TextManagerTest, LinesOutsideTheClipQueueNothingAndMeasureNothing)
 {
     Texts().SetLineSpacing(50.0f);

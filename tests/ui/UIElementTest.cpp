@@ -177,7 +177,7 @@ TEST_F(UIElementTest, ContainersLayOutAdjustingChildrenWhenTheirSizeChanges)
     EXPECT_EQ(box->GetChildAt(1)->GetWidth(), 5.0f);
 }
 
-TEST_F(UIElementTest, CenterOnScreenUsesTheScreenPixels)
+TEST_F(UIElementTest, CenterOnScreenCentresInTheVirtualScreenAtEverySize)
 {
     SetScreen(1600, 900);
     TestBitmap e;
@@ -186,8 +186,8 @@ TEST_F(UIElementTest, CenterOnScreenUsesTheScreenPixels)
     e.CenterOnScreen();
     EXPECT_EQ(e.GetOwnState().GetX(), 0.0f);
     EXPECT_EQ(e.GetOwnState().GetY(), 0.0f);
-    EXPECT_EQ(e.GetOwnState().GetOffsetX(), 700.0f);
-    EXPECT_EQ(e.GetOwnState().GetOffsetY(), 400.0f);
+    EXPECT_EQ(e.GetOwnState().GetOffsetX(), 412.0f);
+    EXPECT_EQ(e.GetOwnState().GetOffsetY(), 334.0f);
 }
 
 TEST_F(UIElementTest, SiblingOrderNeedsAParent)

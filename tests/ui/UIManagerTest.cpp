@@ -125,17 +125,17 @@ TEST_F(UIManagerTest, FrameDrawsTheTreeFromTheFirstOrderNumberFrontFirst)
     delete front;
 }
 
-TEST_F(UIManagerTest, TheRootCoversTheScreen)
+TEST_F(UIManagerTest, TheRootIsTheVirtualScreenAtEverySize)
 {
     UIManager::Destroy();
     SetScreen(800, 600);
     UIManager::Create();
     float left = 0, top = 0, width = 0, height = 0;
     Manager().GetRootState().GetRect(left, top, width, height);
-    EXPECT_EQ(width, 800.0f);
-    EXPECT_EQ(height, 600.0f);
-    EXPECT_EQ(Manager().GetRoot().GetWidth(), 800.0f);
-    EXPECT_EQ(Manager().GetRoot().GetHeight(), 600.0f);
+    EXPECT_EQ(width, 1024.0f);
+    EXPECT_EQ(height, 768.0f);
+    EXPECT_EQ(Manager().GetRoot().GetWidth(), 1024.0f);
+    EXPECT_EQ(Manager().GetRoot().GetHeight(), 768.0f);
 }
 
 } // namespace

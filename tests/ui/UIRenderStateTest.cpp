@@ -1,5 +1,6 @@
 // The render state: the virtual screen, combination down the tree,
-// containment, and the placement of bitmaps.
+// containment, and the placement of bitmaps. The fixture's view is twice
+// the virtual screen, so every GUI unit is two pixels.
 
 #include "UITestFixture.h"
 
@@ -55,7 +56,7 @@ TEST_F(UIRenderStateTest, CombineClipsToTheParentAndAccumulates)
     UIRenderState child = State(0.0f, 10.0f, 150.0f, 0.0f, 100.0f, 50.0f);
     child.SetOffset(1.0f, 2.0f);
     child.SetRotation(20.0f);
-    child.ExtendBounds(0.0f, 0.0f, 5.0f, 5.0f, true);
+    child.ExtendBounds(0.0f, 0.0f, 5.0f, 5.0f);
     child.Combine(parent);
 
     EXPECT_EQ(child.GetX(), 100.0f);
@@ -120,10 +121,10 @@ TEST_F(UIRenderStateTest, ContainsTruncatesTheOffsetAndRefusesEmptyStates)
     for (const Case& c : {Case{9.9f, false}, Case{10.0f, true}, Case{19.9f, true}, Case{20.0f, false}})
         EXPECT_EQ(s.Contains(c.x, 5.0f), c.inside) << c.x;
 
-    // the origin counts in pixels of the view: (50, 0) virtual is 100 px
+    // origin and rectangle are one unit, whatever the view's pixels
     UIRenderState moved = State(50.0f, 0.0f, 0.0f, 0.0f, 10.0f, 10.0f);
-    EXPECT_FALSE(moved.Contains(55.0f, 5.0f));
-    EXPECT_TRUE(moved.Contains(105.0f, 5.0f));
+    EXPECT_TRUE(moved.Contains(55.0f, 5.0f));
+    EXPECT_FALSE(moved.Contains(105.0f, 5.0f));
 
     UIRenderState flat = State(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 100.0f);
     EXPECT_FALSE(flat.Contains(0.0f, 0.0f));
@@ -163,10 +164,11 @@ TEST_F(UIRenderStateTest, BitmapsAreClippedWithTheirTextureRectangle)
         mBitmap.GetPosition(&px, &py);
         mBitmap.GetSize(pw, ph);
         mBitmap.GetSourceRect(sl, st, sr, sb);
-        EXPECT_EQ(px, c.px) << c.name;
-        EXPECT_EQ(py, c.py) << c.name;
-        EXPECT_EQ(pw, c.pw) << c.name;
-        EXPECT_EQ(ph, c.ph) << c.name;
+        // clipped in units, placed in pixels
+        EXPECT_EQ(px, 2.0f * c.px) << c.name;
+        EXPECT_EQ(py, 2.0f * c.py) << c.name;
+        EXPECT_EQ(pw, 2.0f * c.pw) << c.name;
+        EXPECT_EQ(ph, 2.0f * c.ph) << c.name;
         EXPECT_EQ(sl, c.sl) << c.name;
         EXPECT_EQ(st, c.st) << c.name;
         EXPECT_EQ(sr, c.sr) << c.name;
@@ -181,8 +183,9 @@ TEST_F(UIRenderStateTest, BitmapsAreClippedWithTheirTextureRectangle)
 TEST_F(UIRenderStateTest, BitmapsArePlacedOnTheScreenFromOriginAndOffset)
 {
     mBitmap.SetBaseSize(10.0f, 10.0f);
-    // origin (100, 100) virtual = (200, 200) px; offset (5, 0); rotation and
-    // colour go to the bitmap
+    // origin (100, 100), offset (5, 0), image at (0.5, 0.25): (105.5,
+    // 100.25) units are (211, 200.5) px; rotation and colour go to the
+    // bitmap
     UIRenderState s = State(100.0f, 100.0f, 0.0f, 0.0f, 50.0f, 50.0f);
     s.SetOffset(5.0f, 0.0f);
     s.SetRotation(45.0f);
@@ -192,11 +195,12 @@ TEST_F(UIRenderStateTest, BitmapsArePlacedOnTheScreenFromOriginAndOffset)
     float px = 0, py = 0, pw = 0, ph = 0;
     mBitmap.GetPosition(&px, &py);
     mBitmap.GetSize(pw, ph);
-    // snapped: the fraction removed from the position leaves the size
-    EXPECT_EQ(px, 205.0f);
+    // snapped in pixels: the fraction removed from the position leaves
+    // the size
+    EXPECT_EQ(px, 211.0f);
     EXPECT_EQ(py, 200.0f);
-    EXPECT_EQ(pw, 20.0f);
-    EXPECT_EQ(ph, 20.0f);
+    EXPECT_EQ(pw, 40.0f);
+    EXPECT_EQ(ph, 40.0f);
     EXPECT_EQ(mBitmap.GetRotation(), 45.0f);
     EXPECT_EQ(mBitmap.GetColorRef(), BLColor(uint8_t(128), uint8_t(0), uint8_t(255), uint8_t(128)));
 
@@ -209,19 +213,20 @@ TEST_F(UIRenderStateTest, BitmapsArePlacedOnTheScreenFromOriginAndOffset)
 TEST_F(UIRenderStateTest, ChildrenOfASlidDialogAreDrawnWhereTheyAreHit)
 {
     // a full-screen dialog slid by its offset; its children are placed by
-    // their origins (as under a full-screen parent) or by offsets
-    UIRenderState dialog = State(0.0f, 0.0f, 0.0f, 0.0f, 2048.0f, 1536.0f);
-    dialog.SetOffset(40.0f, 1100.0f);
+    // their origins (as under a full-screen parent) or by offsets, all in
+    // GUI units
+    UIRenderState dialog = State(0.0f, 0.0f, 0.0f, 0.0f, 1024.0f, 768.0f);
+    dialog.SetOffset(40.0f, 500.0f);
     struct Case
     {
         const char* name;
         float originX, originY, offsetX, offsetY;
-        float screenX, screenY;
+        float unitX, unitY;
     };
     const Case cases[] = {
-        {"by origin", 300.0f, 20.0f, 0.0f, 0.0f, 640.0f, 1140.0f},
-        {"by offset", 0.0f, 0.0f, 600.0f, 40.0f, 640.0f, 1140.0f},
-        {"both", 100.0f, 10.0f, 10.0f, 6.0f, 250.0f, 1126.0f},
+        {"by origin", 300.0f, 20.0f, 0.0f, 0.0f, 340.0f, 520.0f},
+        {"by offset", 0.0f, 0.0f, 300.0f, 20.0f, 340.0f, 520.0f},
+        {"both", 100.0f, 10.0f, 10.0f, 6.0f, 150.0f, 516.0f},
     };
     for (const Case& c : cases)
     {
@@ -230,17 +235,21 @@ TEST_F(UIRenderStateTest, ChildrenOfASlidDialogAreDrawnWhereTheyAreHit)
         child.Combine(dialog);
         child.DrawBitmap(&mBitmap, child.GetLeft(), child.GetTop(), 48.0f, 48.0f, BLColor::White(), false);
         ASSERT_TRUE(mBitmap.IsVisible()) << c.name;
-        float px = 0, py = 0;
+        float px = 0, py = 0, pw = 0, ph = 0;
         mBitmap.GetPosition(&px, &py);
-        EXPECT_EQ(px, c.screenX) << c.name;
-        EXPECT_EQ(py, c.screenY) << c.name;
+        mBitmap.GetSize(pw, ph);
+        EXPECT_EQ(px, 2.0f * c.unitX) << c.name;
+        EXPECT_EQ(py, 2.0f * c.unitY) << c.name;
+        EXPECT_EQ(pw, 96.0f) << c.name;
+        EXPECT_EQ(ph, 96.0f) << c.name;
         float rx = 0, ry = 0, rw = 0, rh = 0;
         child.GetScreenRect(rx, ry, rw, rh);
-        EXPECT_EQ(rx, px) << c.name;
-        EXPECT_EQ(ry, py) << c.name;
-        EXPECT_TRUE(child.Contains(px, py)) << c.name;
-        EXPECT_TRUE(child.Contains(px + 47.0f, py + 47.0f)) << c.name;
-        EXPECT_FALSE(child.Contains(px - 1.0f, py)) << c.name;
+        EXPECT_EQ(rx, c.unitX) << c.name;
+        EXPECT_EQ(ry, c.unitY) << c.name;
+        EXPECT_TRUE(child.Contains(rx, ry)) << c.name;
+        EXPECT_TRUE(child.Contains(rx + 47.0f, ry + 47.0f)) << c.name;
+        EXPECT_FALSE(child.Contains(rx - 1.0f, ry)) << c.name;
+        EXPECT_FALSE(child.Contains(rx + 48.0f, ry)) << c.name;
     }
 }
 
@@ -250,8 +259,8 @@ TEST_F(UIRenderStateTest, PointsScreenRectAndIntersections)
     s.SetOffset(7.0f, 8.0f);
     float x = 0, y = 0, w = 0, h = 0;
     s.GetScreenRect(x, y, w, h);
-    EXPECT_EQ(x, 210.0f);
-    EXPECT_EQ(y, 112.0f);
+    EXPECT_EQ(x, 110.0f);
+    EXPECT_EQ(y, 62.0f);
     EXPECT_EQ(w, 10.0f);
     EXPECT_EQ(h, 20.0f);
 
@@ -272,15 +281,15 @@ TEST_F(UIRenderStateTest, PointsScreenRectAndIntersections)
     EXPECT_EQ(w, -10.0f);
     EXPECT_EQ(h, -20.0f);
 
-    // bounds not in pixels are virtual units
     UIRenderState b;
-    b.ExtendBounds(1024.0f, 768.0f, 4.0f, 6.0f, false);
+    b.ExtendBounds(512.0f, 384.0f, 4.0f, 6.0f);
+    b.ExtendBounds(510.0f, 390.0f, 1.0f, 1.0f);
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
     b.GetBounds(minX, minY, maxX, maxY);
-    EXPECT_EQ(minX, 512.0f);
+    EXPECT_EQ(minX, 510.0f);
     EXPECT_EQ(minY, 384.0f);
     EXPECT_EQ(maxX, 516.0f);
-    EXPECT_EQ(maxY, 390.0f);
+    EXPECT_EQ(maxY, 391.0f);
 
     // the no-clip rectangle: four times the virtual screen about it
     b.SetNoClip();

@@ -152,22 +152,29 @@ TEST_F(UIRenderStateTextTest, WrappedTextBreaksIntoLinesOfTheWidth)
 
 TEST_F(UIRenderStateTextTest, TextUnderAnOriginIsDrawnAndClippedOnTheScreen)
 {
-    // origin (100, 50) virtual = pixels at 1024 x 768; offset (10, 20)
+    // origin (100, 50), offset (10, 20), text at (30, 6): (140, 76) GUI
+    // units, which are pixels at 1024 x 768 and twice as many at 2048 x 1536
     struct Case
     {
         const char* name;
+        int32_t screenWidth;
         bool wrapped;
         float clipWidth; // of the state's rectangle
         bool drawn;
     };
     const Case cases[] = {
-        {"one line", false, 200.0f, true},
-        {"wrapped", true, 200.0f, true},
-        {"one line, clipped away", false, 2.0f, false},
-        {"wrapped, clipped away", true, 2.0f, false},
+        {"one line", 1024, false, 200.0f, true},
+        {"wrapped", 1024, true, 200.0f, true},
+        {"one line, clipped away", 1024, false, 2.0f, false},
+        {"wrapped, clipped away", 1024, true, 2.0f, false},
+        {"one line, twice the view", 2048, false, 200.0f, true},
+        {"wrapped, twice the view", 2048, true, 200.0f, true},
+        {"one line, twice the view, clipped away", 2048, false, 2.0f, false},
     };
     for (const Case& c : cases)
     {
+        SetScreen(c.screenWidth, c.screenWidth * 3 / 4);
+        const float scale = static_cast<float>(c.screenWidth) / 1024.0f;
         UIRenderState s;
         s.SetPosition(100.0f, 50.0f);
         s.SetRect(10.0f, 0.0f, c.clipWidth, 100.0f);
@@ -181,14 +188,17 @@ TEST_F(UIRenderStateTextTest, TextUnderAnOriginIsDrawnAndClippedOnTheScreen)
         const std::vector<kit::Quad2D>& quads = Overlay();
         if (!c.drawn)
         {
-            // the clip lies at 120 .. 122: the text at 140 is outside
+            // the clip lies at 120 .. 122 units: the text at 140 is outside
             EXPECT_TRUE(quads.empty()) << c.name;
             continue;
         }
         ASSERT_FALSE(quads.empty()) << c.name;
-        EXPECT_EQ(quads[0].x1, 140.0f) << c.name;
-        EXPECT_EQ(quads[0].y1, 76.0f) << c.name;
+        EXPECT_EQ(quads[0].x1, 140.0f * scale) << c.name;
+        EXPECT_EQ(quads[0].y1, 76.0f * scale) << c.name;
+        // the glyph grows with the view as the layout around it does
+        EXPECT_NEAR(quads[0].y2 - quads[0].y1, 16.0f * scale, 1.0f) << c.name;
     }
+    SetScreen(1024, 768);
 }
 
 } // namespace

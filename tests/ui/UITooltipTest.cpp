@@ -175,7 +175,9 @@ TEST_F(UITooltipTest, ClampedAtTheScreenEdgesAndBrokenPastTheLimit)
         float left, top;
     };
     const Case cases[] = {
-        {1280, 24.0f, 1020.0f, 10.0f, -1.0f, 12.5f + 24.0f - 3.75f},
+        // placed in GUI units (offset and margin too), drawn in pixels:
+        // 1280 pixels wide is 1.25 pixels a unit
+        {1280, 24.0f, 1020.0f, 10.0f, -1.0f, (10.0f + 24.0f - 3.0f) * 1.25f},
         {1024, -60.0f, 10.0f, 10.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases)

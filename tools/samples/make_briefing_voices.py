@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the spoken briefings of the first three sample campaign missions
-into data/data/Audio/fx/voices/Mission/ (played by the loading page as
+"""Writes the spoken briefings of the first five sample campaign missions and
+of the training (mission 20) into data/data/Audio/fx/voices/Mission/
+(played by the loading page as
 "mod:/Audio/FX/Voices/Mission/ID_NN.wav"), 8 kHz 8-bit mono: NN short
 rising tones of 150 ms with 100 ms pauses, so that the mission can be told
 by ear.
@@ -31,7 +32,8 @@ def write_wav(number):
 
 
 def main():
-    for number in range(1, 4):
+    # the first sample missions and the training (mission 20)
+    for number in (1, 2, 3, 4, 5, 20):
         write_wav(number)
 
 

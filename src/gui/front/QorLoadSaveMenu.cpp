@@ -2,6 +2,7 @@
 
 #include "game/controller/Game.h"
 #include "ge_baselib/BLFileSystem.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
@@ -13,6 +14,7 @@
 #include "ui/UIEvents.h"
 #include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
+#include "ui/UIStaticText.h"
 
 namespace
 {
@@ -61,6 +63,7 @@ bool CQorLoadSaveMenu::Create()
     mScrollUp = FindChildAs<UIElement>(*this, "btnScrollUp");
     mList = FindChildAs<UIQorSaveGameList>(*this, "listSavegames");
     mThumb = FindChildAs<UIStaticBitmap>(*this, "SavegameThumb");
+    mDamaged = FindChildAs<UIStaticText>(*this, "textDamaged");
     mBackgroundHold.Take();
     if (mPairs[kBack].barButton != nullptr)
         mButtonWidth = mPairs[kBack].barButton->GetWidth();
@@ -83,9 +86,28 @@ void CQorLoadSaveMenu::Attach(UIContainer* container)
     CQorSlidingDialog::Attach(container);
     if (!IsAttached())
         return;
-    if (mList != nullptr)
-        mList->Reload();
+    ReloadList();
     mShownIndex = -1;
+}
+
+void CQorLoadSaveMenu::ReloadList()
+{
+    if (mList == nullptr)
+        return;
+    mList->Reload();
+    if (mDamaged == nullptr)
+        return;
+    const int32_t unreadable = mList->GetUnreadableCount();
+    if (unreadable <= 0)
+    {
+        mDamaged->Hide();
+        return;
+    }
+    // the text is data: the count goes after it, never through it as a
+    // format
+    const BLWString text = StringsMetaList::GetInstance()->Lookup(BLWString(u"ID_SAVEGAME_DAMAGED"));
+    mDamaged->SetText(text + BLWString::Formatted(u" %d", unreadable));
+    mDamaged->Show();
 }
 
 // ---------------------------------------------------------------- closing
@@ -105,6 +127,7 @@ void CQorLoadSaveMenu::ForgetChildren()
     mScrollUp = nullptr;
     mList = nullptr;
     mThumb = nullptr;
+    mDamaged = nullptr;
     mSliderTopLeft = nullptr;
     mSliderDownLeft = nullptr;
     mSliderRight = nullptr;
@@ -253,7 +276,7 @@ void CQorLoadSaveMenu::DeleteSelected()
         if (BLFileSystem* fs = BLFileSystem::GetInstance())
             fs->Delete(path, true);
     }
-    mList->Reload();
+    ReloadList();
 }
 
 // ---------------------------------------------------------------- update

@@ -19,6 +19,7 @@
 class CQorNotice;
 class UIDualButton;
 class UIStaticBitmap;
+class UIStaticText;
 
 class CQorLoadSaveMenu : public CQorMenuPage, public kit::CallbackHandler
 {
@@ -73,6 +74,8 @@ private:
     void BeginSlideOut(PairIndex pair);
     void LoadSelected();
     void DeleteSelected();
+    // Reloads the list and says on the page how many files it left out.
+    void ReloadList();
     void EnablePair(PairIndex pair, bool enabled);
     static CQorNotice* Notice();
 
@@ -85,6 +88,7 @@ private:
     UIElement* mScrollUp = nullptr;
     UIQorSaveGameList* mList = nullptr;
     UIStaticBitmap* mThumb = nullptr;
+    UIStaticText* mDamaged = nullptr;
     UIElement* mSliderRight = nullptr;
     SaveGamePreview mPreview{"loadsave_preview"};
     float mRightHomeX = 0.0f;

@@ -23,6 +23,14 @@ const char* UIQorModList::GetElementClassName(int32_t /*kind*/) const
     return "UIQorModListElement";
 }
 
+bool UIQorModList::SetDefaults()
+{
+    if (!UIList::SetDefaults())
+        return false;
+    StepRowsByOffset();
+    return true;
+}
+
 void UIQorModList::Fill()
 {
     mMods.clear();

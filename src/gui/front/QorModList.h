@@ -22,6 +22,9 @@ public:
     const char* GetClassName() const override { return "UIQorModList"; }
     // UIList
     const char* GetElementClassName(int32_t kind) const override;
+    // The rows' children stand at the rows' own places: each row steps down
+    // by its offset.
+    bool SetDefaults() override;
     int32_t GetItemCount() const override { return static_cast<int32_t>(mMods.size()); }
 
     // Takes the manager's entries in its order.

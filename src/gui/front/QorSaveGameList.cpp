@@ -247,6 +247,7 @@ SaveGameEntry* UIQorSaveGameList::EntryAt(int32_t item)
 void UIQorSaveGameList::Reload()
 {
     ClearEntries();
+    mUnreadable = 0;
     const BLWString folder = SaveFolder();
     std::vector<BLWString> names;
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
@@ -266,7 +267,10 @@ void UIQorSaveGameList::Reload()
         auto entry = std::make_unique<SaveGameEntry>();
         entry->mPath = Join(folder, name);
         if (!ReadSaveGameHeader(entry->mPath, entry->mHeader))
+        {
+            ++mUnreadable;
             continue;
+        }
         entry->SetCreationTime(entry->mHeader.creationTime);
         entry->mIsNew = false;
         entry->UpdatePlayTimeText();

@@ -137,8 +137,11 @@ public:
     static BLWString SlotPath(int32_t slot);
 
     // Rebuilds the entries from the save folder (unreadable headers left
-    // out), newest first; leaves save mode.
+    // out and counted), newest first; leaves save mode.
     void Reload();
+    // The save files the last Reload could not read: damaged, cut short,
+    // or not a save game at all (a named pipe is never opened).
+    int32_t GetUnreadableCount() const { return mUnreadable; }
     void EnterSaveMode();
     void LeaveSaveMode();
     bool IsSaveMode() const { return mSaveMode; }
@@ -161,6 +164,7 @@ private:
 
     std::vector<std::unique_ptr<SaveGameEntry>> mEntries;
     int32_t mFreeSlot = -1;
+    int32_t mUnreadable = 0;
     bool mSaveMode = false;
     UITextEditState mEditName;
 };

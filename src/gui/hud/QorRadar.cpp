@@ -526,10 +526,10 @@ bool CQorRadar::MouseToWorld(float& x, float& y) const
     float width = 0.0f;
     float height = 0.0f;
     state.GetScreenRect(left, top, width, height);
-    return ButtonToWorld(UIVirtualToScreenX(mouseX) - left, UIVirtualToScreenY(mouseY) - top, x, y);
+    return ButtonToWorld(mouseX - left, mouseY - top, x, y);
 }
 
-bool CQorRadar::IsOverMap(float screenX, float screenY) const
+bool CQorRadar::IsOverMap(float pointX, float pointY) const
 {
     if (mMapButton == nullptr)
         return false;
@@ -542,7 +542,7 @@ bool CQorRadar::IsOverMap(float screenX, float screenY) const
     state.GetScreenRect(left, top, width, height);
     float x = 0.0f;
     float y = 0.0f;
-    return ButtonToWorld(screenX - left, screenY - top, x, y);
+    return ButtonToWorld(pointX - left, pointY - top, x, y);
 }
 
 // ---- Blips
@@ -1213,13 +1213,14 @@ void CQorRadar::UpdateCapturedCursor()
     float x = 0.0f;
     float y = 0.0f;
     if (clicks.cursorPosition)
-        clicks.cursorPosition(&x, &y);
-    else if (const UIManager* manager = UIManager::GetInstance())
     {
-        manager->GetMousePosition(x, y);
-        x = UIVirtualToScreenX(x);
-        y = UIVirtualToScreenY(y);
+        // the cursor answers screen pixels; the radar lies in GUI units
+        clicks.cursorPosition(&x, &y);
+        x = UIScreenToVirtualX(x);
+        y = UIScreenToVirtualY(y);
     }
+    else if (const UIManager* manager = UIManager::GetInstance())
+        manager->GetMousePosition(x, y);
     const CQorRadar* radar = GetInstance();
     if (radar != nullptr && radar->IsOpen() && radar->IsOverMap(x, y))
     {

@@ -157,12 +157,14 @@ public:
     void SetMapImage(const BLWString& path);
     void SetWorldBounds(float maxX, float maxY, float minX, float minY);
     void WorldToRadar(float x, float y, float& u, float& v) const;
-    // The world point under a point of "radar_map_button" (its own pixels);
+    // The world point under a point of "radar_map_button" (its own GUI
+    // units);
     // false off the drawn map.
     bool ButtonToWorld(float px, float py, float& x, float& y) const;
     // The world point under the mouse; false off the drawn map.
     bool MouseToWorld(float& x, float& y) const;
-    bool IsOverMap(float screenX, float screenY) const;
+    // The point in GUI units.
+    bool IsOverMap(float x, float y) const;
     // Moves the camera to look at the world point, or at the nearest point
     // of the map's camera bounds when the point lies outside them (a map
     // without bounds has no outside); then the camera control re-applies

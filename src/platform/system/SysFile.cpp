@@ -47,6 +47,14 @@ mode_t NewFileMode()
     return mode;
 }
 
+// Data files are regular files: a named pipe would block the opening (and
+// the frame loop) until some writer comes, a device such as /dev/zero reads
+// without end.
+bool IsPlainFile(const struct stat& st)
+{
+    return S_ISREG(st.st_mode);
+}
+
 std::string FolderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -80,25 +88,33 @@ bool File::Open(std::string_view path, FileMode mode)
             mLastError = ENOENT;
             return false;
         }
-        const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (::stat(real.c_str(), &st) != 0)
+        {
+            mLastError = errno;
+            return false;
+        }
+        if (!IsPlainFile(st))
+        {
+            mLastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return false;
+        }
+        // non-blocking, so that a pipe put in the file's place after the
+        // check cannot hold the opening either; checked again on the
+        // descriptor
+        const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
         {
             mLastError = errno;
             return false;
         }
-        struct stat st;
-        if (fstat(fd, &st) != 0)
+        if (fstat(fd, &st) != 0 || !IsPlainFile(st))
         {
-            mLastError = errno;
+            mLastError = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
             ::close(fd);
             return false;
         }
-        if (S_ISDIR(st.st_mode))
-        {
-            mLastError = EISDIR;
-            ::close(fd);
-            return false;
-        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         mFd = fd;
         mPath = std::move(real);
@@ -143,7 +159,10 @@ bool File::Open(std::string_view path, FileMode mode)
         mLastError = errno;
         return false;
     }
-    fchmod(fd, existed ? (st.st_mode & 07777) : NewFileMode());
+    // a replaced file keeps its permissions; anything else in its place (a
+    // link to a device, a pipe) says nothing about them, and the new file
+    // gets the user's umask
+    fchmod(fd, existed && IsPlainFile(st) ? (st.st_mode & 07777) : NewFileMode());
     // held until Close: a start-up that tidies the folder leaves it alone
     ::flock(fd, LOCK_EX | LOCK_NB);
     mFd = fd;
@@ -296,13 +315,9 @@ bool FileExists(std::string_view path)
     std::string real;
     if (!ResolveExisting(path, real))
         return false;
-    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    // asked without opening: opening a named pipe would wait for a writer
     struct stat st;
-    const bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-    ::close(fd);
-    return isFile;
+    return ::stat(real.c_str(), &st) == 0 && IsPlainFile(st) && ::access(real.c_str(), R_OK) == 0;
 }
 
 bool DeleteFile(std::string_view path)

@@ -46,7 +46,9 @@ public:
     File& operator=(const File&) = delete;
 
     // False when the file cannot be opened (LastError tells why); a file that
-    // is already open is closed first. A folder is never opened as a file.
+    // is already open is closed first. Reading opens regular files only (a
+    // folder, a named pipe or a device is refused without waiting on it);
+    // a write replaces whatever stands at the path, never following it.
     bool Open(std::string_view path, FileMode mode);
     bool IsOpen() const { return mFd >= 0; }
     FileMode Mode() const { return mMode; }
@@ -99,8 +101,8 @@ private:
     size_t mSize;
 };
 
-// True when the path names a file (not a folder) that can be opened for
-// reading.
+// True when the path names a regular file that can be opened for reading;
+// asked without opening it.
 bool FileExists(std::string_view path);
 // Removes a file (never a folder).
 bool DeleteFile(std::string_view path);

@@ -19,6 +19,11 @@ void ExitNow(int code)
     std::_Exit(code);
 }
 
+bool StandardErrorIsTerminal()
+{
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
 void SleepMs(uint32_t milliseconds)
 {
     timespec ts{};

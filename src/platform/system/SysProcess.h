@@ -13,6 +13,10 @@ namespace sys
 // 256): no exit handlers, no static destructors, no buffered output flushed.
 [[noreturn]] void ExitNow(int code);
 
+// Whether standard error goes to a terminal, where a person reads it (not
+// to a file or a pipe that a script or a test reads).
+bool StandardErrorIsTerminal();
+
 // Suspends the calling thread.
 void SleepMs(uint32_t milliseconds);
 

@@ -1,10 +1,12 @@
 // Every GUI layout file the sample data ships loads as the page or dialog
-// its root names, without a complaint.
+// its root names, without a complaint, and every text id the layouts and
+// specification files name has its text in the shipped language file.
 
 #include "FrontEndFixture.h"
 
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
+#include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorRadar.h"
@@ -13,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
 
 namespace guitest
 {
@@ -74,6 +78,58 @@ TEST_F(GuiLayoutSweepTest, EveryShippedLayoutLoads)
     }
     // the in-game page at least
     EXPECT_GE(layouts, 1);
+}
+
+// A value that names a text: letters, digits and underscores with at least
+// one underscore ("ID_BACK", "Title_Achievement_3"); numbers and glyphs
+// such as "1." or "^" stand for themselves.
+bool LooksLikeTextId(const std::string& value)
+{
+    static const std::regex id("[A-Za-z][A-Za-z0-9]*_[A-Za-z0-9_]*");
+    return std::regex_match(value, id);
+}
+
+TEST_F(GuiLayoutSweepTest, EveryTextIdTheDataNamesHasItsText)
+{
+    namespace fs = std::filesystem;
+    StringsMetaList texts;
+    const fs::path lang = vxtest::SourceDir() / "data/data/lang/any/strings.xml";
+    ASSERT_TRUE(texts.AddFile(BLString(FSDevice::FromOsPath(lang.string()).ToNarrow().GetText())));
+    ASSERT_GT(texts.GetCount(), 100);
+
+    // layouts name texts in their text and tooltip attributes; the
+    // specification files (campaign, freeplay, achievements ...) name them
+    // as ids of their own
+    const std::regex layoutText("\\b(?:text|tooltip)=\"([^\"]*)\"");
+    const std::regex specId("\"((?:ID|Title|Text|tooltip)_[A-Za-z0-9_]+)\"");
+    std::set<std::string> missing;
+    int32_t named = 0;
+    for (const char* sub : {"data/data/gui", "data/data/specs"})
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(vxtest::SourceDir() / sub))
+        {
+            if (entry.path().extension() != ".xml")
+                continue;
+            const std::string text = vxtest::ReadFileBytes(entry.path());
+            const bool layout = std::string(sub) == "data/data/gui";
+            const std::regex& pattern = layout ? layoutText : specId;
+            for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+            {
+                const std::string value = (*it)[1].str();
+                if (!LooksLikeTextId(value))
+                    continue;
+                ++named;
+                const BLWString key = BLString(value.c_str()).ToWide();
+                if (&texts.Lookup(key) == &key)
+                    missing.insert(value + " (" + entry.path().filename().string() + ")");
+            }
+        }
+    }
+    EXPECT_GT(named, 100);
+    std::string list;
+    for (const std::string& id : missing)
+        list += "\n  " + id;
+    EXPECT_TRUE(missing.empty()) << "ids without a text:" << list;
 }
 
 } // namespace

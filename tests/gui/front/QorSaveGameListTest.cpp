@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace guitest
@@ -180,6 +181,32 @@ TEST_F(SaveGameListTest, ListsNewestFirstWithTheHeaderTexts)
         EXPECT_EQ(Narrow(element->GetTextNumber(false)->GetText()), std::to_string(row + 1));
         EXPECT_EQ(Narrow(element->GetTextNameNormal()->GetText()), Comments(list)[static_cast<size_t>(row)]);
     }
+}
+
+TEST_F(SaveGameListTest, FilesThatAreNoSaveGamesAreLeftOutAndSaidOnThePage)
+{
+    Write({Slot(0), 10, 0, "good", 0});
+    {
+        CQorLoadSaveMenu& menu = GetQorLoadSaveMenu();
+        OpenMenu();
+        auto* damaged = dynamic_cast<UIElement*>(menu.FindById(BLString("textDamaged")));
+        ASSERT_NE(damaged, nullptr);
+        EXPECT_TRUE(damaged->IsSleeping()) << "nothing to say";
+        menu.Detach();
+    }
+
+    WriteJunk("broken.vsg");
+    // a named pipe under a save name: reading it would wait for a writer
+    const std::string folder = Narrow(BLFileSystem::GetInstance()->GetRealPath(BLWString(u"save:")));
+    ASSERT_FALSE(folder.empty());
+    ASSERT_EQ(::mkfifo((folder + "/pipe.vsg").c_str(), 0600), 0);
+    UIQorSaveGameList& list = OpenMenu();
+    EXPECT_EQ(Comments(list), (std::vector<std::string>{"good"}));
+    EXPECT_EQ(list.GetUnreadableCount(), 2);
+    auto* damaged = dynamic_cast<UIStaticText*>(GetQorLoadSaveMenu().FindById(BLString("textDamaged")));
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_FALSE(damaged->IsSleeping());
+    EXPECT_NE(Narrow(damaged->GetText()).find(" 2"), std::string::npos) << Narrow(damaged->GetText());
 }
 
 TEST_F(SaveGameListTest, SaveModeOffersTheFirstFreeSlotOfTheListedFolder)

@@ -154,6 +154,18 @@ TEST_F(ModsMenuTest, RowsShowTheModsAndTheSelectionShowsItsDetails)
     UIQorModListElement* row = Row(1);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(Narrow(row->GetNameNormal()->GetText()), "Sample Modification");
+    // the second row's name stands a row below the first's, not clipped
+    // away under it
+    UIRenderState first;
+    UIRenderState second;
+    Row(0)->GetNameNormal()->GetRenderState(first);
+    row->GetNameNormal()->GetRenderState(second);
+    float x0 = 0, y0 = 0, w0 = 0, h0 = 0, x1 = 0, y1 = 0, w1 = 0, h1 = 0;
+    first.GetScreenRect(x0, y0, w0, h0);
+    second.GetScreenRect(x1, y1, w1, h1);
+    EXPECT_EQ(y1 - y0, 80.0f);
+    EXPECT_GT(h1, 0.0f);
+    EXPECT_EQ(h1, h0);
     // no icon of its own: the default one
     ASSERT_NE(row->GetIcon()->GetBitmap(), nullptr);
     EXPECT_EQ(Narrow(row->GetIcon()->GetBitmap()->GetName()),
