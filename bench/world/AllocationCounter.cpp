@@ -1,13 +1,21 @@
 #include "AllocationCounter.h"
 
+// AddressSanitizer and ThreadSanitizer own the heap's entry points: under
+// them nothing is replaced and counting is off.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VX_HEAP_OWNED_BY_SANITIZER 1
+#endif
+
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
-#if !defined(VX_SANITIZERS)
+#if !defined(VX_HEAP_OWNED_BY_SANITIZER)
 #include <execinfo.h>
 #include <link.h>
 #endif
@@ -19,14 +27,14 @@ std::atomic<int64_t> g_allocations{0};
 
 } // namespace
 
-#if !defined(VX_SANITIZERS)
+#if !defined(VX_HEAP_OWNED_BY_SANITIZER)
 
 namespace
 {
 
 // The call stacks of the allocations made while recording, counted in a
 // table of fixed size (recording must not allocate): the return addresses
-// above operator new, as offsets into the program's file.
+// above the allocating entry point, as offsets into the program's file.
 constexpr int kStackDepth = 14;
 constexpr size_t kStackSlots = 8192;
 struct StackSlot
@@ -71,23 +79,30 @@ void RecordStack()
     t_inRecord = false;
 }
 
-void* Allocate(std::size_t size)
+// The C library's own allocator behind the counting entry points below.
+extern "C" void* __libc_malloc(std::size_t size);
+extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
+extern "C" void* __libc_realloc(void* memory, std::size_t size);
+extern "C" void* __libc_memalign(std::size_t alignment, std::size_t size);
+extern "C" void __libc_free(void* memory);
+
+void CountAllocation()
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     RecordStack();
+}
+
+void* NewOrThrow(std::size_t size)
+{
     void* memory = std::malloc(size == 0 ? 1 : size);
     if (memory == nullptr)
         throw std::bad_alloc();
     return memory;
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t alignment)
+void* NewAlignedOrThrow(std::size_t size, std::align_val_t alignment)
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants a size that is a multiple of the alignment
-    const std::size_t rounded = (size + align - 1) / align * align;
-    void* memory = std::aligned_alloc(align, rounded == 0 ? align : rounded);
+    void* memory = aligned_alloc(static_cast<std::size_t>(alignment), size == 0 ? 1 : size);
     if (memory == nullptr)
         throw std::bad_alloc();
     return memory;
@@ -95,31 +110,109 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment)
 
 } // namespace
 
+// Every way into the heap is counted here, once: the base library's
+// containers grow by malloc and realloc, the C++ code by operator new (which
+// takes its memory from malloc below), the drivers by calloc and the aligned
+// forms. free and its relatives are not counted.
+extern "C"
+{
+
+    void* malloc(std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_malloc(size);
+    }
+
+    void* calloc(std::size_t count, std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_calloc(count, size);
+    }
+
+    void* realloc(void* memory, std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_realloc(memory, size);
+    }
+
+    void* reallocarray(void* memory, std::size_t count, std::size_t size) noexcept
+    {
+        std::size_t bytes = 0;
+        if (__builtin_mul_overflow(count, size, &bytes))
+        {
+            errno = ENOMEM;
+            return nullptr;
+        }
+        return realloc(memory, bytes);
+    }
+
+    void* memalign(std::size_t alignment, std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
+
+    void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_memalign(alignment, size);
+    }
+
+    int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept
+    {
+        if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0)
+            return EINVAL;
+        CountAllocation();
+        void* memory = __libc_memalign(alignment, size);
+        if (memory == nullptr)
+            return ENOMEM;
+        *out = memory;
+        return 0;
+    }
+
+    void* valloc(std::size_t size) noexcept
+    {
+        CountAllocation();
+        return __libc_memalign(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), size);
+    }
+
+    void* pvalloc(std::size_t size) noexcept
+    {
+        CountAllocation();
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        return __libc_memalign(page, (size + page - 1) / page * page);
+    }
+
+    void free(void* memory) noexcept
+    {
+        __libc_free(memory);
+    }
+
+} // extern "C"
+
 void* operator new(std::size_t size)
 {
-    return Allocate(size);
+    return NewOrThrow(size);
 }
 void* operator new[](std::size_t size)
 {
-    return Allocate(size);
+    return NewOrThrow(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
 {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment)
 {
-    return AllocateAligned(size, alignment);
+    return NewAlignedOrThrow(size, alignment);
 }
 void* operator new[](std::size_t size, std::align_val_t alignment)
 {
-    return AllocateAligned(size, alignment);
+    return NewAlignedOrThrow(size, alignment);
 }
 void operator delete(void* memory) noexcept
 {
@@ -161,7 +254,7 @@ namespace worldbench
 
 bool AllocationsCounted()
 {
-#if defined(VX_SANITIZERS)
+#if defined(VX_HEAP_OWNED_BY_SANITIZER)
     return false;
 #else
     return true;
@@ -175,7 +268,7 @@ int64_t AllocationCount()
 
 void StartAllocationStacks()
 {
-#if !defined(VX_SANITIZERS)
+#if !defined(VX_HEAP_OWNED_BY_SANITIZER)
     if (std::getenv("VX_BENCH_ALLOCATION_STACKS") == nullptr || g_stacks != nullptr)
         return;
     g_stacks = static_cast<StackSlot*>(std::calloc(kStackSlots, sizeof(StackSlot)));
@@ -187,7 +280,7 @@ void StartAllocationStacks()
 
 void StopAllocationStacks()
 {
-#if !defined(VX_SANITIZERS)
+#if !defined(VX_HEAP_OWNED_BY_SANITIZER)
     if (g_stacks == nullptr)
         return;
     g_recording.store(false);

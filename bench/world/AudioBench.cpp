@@ -4,6 +4,7 @@
 // time for one second of sound and its heap allocations per block.
 
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 #include "WorldBenchRuns.h"
 
 #include "platform/sound/SoundDevice.h"
@@ -84,17 +85,18 @@ void MeasureAudioMixing(std::vector<Row>& rows)
         device->Render(kBlockFrames, block);
     const int32_t blocks = static_cast<int32_t>(kSeconds * kRate / kBlockFrames);
     const int64_t allocationsBefore = AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     for (int32_t b = 0; b < blocks; ++b)
         device->Render(kBlockFrames, block);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = watch.WallSeconds();
+    const double cpuSeconds = watch.CpuSeconds();
     const double perBlock = static_cast<double>(AllocationCount() - allocationsBefore) / blocks;
     const double soundSeconds = static_cast<double>(blocks) * kBlockFrames / kRate;
 
-    const double msPerSecond = 1000.0 * seconds / soundSeconds;
     rows.push_back({"9a. audio: mixer time a second of sound, 64 channels at 44.1 kHz stereo",
-                    Format("%.2f ms", msPerSecond), "-", "-",
-                    Format("%.0f channels playing", static_cast<double>(buffers.size()))});
+                    Format("%.2f ms CPU", 1000.0 * cpuSeconds / soundSeconds) +
+                        Format(" (%.2f ms wall)", 1000.0 * seconds / soundSeconds),
+                    "-", "-", Format("%.0f channels playing", static_cast<double>(buffers.size()))});
     const bool counted = AllocationsCounted();
     rows.push_back({"9b. audio: heap allocations a mixed block of 1024 frames",
                     counted ? Format("%.2f", perBlock) : std::string("-"), "0",

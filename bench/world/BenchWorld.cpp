@@ -120,6 +120,25 @@ double ThreadCpuSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+Stopwatch::Stopwatch() : mWall(std::chrono::steady_clock::now()), mCpu(ProcessCpuSeconds()) {}
+
+double Stopwatch::WallSeconds() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - mWall).count();
+}
+
+double Stopwatch::CpuSeconds() const
+{
+    return ProcessCpuSeconds() - mCpu;
+}
+
 int64_t ThreadInstructions()
 {
     static int descriptor = []

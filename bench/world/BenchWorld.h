@@ -125,5 +125,21 @@ void InstallGround();
 float GroundHeight(float x, float y);
 // The calling thread's CPU time in seconds.
 double ThreadCpuSeconds();
+// The whole process's CPU time in seconds (helper threads included).
+double ProcessCpuSeconds();
+
+// Wall time and the process's CPU time since it was made, the two figures
+// every timed row gives side by side.
+class Stopwatch
+{
+public:
+    Stopwatch();
+    double WallSeconds() const;
+    double CpuSeconds() const;
+
+private:
+    std::chrono::steady_clock::time_point mWall;
+    double mCpu;
+};
 
 } // namespace worldbench

@@ -2,6 +2,7 @@
 // upsampling and both compressions), and 26 tiles streamed from a floor
 // file and uploaded into their slots on the main thread.
 
+#include "BenchWorld.h"
 #include "WorldBenchRuns.h"
 
 #include "ge_baselib/FSDevice.h"
@@ -26,12 +27,18 @@ std::string FloorFormat(const char* format, double value)
     return text;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since)
+struct Timing
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    double wall = 0.0;
+    double cpu = 0.0;
+};
+
+Timing Elapsed(const Stopwatch& watch)
+{
+    return {watch.WallSeconds(), watch.CpuSeconds()};
 }
 
-double BakeOneTile()
+Timing BakeOneTile()
 {
     TerrainFloor::SetEditorMode(true);
     auto floor = std::make_unique<TerrainFloor>();
@@ -47,9 +54,9 @@ double BakeOneTile()
         tile.mBaseImage->mPixels.push_back(0xFF000000u | ((seed >> 8) & 0x1F1F1Fu) | 0x406040u);
     }
     floor->MarkAllDirty();
-    const auto started = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     floor->FinishBaking();
-    const double seconds = Seconds(started);
+    const Timing seconds = Elapsed(watch);
     floor.reset();
     TerrainFloor::SetEditorMode(false);
     return seconds;
@@ -71,26 +78,26 @@ bool WriteStreamFloor(const std::filesystem::path& path)
     return static_cast<bool>(out);
 }
 
-double StreamSlots(bool& ok)
+Timing StreamSlots(bool& ok)
 {
     ok = false;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "vx_floor_bench.vft";
     if (!WriteStreamFloor(path))
-        return 0.0;
+        return {};
     TerrainFloor::SetEditorMode(false);
-    double seconds = 0.0;
+    Timing seconds;
     {
         TerrainFloor floor;
         if (floor.Load(FSDevice::FromOsPath(path.string())))
         {
             std::shared_ptr<kit::Texture> colour;
             std::shared_ptr<kit::Texture> normal;
-            const auto started = std::chrono::steady_clock::now();
+            const Stopwatch watch;
             for (int32_t tile = 0; tile < TerrainFloor::kSlotCount; ++tile)
                 floor.AssignTileTextures(tile % 16, tile / 16, true, true, &colour, &normal);
             floor.Resume();
             floor.Update();
-            seconds = Seconds(started);
+            seconds = Elapsed(watch);
             ok = true;
             for (int32_t slot = 0; slot < TerrainFloor::kSlotCount; ++slot)
                 ok = ok && floor.GetSlot(slot).mState == 3;
@@ -104,14 +111,17 @@ double StreamSlots(bool& ok)
 
 void MeasureFloor(std::vector<Row>& rows)
 {
-    const double bake = BakeOneTile();
-    rows.push_back({"10a. floor: one tile baked, ms", FloorFormat("%.0f", bake * 1000.0), "-", "-",
-                    "upsampling and DXT5 and DXT1 compression of 1024 x 1024 pixels"});
+    const Timing bake = BakeOneTile();
+    rows.push_back(
+        {"10a. floor: one tile baked, ms",
+         FloorFormat("%.0f CPU", bake.cpu * 1000.0) + FloorFormat(" (%.0f wall)", bake.wall * 1000.0), "-",
+         "-", "upsampling and DXT5 and DXT1 compression of 1024 x 1024 pixels"});
     bool ok = false;
-    const double stream = StreamSlots(ok);
-    rows.push_back({"10b. floor: 26 tiles streamed and uploaded, ms", FloorFormat("%.1f", stream * 1000.0),
-                    "-", ok ? "-" : "missed",
-                    "1.5 MiB of blocks a tile read from the floor file on the main thread"});
+    const Timing stream = StreamSlots(ok);
+    rows.push_back(
+        {"10b. floor: 26 tiles streamed and uploaded, ms",
+         FloorFormat("%.1f CPU", stream.cpu * 1000.0) + FloorFormat(" (%.1f wall)", stream.wall * 1000.0),
+         "-", ok ? "-" : "missed", "1.5 MiB of blocks a tile read from the floor file on the main thread"});
 }
 
 } // namespace worldbench

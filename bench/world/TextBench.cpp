@@ -5,6 +5,7 @@
 // overlay that hands the quads to the kit.
 
 #include "AllocationCounter.h"
+#include "BenchWorld.h"
 #include "WorldBenchRuns.h"
 
 #include "ge_baselib/BLKitFiles.h"
@@ -77,6 +78,7 @@ std::string TextFormat(const char* format, double value)
 struct FrameCost
 {
     double microseconds = 0.0;
+    double cpuMicroseconds = 0.0;
     double allocations = 0.0;
 };
 
@@ -101,12 +103,12 @@ FrameCost Measure(kit::Renderer* overlay)
     for (int32_t i = 0; i < kWarmFrames; ++i)
         frame();
     const int64_t allocationsBefore = AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     for (int32_t i = 0; i < kFrames; ++i)
         frame();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     FrameCost cost;
-    cost.microseconds = seconds * 1.0e6 / kFrames;
+    cost.microseconds = watch.WallSeconds() * 1.0e6 / kFrames;
+    cost.cpuMicroseconds = watch.CpuSeconds() * 1.0e6 / kFrames;
     cost.allocations = static_cast<double>(AllocationCount() - allocationsBefore) / kFrames;
     return cost;
 }
@@ -151,16 +153,19 @@ void MeasureTextDrawing(std::vector<Row>& rows)
 
     const std::string counted = AllocationsCounted() ? "" : " (allocations not counted in this build)";
     rows.push_back({"8a. text: 2,000 glyphs drawn and flushed a frame",
-                    TextFormat("%.1f us", drawing.microseconds), "-", "-",
-                    "40 texts of 50 characters on 4 layers, colour markup"});
+                    TextFormat("%.1f us CPU", drawing.cpuMicroseconds) +
+                        TextFormat(" (%.1f us wall)", drawing.microseconds),
+                    "-", "-", "40 texts of 50 characters on 4 layers, colour markup"});
     rows.push_back({"8b. text: heap allocations a frame, drawing and flush",
                     TextFormat("%.2f", drawing.allocations), "0",
                     AllocationsCounted() && drawing.allocations == 0.0 ? "met" : "missed",
                     "steady state" + counted});
-    rows.push_back(
-        {"8c. text: with the overlay pass into the kit's frame record",
-         TextFormat("%.1f us", whole.microseconds) + TextFormat(", %.2f allocations", whole.allocations), "-",
-         "-", TextFormat("%.0f quads a frame; the kit's record keeps its own copies", double(quads))});
+    rows.push_back({"8c. text: with the overlay pass into the kit's frame record",
+                    TextFormat("%.1f us CPU", whole.cpuMicroseconds) +
+                        TextFormat(" (%.1f us wall)", whole.microseconds) +
+                        TextFormat(", %.2f allocations", whole.allocations),
+                    "-", "-",
+                    TextFormat("%.0f quads a frame; the kit's record keeps its own copies", double(quads))});
 }
 
 } // namespace worldbench

@@ -685,14 +685,17 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     if (run.steadyAllocations >= 0)
     {
         const double perTick = static_cast<double>(run.steadyAllocations) / run.steadyFrames;
-        rows.push_back({"4. heap allocations per world tick, steady state", Format("%.1f", perTick), "0",
-                        Verdict(run.steadyAllocations == 0),
-                        "over the last " + std::to_string(run.steadyFrames) + " ticks of benchmark 2"});
+        rows.push_back(
+            {"4. heap allocations per world tick, steady state", Format("%.1f", perTick), "0",
+             Verdict(run.steadyAllocations == 0),
+             "every entry point (malloc, calloc, realloc, the aligned forms, operator new), over the "
+             "last " +
+                 std::to_string(run.steadyFrames) + " ticks of benchmark 2"});
     }
     else
     {
         rows.push_back({"4. heap allocations per world tick, steady state", "not counted", "0", "-",
-                        "a sanitizer build: the replaced operator new is left out"});
+                        "a sanitizer build: the counting heap entry points are left out"});
     }
     rows.push_back({"4. console lines per world tick, steady state",
                     Format("%.2f", static_cast<double>(run.steadyConsoleLines) /

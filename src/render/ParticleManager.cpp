@@ -3,8 +3,8 @@
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLString.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ namespace
 
 float GameSpeed()
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* speed = config != nullptr ? config->FindVar("k7_gamespeed") : nullptr;
+    static ConsoleVarHandle setting("k7_gamespeed");
+    const ConsoleVar* speed = setting.Get();
     return speed != nullptr ? speed->GetFloat() : 1.0f;
 }
 

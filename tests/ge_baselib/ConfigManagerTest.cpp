@@ -1,5 +1,6 @@
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ TEST(ConfigManager, RegistryChangesMoveWithEveryRegistrationAndClear)
     registry.Clear();
     EXPECT_NE(ConfigManager::GetRegistryChanges(), before);
     EXPECT_EQ(registry.FindVar("kept"), nullptr);
+}
+
+// A handle looks its variable up again whenever a registry changed: a
+// variable registered after a miss is found, one that went away is let go.
+TEST(ConfigManager, HandleFollowsTheVariableOfItsNameAcrossRegistryChanges)
+{
+    ConsoleVarHandle handle("cm_handle_kept");
+    EXPECT_EQ(handle.Get(), nullptr);
+    {
+        ConsoleVar first("cm_Handle_Kept", 1);
+        EXPECT_EQ(handle.Get(), &first);
+        EXPECT_EQ(handle.Get(), &first);
+    }
+    EXPECT_EQ(handle.Get(), nullptr);
+    ConsoleVar second("CM_HANDLE_KEPT", 1);
+    EXPECT_EQ(handle.Get(), &second);
 }
 
 TEST(ConfigManager, VisitorMayUnregisterWhileTheWalkGoesOn)

@@ -4,9 +4,12 @@
 //
 //   kit_draw_benchmark [WIDTHxHEIGHT [FRAMES]]   (default 1920x1080, 300)
 //
-// Prints frames per second, the CPU time per frame (the drawing thread's and
-// the whole process's, the rasteriser's threads included) and the C++
-// allocations the backend made per presented frame once warmed up.
+// Every frame is drawn (the off-screen backend's default draws only what is
+// read back). Prints frames per second by wall time, the CPU time per frame
+// (the drawing thread's and the whole process's, the rasteriser's threads
+// included) and the heap calls of every kind (the GL driver's included) the
+// backend made per presented frame once warmed up, each with its goal and
+// the verdict of that figure.
 
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitFile.h"
@@ -16,20 +19,19 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 
-#include <atomic>
+#include "AllocationCounter.h"
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <new>
 #include <png.h>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-std::atomic<long> gAllocations{0};
 
 double Seconds(clockid_t clock)
 {
@@ -106,25 +108,22 @@ std::shared_ptr<kit::MeshBuffer> Cube(float half)
     return buffer;
 }
 
+// The process's resident memory now, in MiB (-1 when unknown).
+double ResidentMiB()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1.0;
+    char line[256];
+    double kib = -1.0;
+    while (std::fgets(line, sizeof(line), status) != nullptr)
+        if (std::sscanf(line, "VmRSS: %lf kB", &kib) == 1)
+            break;
+    std::fclose(status);
+    return kib < 0.0 ? -1.0 : kib / 1024.0;
+}
+
 } // namespace
-
-void* operator new(std::size_t size)
-{
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 int main(int argc, char** argv)
 {
@@ -152,7 +151,8 @@ int main(int argc, char** argv)
         });
 
     kit::Renderer& renderer = kit::GetRenderer();
-    renderer.SetBackend(kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>()));
+    renderer.SetBackend(kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>(),
+                                                    kit::OffscreenDrawing::kEveryFrame));
     kit::VideoConfig config;
     config.width = width;
     config.height = height;
@@ -204,11 +204,12 @@ int main(int argc, char** argv)
 
     // allocations of the backend alone, presenting a finished record
     const kit::FrameRecord record = renderer.GetLastPresentedFrame();
-    const long before = gAllocations.load();
+    const int64_t before = worldbench::AllocationCount();
     for (int i = 0; i < 20; ++i)
         renderer.GetBackend()->Present(record);
-    const long backendAllocations = gAllocations.load() - before;
+    const int64_t backendAllocations = worldbench::AllocationCount() - before;
 
+    const double residentWarm = ResidentMiB();
     const double wall0 = Seconds(CLOCK_MONOTONIC);
     const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -219,11 +220,28 @@ int main(int argc, char** argv)
     const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
     const double process = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    const double residentEnd = ResidentMiB();
 
-    std::printf("%dx%d, %d frames: %.1f frames per second; CPU per frame %.2f ms (drawing thread), %.2f ms "
-                "(process); backend allocations per frame after warm-up: %.2f\n",
-                width, height, frames, frames / wall, thread * 1000.0 / frames, process * 1000.0 / frames,
-                static_cast<double>(backendAllocations) / 20.0);
+    // the goal: 30 frames a second on two cores, so at most two cores'
+    // 33.3 ms of CPU a frame for the whole process
+    const double processMs = process * 1000.0 / frames;
+    const double perFrame = static_cast<double>(backendAllocations) / 20.0;
+    const bool counted = worldbench::AllocationsCounted();
+    std::printf("%dx%d, %d frames, every frame drawn\n", width, height, frames);
+    std::printf("frames per second by wall time: %.1f\n", frames / wall);
+    std::printf("resident memory: %.1f MiB after warm-up, %.1f MiB after the timed frames\n", residentWarm,
+                residentEnd);
+    std::printf(
+        "CPU per frame: %.2f ms (drawing thread), %.2f ms (process, %.1f frames per second on two cores); "
+        "goal <= 66.7 ms (process): %s\n",
+        thread * 1000.0 / frames, processMs, 2000.0 / std::max(processMs, 1e-9),
+        processMs <= 2000.0 / 30.0 ? "met" : "missed");
+    if (counted)
+        std::printf(
+            "heap calls per presented frame after warm-up, the GL driver's included: %.2f; goal 0: %s\n",
+            perFrame, backendAllocations == 0 ? "met" : "missed");
+    else
+        std::printf("heap calls per presented frame: not counted under the sanitizers\n");
     objects.clear();
     renderer.DeInitEngine();
     kit::SetFileReader(nullptr);

@@ -13,8 +13,8 @@
 #include "game/scene/EScene.h"
 #include "game/sound/EGameSound.h"
 #include "game/world/EScreenMask.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
 
@@ -55,7 +55,8 @@ bool OverlaysSuppressed()
 // registered its default (on) holds.
 bool ExtinguishBarsOn()
 {
-    const ConsoleVar* bars = ConfigManager::GetInstance()->FindVar("e_extinguish_bars");
+    static ConsoleVarHandle setting("e_extinguish_bars");
+    const ConsoleVar* bars = setting.Get();
     return bars == nullptr || bars->GetBool();
 }
 

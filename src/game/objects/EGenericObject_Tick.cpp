@@ -21,8 +21,8 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "game/world/EScreenMask.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitProfiling.h"
@@ -47,24 +47,12 @@ kit::Matrix3 BlendRotation(const kit::Matrix3& from, const kit::Matrix3& to)
     return result.ToMatrix();
 }
 
-// "r_debug": every object's update asks, so the variable found is kept
-// until the registry changes (its value is read each time).
+// "r_debug": every object's update asks (its value is read each time).
 bool DebugBoxesOn()
 {
-    static ConfigManager* keptConfig = nullptr;
-    static uint64_t keptChanges = ~uint64_t{0};
-    static const ConsoleVar* keptVar = nullptr;
-    ConfigManager* config = ConfigManager::GetExisting();
-    if (config == nullptr)
-        return false;
-    const uint64_t changes = ConfigManager::GetRegistryChanges();
-    if (config != keptConfig || changes != keptChanges)
-    {
-        keptConfig = config;
-        keptChanges = changes;
-        keptVar = config->FindVar("r_debug");
-    }
-    return keptVar != nullptr && keptVar->GetBool();
+    static ConsoleVarHandle debug("r_debug");
+    const ConsoleVar* var = debug.Get();
+    return var != nullptr && var->GetBool();
 }
 
 kit::Matrix3 TurnAboutVertical(float radians)

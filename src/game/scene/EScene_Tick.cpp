@@ -31,8 +31,8 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLFormat.h"
 #include "ge_baselib/BLWorldQuery.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 extern ConsoleVar k7_showmousepos;
@@ -137,10 +138,10 @@ void DrawLine2D(float x1, float y1, float x2, float y2, uint32_t color, float wi
         kit::Triangle2D{{x1 + nx, x2 - nx, x1 - nx}, {y1 + ny, y2 - ny, y1 - ny}, color, {}});
 }
 
-bool ConsoleVarOn(const char* name)
+bool DebugDrawingOn()
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    static ConsoleVarHandle setting("r_debug");
+    const ConsoleVar* var = setting.Get();
     return var != nullptr && var->GetBool();
 }
 
@@ -198,7 +199,7 @@ void EScene::Tick()
     if (Terrain* terrain = Terrain::GetInstance())
         terrain->ActivateMeshes();
     // 5. the grid's debug view
-    if (ConsoleVarOn("r_debug"))
+    if (DebugDrawingOn())
         mGrid.DrawDebug();
     // 6. the mouse read-out
     if (k7_showmousepos.GetBool())
@@ -600,24 +601,69 @@ void EScene::DrawEditorLabel(EGenericObject* object, uint32_t flags, bool partic
     renderer.DrawText3D(position, Text(object->GetNameA()), kLabelColor);
 }
 
+namespace
+{
+
+// The visible area last handed to the grid: the scene, the screen corners'
+// rays (start, direction) and the grid's visible cells it gave. Four traces
+// through the height field a frame are a fifth of a headless frame, so a
+// still view keeps its area; a grid whose cells were set since (emptied for
+// another map, or set by hand) is traced for again.
+struct VisibleAreaKept
+{
+    const EScene* scene = nullptr;
+    kit::Vector rays[8];
+    int32_t rect[4] = {0, 0, 0, 0};
+};
+VisibleAreaKept gVisibleArea;
+
+bool SameVector(const kit::Vector& a, const kit::Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+} // namespace
+
 void EScene::UpdateVisibleArea()
 {
+    const kit::RenderContext& context = kit::GetMainRenderContext();
     int32_t width = 0;
     int32_t height = 0;
-    kit::GetMainRenderContext().GetSize(width, height);
+    context.GetSize(width, height);
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     const float corners[4][2] = {{1.0f, 1.0f}, {w - 1.0f, 0.0f}, {w - 1.0f, h - 1.0f}, {1.0f, h - 1.0f}};
+    kit::Vector rays[8];
+    for (int32_t i = 0; i < 4; ++i)
+        context.GetTraceDirFromScreenPos(corners[i][0], corners[i][1], rays[2 * i], rays[2 * i + 1]);
+    int32_t rect[4];
+    mGrid.GetVisibleRect(rect[0], rect[1], rect[2], rect[3]);
+    // in the editor the ground itself changes under a still camera
+    const bool kept = gVisibleArea.scene == this && !IsEditorMode() &&
+                      std::equal(std::begin(rect), std::end(rect), std::begin(gVisibleArea.rect)) &&
+                      std::equal(std::begin(rays), std::end(rays), std::begin(gVisibleArea.rays), SameVector);
+    if (kept)
+        return;
+    gVisibleArea.scene = nullptr;
     kit::Vector points[4];
     for (int32_t i = 0; i < 4; ++i)
     {
         BLTraceHit hit;
-        if (!TraceFromScreen(corners[i][0], corners[i][1], kBLTraceEngine | kBLTracePhysics, &hit, -1,
-                             nullptr))
+        const kit::Vector& start = rays[2 * i];
+        if (!TraceWorldLine(start, start + rays[2 * i + 1] * 100000.0f, kBLTraceEngine | kBLTracePhysics,
+                            &hit, -1, nullptr))
             return;
         points[i] = hit.point;
     }
     mGrid.UpdateVisibleArea(points[0], points[1], points[2], points[3]);
+    mGrid.GetVisibleRect(rect[0], rect[1], rect[2], rect[3]);
+    // an empty rectangle is also what an emptied grid shows: not kept
+    if (std::any_of(std::begin(rect), std::end(rect), [](int32_t v) { return v != 0; }))
+    {
+        gVisibleArea.scene = this;
+        std::copy(std::begin(rays), std::end(rays), std::begin(gVisibleArea.rays));
+        std::copy(std::begin(rect), std::end(rect), std::begin(gVisibleArea.rect));
+    }
 }
 
 void EScene::UpdateSpots()

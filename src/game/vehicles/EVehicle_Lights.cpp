@@ -11,8 +11,8 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EScreenMask.h"
 #include "ge_baselib/BLFileSystem.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
@@ -55,8 +55,8 @@ uint32_t Rgba(uint32_t red, uint32_t green, uint32_t blue, uint32_t alpha)
 
 bool VoiceControlOn()
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar("k7_voiceactive") : nullptr;
+    static ConsoleVarHandle setting("k7_voiceactive");
+    const ConsoleVar* var = setting.Get();
     return var != nullptr && var->GetBool();
 }
 

@@ -4,8 +4,8 @@
 #include "game/scene/EditorHooks.h"
 #include "game/world/MapRecordIO.h"
 #include "ge_baselib/BLSystemUtils.h"
-#include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "ge_baselib/EArchive.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitShader.h"
@@ -59,8 +59,8 @@ constexpr int32_t kTriangleBytes = 3 * kVertexBytes;
 
 int32_t EDetailPolygon::GetDetailLevel()
 {
-    ConfigManager* config = ConfigManager::GetInstance();
-    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
+    static ConsoleVarHandle setting("k7_detaillevel");
+    const ConsoleVar* level = setting.Get();
     return level != nullptr ? level->GetInt() : 2;
 }
 

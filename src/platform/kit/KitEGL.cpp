@@ -8,6 +8,7 @@
 #include "platform/kit/KitInput.h"
 
 #include <epoxy/egl.h>
+#include <epoxy/gl.h>
 
 #include <cstring>
 #include <dlfcn.h>
@@ -89,6 +90,11 @@ public:
             return;
         eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mContext);
         mDrawer.Draw(frame);
+        // Without a surface there is no swap to end the frame: the driver
+        // would hold every frame's commands, and the stream buffers each one
+        // replaced, until something reads pixels, growing a couple of MB a
+        // frame. The flush hands the frame over as a swap does.
+        glFlush();
     }
 
     bool ReadBackBuffer(Image& out) const override
