@@ -246,6 +246,16 @@ void operator delete[](void* memory, std::size_t, std::align_val_t) noexcept
 {
     std::free(memory);
 }
+// What a failed constructor after a nothrow new calls: the library's own
+// forms would hand the counter's blocks to another allocator.
+void operator delete(void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept
+{
+    std::free(memory);
+}
 
 #endif
 

@@ -72,11 +72,25 @@ struct BLFile::Stream
     }
 };
 
-BLFile::BLFile(FSDevice* device, int32_t mode) : mDevice(device), mMode(mode) {}
+BLFile::BLFile(FSDevice* device, int32_t mode) : mDevice(device), mMode(mode)
+{
+    if (mDevice != nullptr)
+        mDevice->AttachFile(this);
+}
 
 BLFile::~BLFile()
 {
     BLFile::Close();
+    if (mDevice != nullptr)
+        mDevice->DetachFile(this);
+}
+
+void BLFile::LoseDevice()
+{
+    delete mDeviceData;
+    mDeviceData = nullptr;
+    mDevice = nullptr;
+    mError = true;
 }
 
 void BLFile::Scramble(uint8_t* bytes, int32_t count, uint32_t position)
@@ -161,7 +175,10 @@ int32_t BLFile::Read(void* buffer, int32_t bytes)
         return 0;
     }
 
-    const int32_t n = mDevice->Read(this, buffer, bytes);
+    // A device never gets to claim more than it was asked for: the count
+    // bounds the unscrambling and the position, which must stay inside the
+    // caller's buffer.
+    const int32_t n = std::min(mDevice->Read(this, buffer, bytes), bytes);
     if (n <= 0)
         return 0;
     if (mScrambled)
@@ -185,7 +202,7 @@ int32_t BLFile::ReadCompressed(void* buffer, int32_t bytes)
     {
         if (z.avail_in == 0)
         {
-            const int32_t n = mDevice->Read(this, mBuffer.get(), kBufferSize);
+            const int32_t n = std::min(mDevice->Read(this, mBuffer.get(), kBufferSize), kBufferSize);
             if (n > 0)
             {
                 if (mScrambled)

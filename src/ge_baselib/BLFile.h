@@ -144,7 +144,12 @@ public:
     static void Unscramble(uint8_t* bytes, int32_t count, uint32_t position);
 
 private:
+    friend class FSDevice;
     struct Stream;
+
+    // The device is going away: its data for the file is dropped (a write
+    // is not committed) and every later operation fails.
+    void LoseDevice();
 
     int32_t ReadCompressed(void* buffer, int32_t bytes);
     int32_t WriteCompressed(const void* buffer, int32_t bytes);

@@ -329,8 +329,13 @@ bool EArchive::ReadStringCheckedOf(String* value)
 {
     using Unit = typename String::CharType;
     constexpr int32_t kUnit = sizeof(Unit);
-    if (mFile == nullptr || value == nullptr)
+    if (value == nullptr)
         return false;
+    // An archive without a file (the memory archive) assigns what it read,
+    // an empty text as well, and answers 0 only for a text that did not
+    // arrive, which it leaves the string without.
+    if (mFile == nullptr)
+        return ReadString(value) > 0;
     SkipCode();
     int32_t n = 0;
     if (!ReadLength(&n, kUnit))

@@ -7,6 +7,7 @@
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysPath.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace
@@ -123,9 +124,32 @@ FSDevice::~FSDevice()
 {
     if (BLFileSystem* fs = BLFileSystem::GetInstance())
         fs->UnregisterDevice(this);
+    {
+        const std::lock_guard<std::mutex> lock(mFilesLock);
+        for (BLFile* file : mFiles)
+            file->LoseDevice();
+        mFiles.clear();
+    }
     for (FSMount* mount : mMounts)
         delete mount;
     mMounts.Clear();
+}
+
+void FSDevice::AttachFile(BLFile* file)
+{
+    const std::lock_guard<std::mutex> lock(mFilesLock);
+    mFiles.push_back(file);
+}
+
+void FSDevice::DetachFile(BLFile* file)
+{
+    const std::lock_guard<std::mutex> lock(mFilesLock);
+    const auto found = std::find(mFiles.begin(), mFiles.end(), file);
+    if (found != mFiles.end())
+    {
+        *found = mFiles.back();
+        mFiles.pop_back();
+    }
 }
 
 bool FSDevice::Exists(const BLWString& /*path*/)

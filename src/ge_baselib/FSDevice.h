@@ -29,7 +29,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class BLFile;
 class FSDevice;
@@ -190,8 +192,16 @@ public:
                                  const BLWString& target);
 
 private:
+    friend class BLFile;
+    // The files made on this device that are not destroyed yet: a device
+    // that goes away first cuts them loose, so they never reach it again.
+    void AttachFile(BLFile* file);
+    void DetachFile(BLFile* file);
+
     BLList<FSMount*> mMounts;
     BLWString mName;
+    std::mutex mFilesLock;
+    std::vector<BLFile*> mFiles;
 };
 
 // The operating system's files, paths used unchanged (relative to the

@@ -144,7 +144,14 @@ ParticleEffect* ParticleManager::CreateEffectFromTemplate(const ParticleEffectTe
     effect->BuildFromTemplate(effectTemplate);
     effect->SetDetailLevel(mDetail);
     if (mListener != nullptr)
+    {
         mListener->OnEffectCreated(effect);
+        // A listener that destroyed the effect while it was told of it
+        // leaves nothing to hand out: the caller would keep a pointer to an
+        // effect that is gone (or goes once the update ends).
+        if (!IsLive(effect))
+            return nullptr;
+    }
     return effect;
 }
 

@@ -96,10 +96,12 @@ public:
     bool IsLoadingEffect(const char* name) const;
 
     // A new running effect built from the template at the manager's detail
-    // level; the listener hears of it. Never null.
+    // level; the listener hears of it. Null only when the listener
+    // destroyed it while it was told of it.
     ParticleEffect* CreateEffectFromTemplate(const ParticleEffectTemplate& effectTemplate);
     // CreateEffectFromTemplate(LoadParticleEffect(name)): an unknown name
-    // gives the "missing" effect or one without layers, never null.
+    // gives the "missing" effect or one without layers. Null only when the
+    // listener destroyed the effect in OnEffectCreated.
     ParticleEffect* CreateEffect(const char* name);
     // A new running effect of no template, made empty for its saved state
     // to be loaded into.

@@ -169,6 +169,40 @@ TEST_F(BLFileTest, ScrambledFileIsKeyedByDataPositionAndSeeksPastTheHeader)
     EXPECT_EQ(ReadUrl(P("s.bin")), data);
 }
 
+// A device that fills what it is asked for but claims more.
+class OverclaimingDevice : public FSDevice
+{
+public:
+    OverclaimingDevice() : FSDevice(BLWString(u"overclaim")) {}
+    bool Open(BLFile*, const BLWString&, int32_t, int32_t*) override { return true; }
+    bool Delete(const BLWString&) override { return false; }
+    void Close(BLFile*) override {}
+    int32_t Read(BLFile*, void* buffer, int32_t bytes) override
+    {
+        std::memset(buffer, 0x5A, static_cast<size_t>(bytes));
+        return bytes + 4;
+    }
+    int32_t Write(BLFile*, const void*, int32_t) override { return 0; }
+    int32_t Seek(BLFile*, int32_t, int32_t) override { return -1; }
+    bool Resolve(const BLWString&, BLWString&) override { return false; }
+    int32_t GetFileFlags(const BLWString&, int32_t, int32_t flags) override { return flags; }
+    BLWString GetRealPath(const BLWString& path) override { return path; }
+};
+
+TEST_F(BLFileTest, ScrambledReadStaysInsideTheCallersBufferWhenTheDeviceOverclaims)
+{
+    OverclaimingDevice device;
+    BLFile file(&device, BLFM_READ);
+    file.ClearError(); // as the file system does after the device opened it
+    ASSERT_TRUE(file.ApplyFlags(BLFF_SCRAMBLED, BLFM_READ));
+    uint8_t bytes[8];
+    std::memset(bytes, 0xEE, sizeof bytes);
+    EXPECT_EQ(file.Read(bytes, 4), 4);
+    EXPECT_EQ(file.GetPosition(), 4);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_EQ(bytes[i], 0xEE) << "byte " << i << " past the asked count was touched";
+}
+
 TEST_F(BLFileTest, FlagsAskedForOnReadDoNotTurnAPlainFileIntoAnEncodedOne)
 {
     WriteFile("plain.txt", "hello");

@@ -111,6 +111,28 @@ TEST_F(FSDeviceTest, BaseLooksThroughLangThenTheDataFolderAndWritesTheDataFolder
     EXPECT_EQ(ReadUrl("base:video/intro.ogv"), "german video"); // the language copy still comes first
 }
 
+TEST_F(FSDeviceTest, FilesOutliveTheDeviceTheyWereOpenedOnAndFailCleanly)
+{
+    MakeDevices();
+    WriteFile("game/data/specs/materials.xml", "data");
+    std::filesystem::create_directories(Path("game/data/video"));
+    BLFile* reading = FS().Open(W("base:specs/materials.xml"), BLFM_READ, false, 0);
+    BLFile* writing = FS().Open(W("base:video/new.ogv"), BLFM_WRITE, false, 0);
+    ASSERT_NE(reading, nullptr);
+    ASSERT_NE(writing, nullptr);
+    ASSERT_EQ(writing->Write("half", 4), 4);
+
+    mBase.reset();
+    char buffer[4];
+    EXPECT_EQ(reading->Read(buffer, 4), 0);
+    EXPECT_TRUE(reading->HasError());
+    EXPECT_FALSE(FS().Close(reading));
+    EXPECT_FALSE(FS().Close(writing));
+    // the write was never committed
+    EXPECT_FALSE(std::filesystem::exists(Path("game/data/video/new.ogv")));
+    EXPECT_EQ(ReadFile("game/data/specs/materials.xml"), "data");
+}
+
 TEST_F(FSDeviceTest, BaseResolvesPathsWithoutRegardToCaseAndSearchesSorted)
 {
     MakeDevices();

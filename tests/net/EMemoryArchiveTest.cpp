@@ -428,6 +428,33 @@ TEST_F(EMemoryArchiveTest, ShortStreamsFailAndLeaveDestinationsAlone)
     EXPECT_EQ(count, 0x7FFFFFF0u);
 }
 
+TEST_F(EMemoryArchiveTest, CheckedTextReadsTellAnEmptyTextFromACutOne)
+{
+    EMemoryArchive writer;
+    writer.WriteText("");
+    writer.WriteWideText(u"");
+    writer.WriteText("ab");
+    writer.WriteWideText(u"\u00e9");
+    writer.WriteCount(5); // a length whose text never arrives
+    writer.WriteUChar('x');
+    auto reader = Received(writer);
+    EArchive& archive = *reader;
+
+    BLString narrow("old");
+    BLWString wide(u"old");
+    EXPECT_TRUE(archive.ReadStringChecked(&narrow));
+    EXPECT_EQ(narrow.Length(), 0);
+    EXPECT_TRUE(archive.ReadStringChecked(&wide));
+    EXPECT_EQ(wide.Length(), 0);
+    EXPECT_TRUE(archive.ReadStringChecked(&narrow));
+    EXPECT_STREQ(narrow.GetText(), "ab");
+    EXPECT_TRUE(archive.ReadStringChecked(&wide));
+    EXPECT_EQ(wide, u"\u00e9");
+    EXPECT_FALSE(archive.ReadStringChecked(&narrow));
+    EXPECT_STREQ(narrow.GetText(), "ab");
+    EXPECT_FALSE(archive.ReadStringChecked(static_cast<BLString*>(nullptr)));
+}
+
 TEST_F(EMemoryArchiveTest, ArchivesTravelInsideArchives)
 {
     EMemoryArchive inner;

@@ -164,8 +164,10 @@ TEST_F(ParticleManagerTest, AnEffectDestroyedWhileItIsCreatedIsGone)
     Manager().SetListener(&mListener);
     mListener.onCreated = [](ParticleEffect* effect)
     { ParticleManager::GetInstance()->DestroyEffect(effect); };
-    ParticleEffect* effect = Manager().CreateEffect("smoke");
-    EXPECT_FALSE(Manager().IsLive(effect));
+    // the caller gets no pointer to the effect that is gone
+    EXPECT_EQ(Manager().CreateEffect("smoke"), nullptr);
+    ASSERT_EQ(mListener.created.size(), 1u);
+    EXPECT_FALSE(Manager().IsLive(mListener.created[0]));
     EXPECT_EQ(mListener.destroyed.size(), 1u);
     EXPECT_EQ(Manager().GetEffectCount(), 0);
 
@@ -175,7 +177,8 @@ TEST_F(ParticleManagerTest, AnEffectDestroyedWhileItIsCreatedIsGone)
     ParticleEffect* owner = Manager().CreateEffect("smoke");
     owner->SetDestroyWhenFinished(true);
     owner->Stop();
-    ParticleEffect* made = nullptr;
+    ParticleEffect unset; // made must be set by the listener's reaction
+    ParticleEffect* made = &unset;
     mListener.onDestroyed = [&](ParticleEffect* gone)
     {
         if (gone != owner)
@@ -186,8 +189,8 @@ TEST_F(ParticleManagerTest, AnEffectDestroyedWhileItIsCreatedIsGone)
     };
     Manager().Update(0.02f);
     EXPECT_FALSE(Manager().IsLive(owner));
-    EXPECT_NE(made, nullptr);
-    EXPECT_FALSE(Manager().IsLive(made));
+    // kept until the update ends, but not handed out
+    EXPECT_EQ(made, nullptr);
     EXPECT_EQ(mListener.destroyed.size(), 3u);
     EXPECT_EQ(Manager().GetEffectCount(), 0);
     Manager().Update(0.02f);

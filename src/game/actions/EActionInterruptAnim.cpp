@@ -99,18 +99,14 @@ void EActionInterruptAnim::WriteFields(EArchive* archive) const
 
 bool EActionInterruptAnim::ReadFields(EArchive* archive)
 {
-    // The archives answer 0 both for an empty name and for one that did not
-    // arrive whole (memory archives included): the values behind the two
-    // names tell a cut-short record.
     BLString anim;
     BLString returnAnim;
-    archive->ReadString(&anim);
-    archive->ReadString(&returnAnim);
     bool startAnim = true;
     bool idleAfter = false;
     float duration = 0.0f;
     float elapsed = 0.0f;
-    if (!maprecord::ReadBool(archive, startAnim) || !maprecord::ReadBool(archive, idleAfter) ||
+    if (!archive->ReadStringChecked(&anim) || !archive->ReadStringChecked(&returnAnim) ||
+        !maprecord::ReadBool(archive, startAnim) || !maprecord::ReadBool(archive, idleAfter) ||
         !maprecord::ReadFloat(archive, duration) || !maprecord::ReadFloat(archive, elapsed))
         return false;
     mAnim = anim;

@@ -240,27 +240,35 @@ bool EStreet::WriteMapData(BLFile* file)
 
 bool EStreet::ReadMapData(BLFile* file)
 {
+    const MapRecordFields before = GetMapRecordFields();
     if (!EActor::ReadMapData(file))
         return false;
+    // a damaged record fails the map, the street as it was
     int32_t version = 0;
-    if (!ReadInt(file, version) || !mCentreLine.ReadMapData(file))
-        return false;
-    const std::vector<const EPolygonPoint*> points = PointsOf(mCentreLine);
+    EPolygon line;
+    std::vector<const EPolygonPoint*> points;
     std::vector<float> widths;
-    for (size_t i = 0; i + 1 < points.size(); ++i)
+    int32_t type = mStreetType;
+    BLString terrain = mTerrainName;
+    bool read = ReadInt(file, version) && line.ReadMapData(file);
+    if (read)
+        points = PointsOf(line);
+    for (size_t i = 0; read && i + 1 < points.size(); ++i)
     {
         float width = 0.0f;
-        if (!ReadFloat(file, width))
-            return false;
+        read = ReadFloat(file, width);
         widths.push_back(width);
     }
-    int32_t type = mStreetType;
-    if (version >= kStreetRecordFirstWithType && !ReadInt(file, type))
+    read = read && (version < kStreetRecordFirstWithType || ReadInt(file, type)) &&
+           (version < kStreetRecordFirstWithTerrain || ReadStringFromFile(file, terrain));
+    if (!read)
+    {
+        RestoreMapRecordFields(before);
         return false;
-    BLString terrain = mTerrainName;
-    if (version >= kStreetRecordFirstWithTerrain && !ReadStringFromFile(file, terrain))
-        return false;
+    }
 
+    mCentreLine.CopyFrom(line);
+    points = PointsOf(mCentreLine);
     for (size_t i = 0; i < widths.size(); ++i)
     {
         if (auto* node = mWidths.Find(points[i]->mId))

@@ -500,8 +500,36 @@ void EPrototypeManager::UnloadAllButPrecached()
 
 void EPrototypeManager::PurgeUnused(const BLMapTree<BLWString, uint8_t>& keep)
 {
-    UnloadWhere([this, &keep](const BLWString& path)
-                { return mPrecached.Find(path) == nullptr && keep.Find(path) == nullptr; });
+    // A prototype that stays holds its children's prototypes, and they hold
+    // theirs: everything a kept or precached prototype reaches stays too, so
+    // no child is left pointing at a deleted prototype.
+    BLMapTree<BLWString, uint8_t> kept;
+    for (auto* node = keep.First(); node != nullptr; node = keep.Next(node))
+        kept.Insert(node->mKey, 1);
+    std::vector<BLWString> files;
+    for (bool grew = true; grew;)
+    {
+        grew = false;
+        ForEachPrototype(
+            [&](EPrototype* prototype)
+            {
+                const BLWString& path = prototype->GetFileName();
+                if (kept.Find(path) == nullptr && mPrecached.Find(path) == nullptr)
+                    return;
+                files.clear();
+                prototype->CollectPrototypeFiles(files);
+                for (const BLWString& file : files)
+                {
+                    if (kept.Find(file) == nullptr)
+                    {
+                        kept.Insert(file, 1);
+                        grew = true;
+                    }
+                }
+            });
+    }
+    UnloadWhere([this, &kept](const BLWString& path)
+                { return mPrecached.Find(path) == nullptr && kept.Find(path) == nullptr; });
     if (kit::ResourceManagerRef* models = kit::FindResourceManager("Models"))
     {
         const int32_t unloaded = models->UnloadUnusedResources(15.0f, true);

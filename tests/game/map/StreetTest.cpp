@@ -275,6 +275,32 @@ TEST_F(StreetTest, ARefusedCentreLineOrACutRecordFailsAndIsNotHandedOver)
     EXPECT_TRUE(mUpdates.empty());
 }
 
+TEST_F(StreetTest, AFailedReadLeavesAStreetThatWasThereAsItWas)
+{
+    EStreet source;
+    source.SetName(BLWString(u"Main"));
+    source.SetId(17);
+    Lay(source, kBend, 90.0f);
+    source.SetTerrainType(BLString("Water"));
+    const std::string whole = MapRecordOf(source);
+
+    EStreet street;
+    street.SetName(BLWString(u"Side"));
+    street.SetId(5);
+    Lay(street, {{0, 0, 0}, {0, 500, 0}}, 40.0f);
+    const std::string before = MapRecordOf(street);
+    const EPolygonPoint* first = *street.GetCentreLine().GetPoints().begin();
+    mUpdates.clear();
+    for (size_t cut = ActorPart().size(); cut < whole.size(); ++cut)
+    {
+        ASSERT_FALSE(ReadMapRecord(street, whole.substr(0, cut))) << cut;
+        ASSERT_EQ(MapRecordOf(street), before) << cut;
+    }
+    EXPECT_EQ(*street.GetCentreLine().GetPoints().begin(), first);
+    EXPECT_FLOAT_EQ(street.GetWidth(first), 40.0f);
+    EXPECT_TRUE(mUpdates.empty());
+}
+
 TEST_F(StreetTest, DamagedRecordsNeverCrash)
 {
     EStreet source;

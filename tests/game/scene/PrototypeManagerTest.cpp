@@ -190,6 +190,36 @@ TEST_F(PrototypeManagerTest, PrecacheMarksChildrenAndPurgeKeepsThem)
     EXPECT_NE(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/rock.k7p")), nullptr);
 }
 
+TEST_F(PrototypeManagerTest, PurgeKeepsEveryPrototypeAKeptOneReaches)
+{
+    // grove -> tree -> leaf; the map lists the grove and its own child only
+    WritePrototype("Prototypes/Objects/Misc/leaf.k7p", 0, u"Leaf");
+    EPrototype leaf(0, BLWString(u""), BLWString(u"Leaf"), Mod("Prototypes/Objects/Misc/leaf.k7p"));
+    WritePrototype("Prototypes/Objects/Misc/tree.k7p", 0, u"Tree", 0, &leaf);
+    EPrototype tree(0, BLWString(u""), BLWString(u"Tree"), Mod("Prototypes/Objects/Misc/tree.k7p"));
+    WritePrototype("Prototypes/Objects/Misc/grove.k7p", 0, u"Grove", 0, &tree);
+    WritePrototype("Prototypes/Objects/Misc/rock.k7p", 0, u"Rock");
+    Manager().ScanPrototypes();
+
+    EPrototype* grove = Manager().GetPrototype(Mod("Prototypes/Objects/Misc/grove.k7p"));
+    ASSERT_NE(grove, nullptr);
+    ASSERT_NE(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/rock.k7p")), nullptr);
+    EPrototype* loadedTree = grove->GetChildren().at(0)->GetPrototype();
+    ASSERT_NE(loadedTree, nullptr);
+    EPrototype* loadedLeaf = loadedTree->GetChildren().at(0)->GetPrototype();
+    ASSERT_NE(loadedLeaf, nullptr);
+    ASSERT_EQ(Manager().GetLoadedCount(), 4);
+
+    BLMapTree<BLWString, uint8_t> keep;
+    keep.Insert(Mod("Prototypes/Objects/Misc/grove.k7p"), 1);
+    keep.Insert(Mod("Prototypes/Objects/Misc/tree.k7p"), 1);
+    Manager().PurgeUnused(keep);
+    // only the rock goes; the tree's child is still the loaded leaf
+    EXPECT_EQ(Manager().GetLoadedCount(), 3);
+    EXPECT_EQ(Manager().GetPrototype(Mod("Prototypes/Objects/Misc/leaf.k7p")), loadedLeaf);
+    EXPECT_EQ(U(loadedTree->GetChildren().at(0)->GetPrototype()->GetName()), "Leaf");
+}
+
 TEST_F(PrototypeManagerTest, GenPrototypesNamesNewModelsAndSkipsBurnedVariants)
 {
     for (const char* model :
