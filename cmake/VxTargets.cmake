@@ -204,13 +204,15 @@ function(vx_area_tests name)
   endforeach()
 endfunction()
 
-# Every executable target defined so far in the folder and the folders below.
+# Every executable target defined so far in the folder and the folders below,
+# but those marked VX_WITHOUT_SANITIZERS (they own the heap themselves).
 function(vx_executables_below dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   set(_found)
   foreach(_target IN LISTS _targets)
     get_target_property(_type ${_target} TYPE)
-    if(_type STREQUAL "EXECUTABLE")
+    get_target_property(_unsanitized ${_target} VX_WITHOUT_SANITIZERS)
+    if(_type STREQUAL "EXECUTABLE" AND NOT _unsanitized)
       list(APPEND _found ${_target})
     endif()
   endforeach()

@@ -8,6 +8,10 @@ UndefinedBehaviorSanitizer everywhere.
 - Every executable named links both runtimes (readelf -d names libasan and
   libubsan, or its symbol table holds __asan_init and a __ubsan_ handler
   when they were linked in statically).
+- The one way out is explicit: a compile that defines
+  VX_WITHOUT_SANITIZERS (a program that must own the heap itself, such as
+  the allocation counter's check, whose target also leaves the executable
+  list through its VX_WITHOUT_SANITIZERS property) is not checked.
 
 Prints one line per offence and exits 1 when there is any. Usage:
 check-sanitizers.py COMPILE_COMMANDS.json [EXECUTABLE ...]
@@ -19,6 +23,7 @@ import subprocess
 import sys
 
 REQUIRED = ("address", "undefined")
+UNSANITIZED_MARK = "-DVX_WITHOUT_SANITIZERS"
 
 
 def sanitizers_of(arguments):
@@ -47,6 +52,8 @@ def check_compiles(path, problems):
             arguments = entry["arguments"]
         else:
             arguments = shlex.split(entry.get("command", ""))
+        if UNSANITIZED_MARK in arguments:
+            continue
         missing = [name for name in REQUIRED if name not in sanitizers_of(arguments)]
         if missing:
             problems.append(f"{entry.get('file', '?')}: compiled without -fsanitize={','.join(missing)}")

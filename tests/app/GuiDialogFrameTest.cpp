@@ -1,8 +1,9 @@
 // A sample dialog file in the program's frame on the headless kit, at two
 // screen sizes, driven only by the kit backend's input script: its
 // picture, two texts, two buttons and modal background show where the
-// layout puts them, resting the pointer on a button shows its tooltip, and
-// a click on the close button takes the dialog off the next frame.
+// layout puts them (its GUI units scaled to the screen), resting the
+// pointer on a button shows its tooltip, and a click on the close button
+// takes the dialog off the next frame.
 
 #include "GuiFrameHarness.h"
 
@@ -24,6 +25,7 @@
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
 #include "ui/UIModalDialog.h"
+#include "ui/UIRenderState.h"
 
 #include <gtest/gtest.h>
 
@@ -99,9 +101,12 @@ protected:
         SetCoreTimeSource(&mClock);
         mFade = ui_tooltipfadetime.GetFloat();
         ui_tooltipfadetime.SetFloat(0.1f);
-        // frame 2: the pointer onto "ok"; frame 8: onto "close"; frame 10:
-        // a left click
-        mGui.Start({{2, "Move=310;90"}, {8, "Move=410;90"}, {10, "MouseLeft"}}, width, height, true);
+        // frame 2: the pointer onto "ok" (GUI units 310, 90); frame 8: onto
+        // "close" (410, 90); frame 10: a left click. The script moves in
+        // pixels.
+        const auto at = [&](int32_t x, int32_t y)
+        { return "Move=" + std::to_string(x * width / 1024) + ";" + std::to_string(y * height / 768); };
+        mGui.Start({{2, at(310, 90)}, {8, at(410, 90)}, {10, "MouseLeft"}}, width, height, true);
         ASSERT_FALSE(HasFatalFailure());
         UIManager::GetInstance()->SetupTooltip(BLWString(u"base:Fonts/T"), BLColor::White(), 10.0f, 0.0f,
                                                24.0f, 24.0f, BLWString(u"base:tip.dds"),
@@ -128,6 +133,13 @@ protected:
         element->GetRenderState(state);
         float x = 0, y = 0, w = 0, h = 0;
         state.GetScreenRect(x, y, w, h);
+        // the rectangle is in GUI units, the glyphs' quads in pixels
+        const float x2 = UIVirtualToScreenX(x + w);
+        const float y2 = UIVirtualToScreenY(y + h);
+        x = UIVirtualToScreenX(x);
+        y = UIVirtualToScreenY(y);
+        w = x2 - x;
+        h = y2 - y;
         int32_t count = 0;
         for (const kit::Quad2D& quad : QuadsOf("t.dds"))
             count += quad.x1 >= x && quad.x2 <= x + w && quad.y1 >= y && quad.y2 <= y + h ? 1 : 0;
@@ -162,10 +174,12 @@ TEST_P(GuiDialogFrameTest, TheSampleDialogShowsHoversWithATooltipAndClosesOnItsB
     // the picture at its rectangle in its colour
     const std::vector<kit::Quad2D> picture = QuadsOf("pic.dds");
     ASSERT_EQ(picture.size(), 1u);
-    EXPECT_EQ(picture[0].x1, 100.0f);
-    EXPECT_EQ(picture[0].y1, 80.0f);
-    EXPECT_EQ(picture[0].x2, 164.0f);
-    EXPECT_EQ(picture[0].y2, 128.0f);
+    const float sx = static_cast<float>(width) / 1024.0f;
+    const float sy = static_cast<float>(height) / 768.0f;
+    EXPECT_FLOAT_EQ(picture[0].x1, 100.0f * sx);
+    EXPECT_FLOAT_EQ(picture[0].y1, 80.0f * sy);
+    EXPECT_FLOAT_EQ(picture[0].x2, 164.0f * sx);
+    EXPECT_FLOAT_EQ(picture[0].y2, 128.0f * sy);
     EXPECT_EQ(picture[0].color, BLColor(uint8_t(255), uint8_t(0), uint8_t(0)).ToRGBA());
     EXPECT_GT(picture[0].order, background[0].order);
     // each text's glyphs inside its box
@@ -174,10 +188,13 @@ TEST_P(GuiDialogFrameTest, TheSampleDialogShowsHoversWithATooltipAndClosesOnItsB
     // the pointer rests on "ok": its tooltip near the pointer
     const std::vector<kit::Quad2D> tip = QuadsOf("tip.dds");
     ASSERT_EQ(tip.size(), 1u);
-    const float margin = 3.0f * static_cast<float>(width) / 1024.0f;
-    EXPECT_NEAR(tip[0].x1, 310.0f + 24.0f - margin, 0.01f);
-    EXPECT_NEAR(tip[0].y1, 90.0f + 24.0f - margin, 0.01f);
-    EXPECT_NEAR(tip[0].x2 - tip[0].x1, 12.0f + 2.0f * margin, 0.01f);
+    // offset 24 less margin 3 from the pointer's pixel, the text's 12 units
+    // and two margins wide, all GUI units scaled to the screen
+    const float pointerX = static_cast<float>(310 * width / 1024);
+    const float pointerY = static_cast<float>(90 * height / 768);
+    EXPECT_NEAR(tip[0].x1, pointerX + (24.0f - 3.0f) * sx, 0.01f);
+    EXPECT_NEAR(tip[0].y1, pointerY + (24.0f - 3.0f) * sy, 0.01f);
+    EXPECT_NEAR(tip[0].x2 - tip[0].x1, (12.0f + 2.0f * 3.0f) * sx, 0.01f);
 
     for (int32_t frame = 8; frame <= 12; ++frame)
         ASSERT_TRUE(app.Run());

@@ -75,6 +75,9 @@ expect_fail "an executable linked with ASan only" \
     "$scratch/asan_only: linked without the runtime of -fsanitize=undefined" "$scratch/asan_only"
 expect_fail "an executable that is missing" "$scratch/missing: cannot be read" "$scratch/missing"
 
+commands "a.cpp|$both" "c.cpp|-O1 -DVX_WITHOUT_SANITIZERS"
+expect_pass "a compile marked as owning the heap itself" "$scratch/sanitized"
+
 printf '[]\n' >"$scratch/compile_commands.json"
 expect_fail "no compile commands" 'no compile commands'
 
