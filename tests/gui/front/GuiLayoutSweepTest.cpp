@@ -1,6 +1,6 @@
 // Every GUI layout file the sample data ships loads as the page or dialog
 // its root names, without a complaint, and every text id the layouts and
-// specification files name has its text in the shipped language file.
+// "Specs" files name has its text in the shipped language file.
 
 #include "FrontEndFixture.h"
 
@@ -98,7 +98,7 @@ TEST_F(GuiLayoutSweepTest, EveryTextIdTheDataNamesHasItsText)
     ASSERT_GT(texts.GetCount(), 100);
 
     // layouts name texts in their text and tooltip attributes; the
-    // specification files (campaign, freeplay, achievements ...) name them
+    // "Specs" files (campaign, freeplay, achievements ...) name them
     // as ids of their own
     const std::regex layoutText("\\b(?:text|tooltip)=\"([^\"]*)\"");
     const std::regex specId("\"((?:ID|Title|Text|tooltip)_[A-Za-z0-9_]+)\"");
