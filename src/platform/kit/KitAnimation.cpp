@@ -360,15 +360,29 @@ std::vector<float> AnimConfig::GetCurrentMorphWeights() const
     return total;
 }
 
-std::vector<Vector> AnimConfig::GetCurrentVertexPositions() const
+namespace
+{
+
+// The model's vertices in their rest positions (none without a model).
+std::vector<Vector> RestVertices(const Model* model)
 {
     std::vector<Vector> out;
-    if (!mModel)
+    if (model == nullptr)
         return out;
-    const int32_t n = mModel->GetNumOfVertices();
+    const int32_t n = model->GetNumOfVertices();
     out.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
-        out.push_back(mModel->GetVertex(i));
+        out.push_back(model->GetVertex(i));
+    return out;
+}
+
+} // namespace
+
+std::vector<Vector> AnimConfig::GetCurrentVertexPositions() const
+{
+    std::vector<Vector> out = RestVertices(mModel.get());
+    if (!mModel)
+        return out;
     const std::vector<float> weights = GetCurrentMorphWeights();
     for (size_t t = 0; t < weights.size(); ++t)
     {
@@ -406,13 +420,9 @@ Vector UndoPose(const BonePose& p, const Vector& v)
 
 std::vector<Vector> AnimConfig::GetCurrentSkinnedPositions() const
 {
-    std::vector<Vector> out;
+    std::vector<Vector> out = RestVertices(mModel.get());
     if (!mModel)
         return out;
-    const int32_t n = mModel->GetNumOfVertices();
-    out.reserve(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        out.push_back(mModel->GetVertex(i));
     const std::vector<VertexSkin>& skin = mModel->GetSkin();
     std::vector<BonePose> current;
     if (skin.size() != out.size() || !GetCurrentObjectSpaceResult(current))
