@@ -72,14 +72,21 @@ def pages(root):
     return found
 
 
-def link_targets(text):
-    """(line number, target) of each relative Markdown link or picture."""
+def page_lines(text):
+    """(line number, line, is code) of each line outside the fence markers:
+    fenced and indented lines are code."""
     fenced = False
     for number, line in enumerate(text.splitlines(), 1):
         if line.lstrip().startswith("```"):
             fenced = not fenced
             continue
-        if fenced or line.startswith("    ") or line.startswith("\t"):
+        yield number, line, fenced or line.startswith("    ") or line.startswith("\t")
+
+
+def link_targets(text):
+    """(line number, target) of each relative Markdown link or picture."""
+    for number, line, code in page_lines(text):
+        if code:
             continue
         for match in LINK.finditer(INLINE_CODE.sub("", line)):
             target = match.group(1).split("#", 1)[0]
@@ -89,12 +96,8 @@ def link_targets(text):
 
 def code_spans(text):
     """(line number, code text) of each inline span and code block line."""
-    fenced = False
-    for number, line in enumerate(text.splitlines(), 1):
-        if line.lstrip().startswith("```"):
-            fenced = not fenced
-            continue
-        if fenced or line.startswith("    ") or line.startswith("\t"):
+    for number, line, code in page_lines(text):
+        if code:
             yield number, line
             continue
         for match in INLINE_CODE.finditer(line):
