@@ -1099,16 +1099,17 @@ void GLFrameDrawer::DrawDebug(const ContextView& view, const FrameRecord& frame)
 }
 
 void GLFrameDrawer::AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
-                            uint32_t color, uint32_t texture, int32_t mode)
+                            uint32_t color, uint32_t texture, int32_t mode, const Scissor2D& scissor)
 {
     const int32_t first = static_cast<int32_t>(mVertices2D.size());
     const Vertex2D corners[6] = {{x1, y1, u1, v1, color}, {x2, y1, u2, v1, color}, {x2, y2, u2, v2, color},
                                  {x1, y1, u1, v1, color}, {x2, y2, u2, v2, color}, {x1, y2, u1, v2, color}};
     mVertices2D.insert(mVertices2D.end(), corners, corners + 6);
-    if (!mBatches.empty() && mBatches.back().texture == texture && mBatches.back().mode == mode)
+    if (!mBatches.empty() && mBatches.back().texture == texture && mBatches.back().mode == mode &&
+        mBatches.back().scissor == scissor)
         mBatches.back().count += 6;
     else
-        mBatches.push_back(Batch2D{texture, mode, first, 6});
+        mBatches.push_back(Batch2D{texture, mode, first, 6, {0, 0}, scissor});
 }
 
 void GLFrameDrawer::AddText(float x, float y, const std::string& text, uint32_t color)
@@ -1178,7 +1179,7 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
         }
         const GLuint texture = OverlayTexture(quad.texture, quad.textureObject);
         AddQuad(quad.x1, quad.y1, quad.x2, quad.y2, quad.u1, quad.v1, quad.u2, quad.v2, quad.color,
-                texture != 0 ? texture : mWhiteTexture, kModeColor);
+                texture != 0 ? texture : mWhiteTexture, kModeColor, quad.scissor);
     };
     auto addTriangle = [&](const Triangle2D& triangle)
     {
@@ -1187,7 +1188,8 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
         const int32_t first = static_cast<int32_t>(mVertices2D.size());
         for (int i = 0; i < 3; ++i)
             mVertices2D.push_back(Vertex2D{triangle.x[i], triangle.y[i], 0.0f, 0.0f, triangle.color});
-        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor)
+        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor &&
+            !mBatches.back().scissor.enabled)
             mBatches.back().count += 3;
         else
             mBatches.push_back(Batch2D{name, kModeColor, first, 3});
@@ -1205,10 +1207,12 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
             const kit::Vertex2D& v = list.vertices[i];
             mVertices2D.push_back(Vertex2D{v.x, v.y, v.u, v.v, v.color});
         }
-        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor)
+        if (!mBatches.empty() && mBatches.back().texture == name && mBatches.back().mode == kModeColor &&
+            mBatches.back().scissor == list.scissor)
             mBatches.back().count += static_cast<int32_t>(count);
         else
-            mBatches.push_back(Batch2D{name, kModeColor, first, static_cast<int32_t>(count)});
+            mBatches.push_back(
+                Batch2D{name, kModeColor, first, static_cast<int32_t>(count), {0, 0}, list.scissor});
     };
     ForEachOverlayRecord(frame, addQuad, addTriangle, addList);
     for (const Text2D& text : frame.texts)
@@ -1243,8 +1247,10 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
     const GLuint fontSampler = mFontSampler;
     const float width = static_cast<float>(frame.width > 0 ? frame.width : mWidth);
     const float height = static_cast<float>(frame.height > 0 ? frame.height : mHeight);
+    const float targetWidth = static_cast<float>(mWidth);
+    const float targetHeight = static_cast<float>(mHeight);
     Issue(
-        [this, program, vao, vbo, overlaySampler, fontSampler, width, height]
+        [this, program, vao, vbo, overlaySampler, fontSampler, width, height, targetWidth, targetHeight]
         {
             glDisable(GL_DEPTH_TEST);
             glDepthMask(GL_FALSE);
@@ -1273,11 +1279,30 @@ void GLFrameDrawer::DrawOverlay(const FrameRecord& frame, const ContextView* vie
                     }
                     glActiveTexture(GL_TEXTURE0);
                 }
+                if (batch.scissor.enabled)
+                {
+                    // screen pixels to the target's, whose rows start at the
+                    // bottom
+                    const float sx = targetWidth / width;
+                    const float sy = targetHeight / height;
+                    const int32_t x1 = static_cast<int32_t>(std::lround(batch.scissor.x1 * sx));
+                    const int32_t x2 = static_cast<int32_t>(std::lround(batch.scissor.x2 * sx));
+                    const int32_t y1 = static_cast<int32_t>(std::lround(batch.scissor.y1 * sy));
+                    const int32_t y2 = static_cast<int32_t>(std::lround(batch.scissor.y2 * sy));
+                    glEnable(GL_SCISSOR_TEST);
+                    glScissor(x1, static_cast<int32_t>(targetHeight) - y2, std::max(0, x2 - x1),
+                              std::max(0, y2 - y1));
+                }
+                else
+                {
+                    glDisable(GL_SCISSOR_TEST);
+                }
                 glBindTexture(GL_TEXTURE_2D, batch.texture);
                 glBindSampler(0, batch.mode == kModeFont ? fontSampler : overlaySampler);
                 glUniform1i(uMode, batch.mode);
                 glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
             }
+            glDisable(GL_SCISSOR_TEST);
             glBindSampler(0, 0);
             glBindSampler(1, 0);
             glBindSampler(2, 0);

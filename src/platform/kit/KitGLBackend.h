@@ -122,6 +122,8 @@ private:
         int32_t count;
         // the Cb and Cr planes of a video batch
         uint32_t planes[2] = {0, 0};
+        // where its records may draw
+        Scissor2D scissor{};
     };
     struct ModelVertex
     {
@@ -213,7 +215,7 @@ private:
     void UploadMesh(const MeshBuffer& buffer, GpuMesh& mesh, uint32_t usage);
     GpuMesh* ModelFor(const std::shared_ptr<Model>& model);
     void AddQuad(float x1, float y1, float x2, float y2, float u1, float v1, float u2, float v2,
-                 uint32_t color, uint32_t texture, int32_t mode);
+                 uint32_t color, uint32_t texture, int32_t mode, const Scissor2D& scissor = Scissor2D());
     void AddText(float x, float y, const std::string& text, uint32_t color);
     void LogOnce(const std::string& key, const std::string& message);
     void DropStaleMeshes();

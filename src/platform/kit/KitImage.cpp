@@ -89,6 +89,14 @@ Image RasterizeOverlay(const FrameRecord& frame)
         int32_t x0, x1, y0, y1;
         PixelSpan(std::min(q.x1, q.x2), std::max(q.x1, q.x2), image.width, x0, x1);
         PixelSpan(std::min(q.y1, q.y2), std::max(q.y1, q.y2), image.height, y0, y1);
+        if (q.scissor.enabled)
+        {
+            // the pixels whose centres lie inside the scissor rectangle
+            x0 = std::max(x0, static_cast<int32_t>(std::ceil(q.scissor.x1 - 0.5f)));
+            x1 = std::min(x1, static_cast<int32_t>(std::ceil(q.scissor.x2 - 0.5f)) - 1);
+            y0 = std::max(y0, static_cast<int32_t>(std::ceil(q.scissor.y1 - 0.5f)));
+            y1 = std::min(y1, static_cast<int32_t>(std::ceil(q.scissor.y2 - 0.5f)) - 1);
+        }
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x)
                 Blend(image, x, y, c);

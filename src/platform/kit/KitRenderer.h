@@ -76,6 +76,20 @@ inline constexpr int32_t kBlendModeAlpha = 2;
 // The 2D render state's alternative flag (font pages set it).
 inline constexpr uint32_t kStateFlagAlternative = 0x80u;
 
+// The part of the screen an overlay record may draw into, in screen pixels
+// (x1, y1 inside, x2, y2 the first pixels outside); a record without one
+// draws anywhere. Clipped widgets (the editor's toolkit) set it per record.
+struct Scissor2D
+{
+    bool enabled = false;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+
+    bool operator==(const Scissor2D&) const = default;
+};
+
 // Colours are RGBA with red in the lowest byte.
 struct Quad2D
 {
@@ -99,6 +113,7 @@ struct Quad2D
     // place among the frame's quads, triangles and triangle lists (set by
     // the renderer): the overlay draws them in the order they were given
     uint32_t order = 0;
+    Scissor2D scissor{};
 };
 
 struct Triangle2D
@@ -129,6 +144,7 @@ struct TriangleList2D
     int32_t blendMode = kBlendModeAlpha;
     uint32_t stateFlags = 0;
     uint32_t order = 0;
+    Scissor2D scissor{};
 };
 
 struct Text2D
