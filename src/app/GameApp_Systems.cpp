@@ -146,6 +146,9 @@ bool GameApp_cl::CreateGameSystems(std::string* failed)
 
 void GameApp_cl::StartEditor()
 {
+    // the editor's windows are the toolkit's: it runs before the editor
+    // builds any
+    XGUIManager::Startup();
     if (Editor* editor = Editor::Create())
         editor->Setup();
     if (EScene* scene = EScene::GetInstance())
