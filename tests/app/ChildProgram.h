@@ -217,7 +217,9 @@ protected:
 // the environment names (off-screen with pictures, or headless), whose
 // input script is set anew when a step comes, so that each click, key or
 // typed text goes in then and the step waits on its effect, never on a
-// count of frames. Without off-screen OpenGL here the child skips.
+// count of frames. Without off-screen OpenGL here the child skips. The
+// program starts in game mode, or in the editor's when a test sets mMode
+// in its constructor.
 class ScriptedChildTest : public ::testing::Test
 {
 protected:
@@ -242,7 +244,7 @@ protected:
             kit::GetRenderer().SetBackend(kit::CreateOffscreenBackend(std::move(input)));
         else
             kit::GetRenderer().SetBackend(std::move(input));
-        if (!mApp.InitApp(GameApp_cl::kModeGame))
+        if (!mApp.InitApp(mMode))
         {
             const std::string why = mApp.GetStartupError();
             if (mPictures && mSkipWithoutOffscreen && vxtest::SaysOffscreenCannotStart(why))
@@ -362,6 +364,7 @@ protected:
     // where the pointer rests between clicks
     int mRestX = 1000;
     int mRestY = 10;
+    int32_t mMode = GameApp_cl::kModeGame;
     GameApp_cl mApp;
     bool mStarted = false;
     bool mPictures = false;
