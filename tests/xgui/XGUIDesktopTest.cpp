@@ -14,6 +14,7 @@
 #include "xgui/XGUIInput.h"
 #include "xgui/XGUIKeys.h"
 #include "xgui/XGUIManager.h"
+#include "xgui/XGUIPopup.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -129,7 +130,77 @@ protected:
     RecordingListener mBackground;
 };
 
+// A popup menu whose children are its plain items.
+class TestPopup : public XGUIPopup
+{
+public:
+    explicit TestPopup(const XGUIRect& rect) : XGUIPopup(rect, BLString("menu")) {}
+    void Draw() override { ++draws; }
+    bool HandleInput(const XGUIEvent& event) override
+    {
+        inputs.push_back(event.type);
+        return false;
+    }
+    int32_t Classify(XGUIElement* element) override
+    {
+        if (element == this)
+            return kInside;
+        return element != nullptr && element->GetParent() == this ? kItem : kOutside;
+    }
+    bool HasAcceleratorKey(const XGUIEvent& event) override
+    {
+        keys.push_back(event.Int1());
+        return true;
+    }
+    XGUIPopup* GetOpenSubmenu() const override { return nullptr; }
+
+    std::vector<int32_t> inputs;
+    std::vector<int32_t> keys;
+    int draws = 0;
+};
+
 } // namespace
+
+TEST_F(XGUIDesktopTest, APopupTakesThePointerFirstAndClosesByItsItemsOrAPressOutside)
+{
+    TestBox* window = Window(0, 0, 400, 400, "w");
+    auto* field = static_cast<TestElement*>(window->AddChild(new TestElement(XGUIRect{10, 10, 50, 20}, "f")));
+    mDesktop->Activate(field);
+    // the menu lies over the window; the desktop keeps it, drawn on top
+    TestPopup menu(XGUIRect{100, 100, 100, 100});
+    auto* item = static_cast<TestElement*>(menu.AddChild(new TestElement(XGUIRect{0, 0, 100, 20}, "item")));
+    mDesktop->SaveFocus();
+    mDesktop->OpenPopup(&menu);
+    EXPECT_EQ(mDesktop->GetPopup(), &menu);
+    EXPECT_EQ(mDesktop->HitTest(150, 110), item);
+    EXPECT_EQ(mDesktop->HitTest(150, 150), &menu);
+    XGUIManager::GetInstance()->Draw();
+    EXPECT_EQ(menu.draws, 1);
+    // keys the focus does not use go to the menu's accelerators, not the
+    // background
+    Tap(kKeyA);
+    ASSERT_EQ(menu.keys.size(), 1u);
+    EXPECT_EQ(menu.keys[0], kKeyA);
+    EXPECT_EQ(mBackground.Count(XGUIEvent::kKeyPressed), 0);
+    // a release on an item closes the menu and gives the saved focus back
+    ClickAt(150, 110);
+    EXPECT_EQ(item->Count(XGUIEvent::kLeftDown), 1);
+    EXPECT_EQ(item->Count(XGUIEvent::kLeftUp), 1);
+    EXPECT_EQ(mDesktop->GetPopup(), nullptr);
+    EXPECT_FALSE(menu.IsVisible());
+    EXPECT_EQ(mDesktop->GetFocus(), field);
+    EXPECT_EQ(mDesktop->GetSavedFocus(), nullptr);
+    // a press outside the menu closes it and activates what it hit
+    mDesktop->OpenPopup(&menu);
+    ClickAt(300, 300);
+    EXPECT_EQ(mDesktop->GetPopup(), nullptr);
+    EXPECT_EQ(window->Count(XGUIEvent::kLeftDown), 1);
+    EXPECT_EQ(mDesktop->GetFocus(), window);
+    // hiding the open menu closes it
+    mDesktop->OpenPopup(&menu);
+    menu.SetVisible(false);
+    EXPECT_EQ(mDesktop->GetPopup(), nullptr);
+}
 
 TEST_F(XGUIDesktopTest, ASecondClickInTimeIsADoubleClickUsedOrAnsweredAsAPress)
 {
@@ -369,6 +440,10 @@ TEST_F(XGUIDesktopTest, WhatNoWindowTakesReachesTheListenerAsBackgroundNotificat
     MoveTo(510, 505);
     Button(false);
     Frame([] { KitMouse().AddWheel(1.0f); });
+    Frame([] { KitMouse().SetButtonDown(1, true); });
+    Frame([] { KitMouse().SetButtonDown(1, false); });
+    Frame([] { KitMouse().SetButtonDown(2, true); });
+    Frame([] { KitMouse().SetButtonDown(2, false); });
     ClickAt(50, 50);
     mDesktop->SetFocus(mDesktop);
     Tap(kKeyA);
@@ -386,12 +461,14 @@ TEST_F(XGUIDesktopTest, WhatNoWindowTakesReachesTheListenerAsBackgroundNotificat
     }
     const std::vector<int32_t> expected = {XGUIEvent::kClicked,          XGUIEvent::kLeftDrag,
                                            XGUIEvent::kBackgroundLeftUp, XGUIEvent::kBackgroundWheel,
+                                           XGUIEvent::kRightPressed,     XGUIEvent::kBackgroundRightUp,
+                                           XGUIEvent::kMiddlePressed,    XGUIEvent::kBackgroundMiddleUp,
                                            XGUIEvent::kKeyPressed,       XGUIEvent::kKeyReleased};
     EXPECT_EQ(types, expected);
     EXPECT_EQ(mBackground.events[0].Float1(), 500.0f);
     EXPECT_EQ(mBackground.events[1].Float2(), 505.0f);
     EXPECT_EQ(mBackground.events[3].Int2(), MouseDevice::kWheelUnitsPerStep);
-    EXPECT_EQ(mBackground.events[4].Int1(), kKeyA);
+    EXPECT_EQ(mBackground.events[8].Int1(), kKeyA);
     // the frame hook's notification
     XGUIManager::GetInstance()->Update();
     EXPECT_EQ(mBackground.events.back().type, XGUIEvent::kFrame);
