@@ -15,6 +15,7 @@
 #include "xgui/XGUIRenderer.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,11 @@ public:
     }
     bool HandleInput(const XGUIEvent& event) override
     {
+        if (event.type == XGUIEvent::kCharacter)
+        {
+            typed.push_back(static_cast<char>(event.Int1()));
+            return true;
+        }
         if (!grip)
             return false;
         if (event.type == XGUIEvent::kLeftDown)
@@ -135,6 +141,7 @@ public:
     BLString text;
     bool checkMark = false;
     bool grip = false;
+    std::string typed;
 
 private:
     uint32_t mFill;
@@ -230,6 +237,21 @@ TEST_F(XGUIEditorChild, DragsItsWindowByTheMouse)
         const uint8_t* field = before.At(303, 122);
         EXPECT_GT(std::min({field[0], field[1], field[2]}), 200);
     }
+
+    // "a", then shift held with "b", into the focused label: the keyboard's
+    // key and character events reach it, each character once
+    desktop->Activate(label);
+    constexpr int32_t kA = 127;
+    constexpr int32_t kB = 128;
+    constexpr int32_t kShift = 64;
+    const bool typed =
+        PlayFrame([] { Keys().SetKeyDown(kA, true); }) && PlayFrame([] { Keys().SetKeyDown(kA, false); }) &&
+        PlayFrame([] { Keys().SetKeyDown(kShift, true); }) &&
+        PlayFrame([] { Keys().SetKeyDown(kB, true); }) && PlayFrame([] { Keys().SetKeyDown(kB, false); }) &&
+        PlayFrame([] { Keys().SetKeyDown(kShift, false); });
+    ASSERT_TRUE(typed);
+    ASSERT_TRUE(Frames(3));
+    EXPECT_EQ(label->typed, "aB");
 
     // a press on the grip, a drag with the button held, the release
     const bool fed = PlayFrame([] { Mouse().SetPosition(160.0f, 260.0f); }) &&
