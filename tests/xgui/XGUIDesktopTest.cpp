@@ -304,6 +304,37 @@ TEST_F(XGUIDesktopTest, ACtrlHotkeyReachesEveryShownWindowOnce)
     EXPECT_EQ(windows[1]->Count(XGUIEvent::kHotkey), 1);
 }
 
+TEST_F(XGUIDesktopTest, AHotkeyTheWindowLeavesGoesToTheMenuBarUnlessAModalWindowIsOpen)
+{
+    TestBox* window = Window(0, 0, 100, 100, "w");
+    auto* bar = new TestBox(XGUIRect{0, 740, 1024, 28}, "bar");
+    bar->usesHotkey = true;
+    mDesktop->SetAttached(bar);
+    mDesktop->Activate(window);
+    Tap(kKeyA);
+    EXPECT_EQ(window->Count(XGUIEvent::kHotkey), 1);
+    EXPECT_EQ(bar->Count(XGUIEvent::kHotkey), 1);
+    // the bar used it: a Ctrl hotkey goes no further either
+    TestBox* other = Window(200, 0, 100, 100, "other");
+    mDesktop->Activate(window);
+    Key(xgui::kKeyCtrlLeft, true);
+    Tap(kKeyA);
+    Key(xgui::kKeyCtrlLeft, false);
+    EXPECT_EQ(bar->Count(XGUIEvent::kHotkey), 2);
+    EXPECT_EQ(other->Count(XGUIEvent::kHotkey), 0);
+    // with a modal window open the bar is not asked
+    auto* modal = new TestBox(XGUIRect{300, 300, 100, 100}, "m");
+    mDesktop->AddModal(modal);
+    Tap(kKeyA);
+    EXPECT_EQ(modal->Count(XGUIEvent::kHotkey), 1);
+    EXPECT_EQ(bar->Count(XGUIEvent::kHotkey), 2);
+    // the bar's visibility follows the desktop's
+    mDesktop->SetVisible(false);
+    EXPECT_FALSE(bar->IsVisible());
+    mDesktop->SetVisible(true);
+    EXPECT_TRUE(bar->IsVisible());
+}
+
 TEST_F(XGUIDesktopTest, AKeyTypesOnceAndCharactersAbove127TypeNothing)
 {
     TestBox* window = Window(0, 0, 100, 100, "w");
