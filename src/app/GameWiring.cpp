@@ -97,6 +97,7 @@
 #include "ui/GuiFrame.h"
 #include "ui/UIFadeOverlay.h"
 #include "ui/UIManager.h"
+#include "ui/UIModalDialog.h"
 #include "ui/UIRenderState.h"
 
 #include <memory>
@@ -583,6 +584,38 @@ void InstallCursorHooks()
     };
 }
 
+// The GUI counts as modal while a modal dialog is on the screen: one that is
+// attached to the tree and awake, with every container above it awake.
+bool HoldsModalDialog(const UIContainer& container)
+{
+    for (int32_t i = 0; i < container.GetChildCount(); ++i)
+    {
+        const UIElement* child = container.GetChildAt(i);
+        if (child == nullptr || child->IsSleeping())
+            continue;
+        if (dynamic_cast<const UIModalDialog*>(child) != nullptr)
+            return true;
+        if (const auto* inner = dynamic_cast<const UIContainer*>(child);
+            inner != nullptr && HoldsModalDialog(*inner))
+            return true;
+    }
+    return false;
+}
+
+void InstallGuiModalQuestion()
+{
+    GetInputHooks().isGuiModal = []
+    {
+        UIManager* gui = UIManager::GetInstance();
+        return gui != nullptr && HoldsModalDialog(gui->GetRoot());
+    };
+}
+
+bool GuiModalQuestionFilled()
+{
+    return static_cast<bool>(GetInputHooks().isGuiModal);
+}
+
 // The find-path action's tether test reaches the unit's hose and its
 // drive-through step the virtual objects' dust effects.
 void InstallFollowHooks()
@@ -736,8 +769,8 @@ bool SessionMenuFilled()
 bool CampaignEntriesFilled()
 {
     const SessionHooks& h = GetSessionHooks();
-    return AllSet(h.hasCampaignEntry, h.isCampaignVideo, h.campaignEntryName, h.setCampaignCurrentMission,
-                  h.campaignCurrentMission, h.reloadModTables);
+    return AllSet(h.hasCampaignEntry, h.isCampaignVideo, h.playCampaignVideo, h.campaignEntryName,
+                  h.setCampaignCurrentMission, h.campaignCurrentMission, h.reloadModTables);
 }
 
 bool CampaignStartFilled()
@@ -962,7 +995,7 @@ const WiringRow kWiringTable[] = {
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
-    {"GameHooks", "refreshOrderDisplay", WiringState::Open, "the navigator dialog's redraw of the order stack; until then a changed order shows at the dialog's next own refresh", nullptr},
+    {"GameHooks", "refreshOrderDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator's pending-target mode following the parked orders", CQorNavigator::OrderAndHighlightHooksInstalled},
     // ---- the transport menu, the map overlay and the derrick window
     {"GameHooks", "hasTransportMenu, transportVehicleOrder, transportPersonOrder, clearTransportOrder", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks, the order of the transport menu of the moment", CQorTransevacMenu::HooksInstalled},
     {"InputHooks", "isUnitTransportMenuShown", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks", CQorTransevacMenu::HooksInstalled},
@@ -976,17 +1009,20 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "closeConsole", WiringState::Open, "a console window of the game's own, which the program does not have; until then a session's start has no console to close", nullptr},
-    {"SessionHooks", "showIncidentList, showEarningsPopup, highlightCountdown, highlightBudget, highlightPoints, playCampaignVideo", WiringState::Open, "the objectives window's incident list, the earnings pop-up, the navigator's highlights and the campaign video player; until then those calls show nothing", nullptr},
+    {"SessionHooks", "highlightCountdown, highlightBudget, highlightPoints", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pulse of the navigator's texts", CQorNavigator::OrderAndHighlightHooksInstalled},
+    {"SessionHooks", "showIncidentList", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window, which lists the incidents, shown when it is hidden", HudMessageHooksInstalled},
+    {"SessionHooks", "showEarningsPopup", WiringState::TestSeam, "the earning pop-up pays and shows the earnings through payEarnings in the running program; the two steps serve a controller without the HUD", nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
-    {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
+    {"SessionHooks", "hasCampaignEntry, isCampaignVideo, playCampaignVideo (the entry's video on the full-screen player), campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
     {"NetworkMatchHooks", "", WiringState::Open, "the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
-    {"SaveGameHooks", "navigator, radar", WiringState::Open, "the navigator's and the radar dialog's blocks of the save game; until then a save has no block for them and a load skips theirs", nullptr},
+    {"SaveGameHooks", "navigator", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, an empty block (the navigator keeps nothing across a save)", CQorNavigator::OrderAndHighlightHooksInstalled},
+    {"SaveGameHooks", "radar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's open state and bookmarks, the record the scene's body keeps too", CQorRadar::HooksInstalled},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game notice while the in-game set has one, else the main menu's", SaveGameGuiHooksInstalled},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
-    {"InputHooks", "isGuiModal", WiringState::Open, "the GUI's modal flag; until then the GUI never counts as modal", nullptr},
+    {"InputHooks", "isGuiModal", WiringState::Installed, "GameWiring: a modal dialog (UIModalDialog) awake in the UI manager's tree", GuiModalQuestionFilled},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
     {"ClickHooks", "setCursorNotAllowed, setCursorTooltip", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, its picture disabled (a new picture enables it again), and the GUI manager's tooltip at the cursor", CursorHooksFilled},
     {"ClickHooks", "setCursorAnimated", WiringState::Open, "an animated cursor picture; the GUI manager's cursor shows still pictures only, so until then the picture stays still", nullptr},
@@ -1155,6 +1191,7 @@ void InstallGameWiring()
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     InstallCursorHooks();
+    InstallGuiModalQuestion();
     InstallFollowHooks();
     InstallAimQuestion();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
@@ -1221,6 +1258,7 @@ void RemoveGameWiring()
     RemoveFollowHooks();
     GetControllerHooks().actingUnitPreparesAim = nullptr;
     RemoveCursorHooks();
+    GetInputHooks().isGuiModal = nullptr;
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();
