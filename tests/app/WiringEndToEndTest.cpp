@@ -36,6 +36,7 @@
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
@@ -385,6 +386,10 @@ TEST_F(WiringChild, PlaysTheSampleMap)
         << ordered->GetPosition().x << ", " << ordered->GetPosition().y;
     EXPECT_FALSE(ordered->IsHidden());
     EXPECT_EQ(ordered->GetNumPassengers(), 1);
+    // its arrival is announced in the voice set of its prototype
+    const EVoiceTable::Request& voice = EVoiceTable::GetInstance()->GetLastRequest();
+    EXPECT_STREQ(voice.mGroup.GetText(), "VehicleArrived");
+    EXPECT_FALSE(voice.mSpeaker.IsEmpty());
     const int32_t orderedId = ordered->GetId();
     const float inX = entry.mPosition.x + entry.mDirection.x * entry.mLength;
     const float inY = entry.mPosition.y + entry.mDirection.y * entry.mLength;
