@@ -1061,6 +1061,26 @@ TEST_F(WiringChild, VoiceReachesTheHud)
     EXPECT_FALSE(radar->GetBookmark(0).valid);
     EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kDelete}, {VoiceToken::kCameraSlot, 2}}), 0);
     EXPECT_FALSE(radar->GetBookmark(1).valid);
+
+    // "police", then the squad car's type: the browser's row opens the
+    // vehicle info dialog; "send to" parks the order for its target and
+    // leaves the dialog
+    constexpr int32_t kSquadCarType = 9;
+    VehicleInfo* info = VehicleInfo::GetInstance();
+    ASSERT_NE(info, nullptr);
+    const auto infoOpen = [info] { return info->IsAttached() && info->IsOpen() && !info->IsSliding(); };
+    EXPECT_EQ(Say({{W, VoiceToken::kPolice}}), 0);
+    ASSERT_TRUE(FramesUntil(policeOpen, 200));
+    EXPECT_EQ(Say({{VoiceToken::kVehicle, kSquadCarType}}), 0);
+    ASSERT_TRUE(FramesUntil(infoOpen, 200)) << "the spoken unit opened no vehicle info";
+    ASSERT_EQ(info->GetActiveCrewCount(), 2);
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_TRUE(game->GetOrderStack().GetPendingAircraft().empty());
+    Say({{W, VoiceToken::kSendTo}});
+    ASSERT_EQ(game->GetOrderStack().GetPendingAircraft().size(), 1u) << "the spoken order was not placed";
+    EXPECT_EQ(game->GetOrderStack().GetPendingAircraft().front().mPrototype, BLWString(kSquadCar));
+    EXPECT_TRUE(CQorNavigator::GetInstance()->IsPendingTargetMode());
+    EXPECT_TRUE(FramesUntil([info] { return !info->IsOpen(); }, 200));
 }
 
 TEST(WiringEndToEnd, ABaseKeyWaitsWhileTheModalPausePageIsUp)
