@@ -156,6 +156,8 @@ void InstallSceneAppHooks()
     hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
     { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
     hooks.translucentModelTechniques = [] { return g_app != nullptr; };
+    // Scroll Lock's overlay switch hides the compass with the 2D overlay
+    hooks.overlaysHidden = [] { return g_app != nullptr && g_app->IsOverlayHidden(); };
     hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };
@@ -690,7 +692,7 @@ bool SceneAppFilled()
     return AllSet(h.setToneMapping, h.setBloom, h.setSunIntensity, h.timeOfDay, h.upscaleResolution,
                   h.sceneRenderTargetTexture, h.translucentModelTechniques, h.hasOcclusionQueries,
                   h.isOccluded, h.lightingDetail, h.setDepthFog, h.setFlashValue, h.rendererNodeContext,
-                  h.startGame);
+                  h.startGame, h.overlaysHidden);
 }
 
 bool RouterPartsFilled()
@@ -974,7 +976,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
     {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar of the moment", CQorRadar::HooksInstalled},
-    {"SceneAppHooks", "overlaysHidden", WiringState::Open, "the application's overlay switch (the compass among the overlays); until then the overlays count as shown", nullptr},
+    {"SceneAppHooks", "overlaysHidden", WiringState::Installed, "GameWiring: the application's overlay switch (Scroll Lock), which hides the compass with the 2D overlay", SceneAppFilled},
     {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "a render list of the water pass of its own; until then the main pass draws liquids", nullptr},
     {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},

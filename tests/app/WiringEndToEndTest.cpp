@@ -36,6 +36,7 @@
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/scene/SceneAppHooks.h"
 #include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
@@ -153,8 +154,9 @@ TEST(WiringEndToEnd, TheQuicksaveKeySavesAGameThatLoadsBack)
     EXPECT_EQ(RunChild("QuicksaveKeySavesTheGame", kQuicksaveInput), 0);
 }
 
-// The key script's G, middle click and H, each down for one frame.
-constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H";
+// The key script's G, middle click and H, each down for one frame, then
+// Scroll Lock, the overlay switch.
+constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H,130:ScrollLock";
 
 TEST(WiringEndToEnd, ScriptedKeysAndClicksReachBoundActionsAndFixedCallbacks)
 {
@@ -517,7 +519,11 @@ TEST_F(WiringChild, ScriptedInputReachesActions)
     // the console's bind command, in the empty context
     ASSERT_TRUE(Run("bind InputProbe Keyboard0.G Mouse0.Button2"));
     ASSERT_TRUE(input->HardBind(BLString("Keyboard0.H"), ProbeFixed));
+    ASSERT_TRUE(GetSceneAppHooks().overlaysHidden);
+    EXPECT_FALSE(GetSceneAppHooks().overlaysHidden());
     ASSERT_TRUE(FramesUntil([] { return g_probeCalls.size() >= 6; }));
+    // Scroll Lock's frame hides the overlays, the compass among them
+    EXPECT_TRUE(FramesUntil([] { return GetSceneAppHooks().overlaysHidden(); }));
     EXPECT_EQ(g_probeCalls, (std::vector<std::string>{"action 1", "action -1", "action 1", "action -1",
                                                       "fixed 1", "fixed -1"}));
     ASSERT_TRUE(Run("unbind InputProbe"));
