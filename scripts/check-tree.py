@@ -10,7 +10,8 @@
   row in the wiring table of src/app/GameWiring.cpp.
 - Wiring rows: a row still Open or StandIn must not name, as what it waits
   for, a class that exists under src/ (its owner has landed, so it installs
-  the seam), and no row's text carries a work-item tag ("19b", "21a-21f",
+  the seam), nor name a hook table's member that some file under src/
+  assigns (its owner installs it already), and no row's text carries a work-item tag ("19b", "21a-21f",
   "[G1]"): a row says in words what it waits for.
 - Random numbers: no C++ file under src/ calls the C library's rand(),
   std::rand or std::random_device; every draw goes through the base
@@ -294,6 +295,31 @@ def defined_classes(root, files):
     return found
 
 
+def installed_member(root, files, name, parts):
+    """(member, file, line) of the first assignment under src/ of a member
+    the row names (a hook table's member given something other than nullptr),
+    or None. Only the members of hook tables are looked for: a row that names
+    an aspect in words has none."""
+    if not name.endswith("Hooks"):
+        return None
+    members = [p.strip() for p in parts.split(",")]
+    members = [m for m in members if re.fullmatch(r"[a-z]\w*", m)]
+    if not members:
+        return None
+    assignment = re.compile(
+        r"\.\s*(" + "|".join(members) + r")\s*=(?!=)(?!\s*nullptr\b)(?!\s*\{\s*\})(?!\s*" + name + r"\s*\(\))"
+    )
+    for path in files:
+        if not path.startswith("src/") or not path.endswith((".cpp", ".h")):
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = CODE_NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), f.read())
+        match = assignment.search(text)
+        if match:
+            return match.group(1), path, text.count("\n", 0, match.start()) + 1
+    return None
+
+
 def check_wiring_rows(root, files, problems):
     """A waiting row names no owner that has landed; no row names a work item."""
     rows, named = wiring_rows(root)
@@ -313,6 +339,14 @@ def check_wiring_rows(root, files, problems):
                 )
                 break
         if state not in WAITING_STATES:
+            continue
+        installer = installed_member(root, files, name, parts)
+        if installer:
+            member, path, number = installer
+            problems.append(
+                f"{WIRING}:{line}: row {row} is {state} but {path}:{number} installs {member}: "
+                "the row becomes Installed, with the check that it is filled"
+            )
             continue
         for match in CLASS_NAME.finditer(provider):
             owner = match.group(1)

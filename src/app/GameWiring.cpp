@@ -97,6 +97,7 @@
 #include "ui/GuiFrame.h"
 #include "ui/UIFadeOverlay.h"
 #include "ui/UIManager.h"
+#include "ui/UIModalDialog.h"
 #include "ui/UIRenderState.h"
 
 #include <memory>
@@ -155,6 +156,8 @@ void InstallSceneAppHooks()
     hooks.sceneRenderTargetTexture = []() -> std::shared_ptr<kit::Texture>
     { return g_app != nullptr ? g_app->GetUpscaleTexture() : nullptr; };
     hooks.translucentModelTechniques = [] { return g_app != nullptr; };
+    // Scroll Lock's overlay switch hides the compass with the 2D overlay
+    hooks.overlaysHidden = [] { return g_app != nullptr && g_app->IsOverlayHidden(); };
     hooks.hasOcclusionQueries = [] { return g_app != nullptr && g_app->HasOcclusionQueries(); };
     hooks.isOccluded = [](const void* owner, const kit::BoundingBox& box)
     { return g_app != nullptr && g_app->IsOccluded(owner, box); };
@@ -583,6 +586,38 @@ void InstallCursorHooks()
     };
 }
 
+// The GUI counts as modal while a modal dialog is on the screen: one that is
+// attached to the tree and awake, with every container above it awake.
+bool HoldsModalDialog(const UIContainer& container)
+{
+    for (int32_t i = 0; i < container.GetChildCount(); ++i)
+    {
+        const UIElement* child = container.GetChildAt(i);
+        if (child == nullptr || child->IsSleeping())
+            continue;
+        if (dynamic_cast<const UIModalDialog*>(child) != nullptr)
+            return true;
+        if (const auto* inner = dynamic_cast<const UIContainer*>(child);
+            inner != nullptr && HoldsModalDialog(*inner))
+            return true;
+    }
+    return false;
+}
+
+void InstallGuiModalQuestion()
+{
+    GetInputHooks().isGuiModal = []
+    {
+        UIManager* gui = UIManager::GetInstance();
+        return gui != nullptr && HoldsModalDialog(gui->GetRoot());
+    };
+}
+
+bool GuiModalQuestionFilled()
+{
+    return static_cast<bool>(GetInputHooks().isGuiModal);
+}
+
 // The find-path action's tether test reaches the unit's hose and its
 // drive-through step the virtual objects' dust effects.
 void InstallFollowHooks()
@@ -657,7 +692,7 @@ bool SceneAppFilled()
     return AllSet(h.setToneMapping, h.setBloom, h.setSunIntensity, h.timeOfDay, h.upscaleResolution,
                   h.sceneRenderTargetTexture, h.translucentModelTechniques, h.hasOcclusionQueries,
                   h.isOccluded, h.lightingDetail, h.setDepthFog, h.setFlashValue, h.rendererNodeContext,
-                  h.startGame);
+                  h.startGame, h.overlaysHidden);
 }
 
 bool RouterPartsFilled()
@@ -736,8 +771,8 @@ bool SessionMenuFilled()
 bool CampaignEntriesFilled()
 {
     const SessionHooks& h = GetSessionHooks();
-    return AllSet(h.hasCampaignEntry, h.isCampaignVideo, h.campaignEntryName, h.setCampaignCurrentMission,
-                  h.campaignCurrentMission, h.reloadModTables);
+    return AllSet(h.hasCampaignEntry, h.isCampaignVideo, h.playCampaignVideo, h.campaignEntryName,
+                  h.setCampaignCurrentMission, h.campaignCurrentMission, h.reloadModTables);
 }
 
 bool CampaignStartFilled()
@@ -814,6 +849,11 @@ void RemoveVoiceControl()
 {
     voice::RemoveRules();
     GetVoiceTokenHooks().flushPendingOrders = nullptr;
+}
+
+bool VoiceHudFilled()
+{
+    return voice::RulesInstalled();
 }
 
 bool VoiceOrderReleaseFilled()
@@ -936,7 +976,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: scene
     {"SceneAppHooks", "render settings, time of day, upscaling, occlusion, lighting detail, fog, flash, renderer node, startGame", WiringState::Installed, "GameWiring", SceneAppFilled},
     {"SceneAppHooks", "setRadarWorldBounds, setRadarMarker", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar of the moment", CQorRadar::HooksInstalled},
-    {"SceneAppHooks", "overlaysHidden", WiringState::Open, "the application's overlay switch (the compass among the overlays); until then the overlays count as shown", nullptr},
+    {"SceneAppHooks", "overlaysHidden", WiringState::Installed, "GameWiring: the application's overlay switch (Scroll Lock), which hides the compass with the 2D overlay", SceneAppFilled},
     {"SceneAppHooks", "keepsWaterRenderList", WiringState::Open, "a render list of the water pass of its own; until then the main pass draws liquids", nullptr},
     {"ScenePartHooks", "router, writeRouterMapChunk, readRouterMapChunk", WiringState::Installed, "ERouteFinder::InstallSceneParts (CreateGameSystems)", RouterPartsFilled},
     {"ScenePartHooks", "sun", WiringState::Installed, "GameWiring: the scene's ESunLight record", SunPartFilled},
@@ -956,13 +996,13 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons: no HUD window shows them yet, the order's own travel time counts", nullptr},
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
-    {"IOrderStackWorld", "arrival voice", WiringState::StandIn, "the order stack's \"VehicleArrived\" voice: the order stack's world plays none yet", nullptr},
-    {"IOrderStackWorld", "turn passing", WiringState::StandIn, "the passing of the turn in the network sessions: the order stack's world keeps the turn", nullptr},
+    {"IOrderStackWorld", "arrival voice", WiringState::Installed, "GameWiring: GameOrderStackWorld, \"VehicleArrived\" on the voice table's commands in the voice set of the vehicle's prototype", OrderWorldFilled},
+    {"IOrderStackWorld", "turn passing", WiringState::Installed, "GameWiring: GameOrderStackWorld, the controller's request for the next active player", OrderWorldFilled},
     {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "the restored orders' icons on the navigator: a loaded game shows its pending orders again only as they arrive", nullptr},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
-    {"GameHooks", "refreshOrderDisplay", WiringState::Open, "the navigator dialog's redraw of the order stack; until then a changed order shows at the dialog's next own refresh", nullptr},
+    {"GameHooks", "refreshOrderDisplay", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the navigator's pending-target mode following the parked orders", CQorNavigator::OrderAndHighlightHooksInstalled},
     // ---- the transport menu, the map overlay and the derrick window
     {"GameHooks", "hasTransportMenu, transportVehicleOrder, transportPersonOrder, clearTransportOrder", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks, the order of the transport menu of the moment", CQorTransevacMenu::HooksInstalled},
     {"InputHooks", "isUnitTransportMenuShown", WiringState::Installed, "GameWiring: CQorTransevacMenu::InstallHooks", CQorTransevacMenu::HooksInstalled},
@@ -976,17 +1016,21 @@ const WiringRow kWiringTable[] = {
     {"FrameHooks", "startCampaignMission, nextTestRunMission; SessionHooks startCampaignMission", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems): StartMission and GetMissionAfterCurrent", CampaignStartFilled},
     {"SessionHooks", "isMainMenuOpen, openMainMenu, closeMainMenu", WiringState::Installed, "GameWiring: QORInterface's main menu page", SessionMenuFilled},
     {"SessionHooks", "closeConsole", WiringState::Open, "a console window of the game's own, which the program does not have; until then a session's start has no console to close", nullptr},
-    {"SessionHooks", "showIncidentList, showEarningsPopup, highlightCountdown, highlightBudget, highlightPoints, playCampaignVideo", WiringState::Open, "the objectives window's incident list, the earnings pop-up, the navigator's highlights and the campaign video player; until then those calls show nothing", nullptr},
+    {"SessionHooks", "highlightCountdown, highlightBudget, highlightPoints", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, the pulse of the navigator's texts", CQorNavigator::OrderAndHighlightHooksInstalled},
+    {"SessionHooks", "showIncidentList", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window, which lists the incidents, shown when it is hidden", HudMessageHooksInstalled},
+    {"SessionHooks", "showEarningsPopup", WiringState::TestSeam, "the earning pop-up pays and shows the earnings through payEarnings in the running program; the two steps serve a controller without the HUD", nullptr},
     {"SessionHooks", "setRadarPicture, addRadarMarker, addRadarArea", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks (an area is a bridge install point's spot)", CQorRadar::HooksInstalled},
     {"SessionHooks", "showCursor, setCursorPicture, centreCursor, freezeCursor, unfreezeCursor", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, when the GUI manager exists", CursorHooksFilled},
-    {"SessionHooks", "hasCampaignEntry, isCampaignVideo, campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
-    {"NetworkMatchHooks", "", WiringState::Open, "the freeplay's match finish and the HUD's multiplayer and turn displays; until then a client's match-finished event and a lone player go unshown and the turn's time does not run", nullptr},
+    {"SessionHooks", "hasCampaignEntry, isCampaignVideo, playCampaignVideo (the entry's video on the full-screen player), campaignEntryName, setCampaignCurrentMission, campaignCurrentMission, reloadModTables (the campaign's share)", WiringState::Installed, "ECampaignProgress at its creation (CreateGameSystems)", CampaignEntriesFilled},
+    {"NetworkMatchHooks", "finishNetworkMatch", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the client's freeplay taking the host's points and ending with its texts", MatchFinishInstalled},
+    {"NetworkMatchHooks", "playersBelowTwo, turnTimerRuns", WiringState::Open, "the HUD's multiplayer display of a lone player and the turn display that lets the turn's time run, which the HUD's descriptions leave open; until then a lone player goes unshown and the turn's time does not run", nullptr},
     {"MissionFactory", "mission 0", WiringState::Installed, "GameWiring: EMissionSandbox", SandboxRegistered},
     {"MissionFactory", "mission 20", WiringState::Installed, "GameWiring: EMissionTutorial", TutorialRegistered},
-    {"SaveGameHooks", "navigator, radar", WiringState::Open, "the navigator's and the radar dialog's blocks of the save game; until then a save has no block for them and a load skips theirs", nullptr},
+    {"SaveGameHooks", "navigator", WiringState::Installed, "GameWiring: CQorNavigator::InstallHooks, an empty block (the navigator keeps nothing across a save)", CQorNavigator::OrderAndHighlightHooksInstalled},
+    {"SaveGameHooks", "radar", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's open state and bookmarks, the record the scene's body keeps too", CQorRadar::HooksInstalled},
     {"SaveGameHooks", "showSaveNotice, closeSaveNotice", WiringState::Installed, "InstallSaveGameGuiHooks: the in-game notice while the in-game set has one, else the main menu's", SaveGameGuiHooksInstalled},
     {"InputHooks", "newestVersion, resetVersionQuery", WiringState::Installed, "GameWiring: EVersionCheck", VersionInputFilled},
-    {"InputHooks", "isGuiModal", WiringState::Open, "the GUI's modal flag; until then the GUI never counts as modal", nullptr},
+    {"InputHooks", "isGuiModal", WiringState::Installed, "GameWiring: a modal dialog (UIModalDialog) awake in the UI manager's tree", GuiModalQuestionFilled},
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
     {"ClickHooks", "setCursorNotAllowed, setCursorTooltip", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, its picture disabled (a new picture enables it again), and the GUI manager's tooltip at the cursor", CursorHooksFilled},
     {"ClickHooks", "setCursorAnimated", WiringState::Open, "an animated cursor picture; the GUI manager's cursor shows still pictures only, so until then the picture stays still", nullptr},
@@ -1024,7 +1068,8 @@ const WiringRow kWiringTable[] = {
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
-    {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode and in-game menu", WiringState::Open, "what the vehicle info dialog, the browsers and the navigator do for a spoken order, which their descriptions leave open; until then the vehicle info dialog answers closed and a spoken unit or menu is refused", nullptr},
+    {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode", WiringState::Installed, "GameWiring: HudVoice over the vehicle info dialog, the browsers and the navigator", VoiceHudFilled},
+    {"VoiceHud", "the navigator's in-game menu", WiringState::Open, "what the navigator does for a spoken main-menu word, which its description leaves open; until then the word does nothing", nullptr},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},
@@ -1155,6 +1200,7 @@ void InstallGameWiring()
     TutorialWindowsStandIn::InstallHooks();
     HudStandIn::InstallInterfaceHooks();
     InstallCursorHooks();
+    InstallGuiModalQuestion();
     InstallFollowHooks();
     InstallAimQuestion();
     g_orderWorld = std::make_unique<GameOrderStackWorld>();
@@ -1221,6 +1267,7 @@ void RemoveGameWiring()
     RemoveFollowHooks();
     GetControllerHooks().actingUnitPreparesAim = nullptr;
     RemoveCursorHooks();
+    GetInputHooks().isGuiModal = nullptr;
     HudStandIn::RemoveInterfaceHooks();
     TutorialWindowsStandIn::RemoveHooks();
     SupervisorPlayer::RemoveMissionHooks();

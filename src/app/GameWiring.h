@@ -11,7 +11,8 @@
 // owner still to come) have rows of their own. A seam added to the tree
 // gets its row in the same change (scripts/check-tree.py fails on a hook
 // table or installed interface that the table does not name, on a waiting
-// row that names a class which exists, and on a work-item tag in a row),
+// row that names a class which exists or a member that a file under src/
+// already installs, and on a work-item tag in a row),
 // and the change that lands its owner installs it and marks the row.
 //
 // Main thread only.

@@ -29,12 +29,15 @@
 #include "game/controller/EOrder.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
+#include "game/scene/SceneAppHooks.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EActorTypes.h"
@@ -151,8 +154,9 @@ TEST(WiringEndToEnd, TheQuicksaveKeySavesAGameThatLoadsBack)
     EXPECT_EQ(RunChild("QuicksaveKeySavesTheGame", kQuicksaveInput), 0);
 }
 
-// The key script's G, middle click and H, each down for one frame.
-constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H";
+// The key script's G, middle click and H, each down for one frame, then
+// Scroll Lock, the overlay switch.
+constexpr const char* kProbeInput = "100:G,110:MouseMiddle,120:H,130:ScrollLock";
 
 TEST(WiringEndToEnd, ScriptedKeysAndClicksReachBoundActionsAndFixedCallbacks)
 {
@@ -326,7 +330,12 @@ TEST_F(WiringChild, InstalledRowsAreFilled)
     expectFilled("in a mission");
     QOR::Game* game = QOR::Game::GetInstance();
     ASSERT_NE(game, nullptr);
+    // the freeplay's start brings back the hidden window of its incidents
+    CQorObjectives* incidents = CQorObjectives::GetInstance();
+    ASSERT_NE(incidents, nullptr);
+    incidents->Hide();
     ASSERT_TRUE(game->StartFreeplay(0, BLWString(u"4100_fp1")));
+    EXPECT_FALSE(incidents->IsSleeping());
     frames = 0;
     ASSERT_TRUE(FramesUntil([&] { return ++frames > 20; }));
     ASSERT_TRUE(game->IsFreeplay());
@@ -379,6 +388,10 @@ TEST_F(WiringChild, PlaysTheSampleMap)
         << ordered->GetPosition().x << ", " << ordered->GetPosition().y;
     EXPECT_FALSE(ordered->IsHidden());
     EXPECT_EQ(ordered->GetNumPassengers(), 1);
+    // its arrival is announced in the voice set of its prototype
+    const EVoiceTable::Request& voice = EVoiceTable::GetInstance()->GetLastRequest();
+    EXPECT_STREQ(voice.mGroup.GetText(), "VehicleArrived");
+    EXPECT_FALSE(voice.mSpeaker.IsEmpty());
     const int32_t orderedId = ordered->GetId();
     const float inX = entry.mPosition.x + entry.mDirection.x * entry.mLength;
     const float inY = entry.mPosition.y + entry.mDirection.y * entry.mLength;
@@ -506,7 +519,11 @@ TEST_F(WiringChild, ScriptedInputReachesActions)
     // the console's bind command, in the empty context
     ASSERT_TRUE(Run("bind InputProbe Keyboard0.G Mouse0.Button2"));
     ASSERT_TRUE(input->HardBind(BLString("Keyboard0.H"), ProbeFixed));
+    ASSERT_TRUE(GetSceneAppHooks().overlaysHidden);
+    EXPECT_FALSE(GetSceneAppHooks().overlaysHidden());
     ASSERT_TRUE(FramesUntil([] { return g_probeCalls.size() >= 6; }));
+    // Scroll Lock's frame hides the overlays, the compass among them
+    EXPECT_TRUE(FramesUntil([] { return GetSceneAppHooks().overlaysHidden(); }));
     EXPECT_EQ(g_probeCalls, (std::vector<std::string>{"action 1", "action -1", "action 1", "action -1",
                                                       "fixed 1", "fixed -1"}));
     ASSERT_TRUE(Run("unbind InputProbe"));
@@ -979,6 +996,16 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     EXPECT_EQ(order.mPrototype, BLWString(kSquadCar));
     EXPECT_EQ(order.mCrew, std::vector<BLWString>(3, BLWString(kOfficer)));
 
+    // while it waits the navigator is in its pending-target mode: the HUD
+    // reacts only to blinking buttons and the radar's map blinks
+    CQorNavigator* navigator = CQorNavigator::GetInstance();
+    ASSERT_NE(navigator, nullptr);
+    UIGeneralButton* radarMap = CQorRadar::GetInstance()->GetMapButton();
+    ASSERT_NE(radarMap, nullptr);
+    EXPECT_TRUE(navigator->IsPendingTargetMode());
+    EXPECT_TRUE(UIManager::GetInstance()->IsLockedToBlinking());
+    EXPECT_TRUE(radarMap->IsBlinking());
+
     // a right click on the map gives it its destination: it joins the stack
     ASSERT_TRUE(ScriptInput({{1, Pixel(600.0f, 400.0f)}, {3, "MouseRight"}, {5, Pixel(2.0f, 2.0f)}}));
     ASSERT_TRUE(FramesUntil([&] { return stack.GetPendingAircraft().empty(); }))
@@ -987,6 +1014,9 @@ TEST_F(WiringChild, OrdersThroughTheHud)
     EXPECT_FALSE(info->IsOpen());
     ASSERT_EQ(stack.GetOrders().size(), 1u);
     EXPECT_EQ(stack.GetOrders().front().mPrototype, BLWString(kSquadCar));
+    EXPECT_FALSE(navigator->IsPendingTargetMode());
+    EXPECT_FALSE(UIManager::GetInstance()->IsLockedToBlinking());
+    EXPECT_FALSE(radarMap->IsBlinking());
 }
 
 TEST(WiringEndToEnd, SpokenSentencesReachTheHudsDialogs)
@@ -1037,4 +1067,72 @@ TEST_F(WiringChild, VoiceReachesTheHud)
     EXPECT_FALSE(radar->GetBookmark(0).valid);
     EXPECT_EQ(Say({{W, VoiceToken::kCamera}, {W, VoiceToken::kDelete}, {VoiceToken::kCameraSlot, 2}}), 0);
     EXPECT_FALSE(radar->GetBookmark(1).valid);
+
+    // "police", then the squad car's type: the browser's row opens the
+    // vehicle info dialog; "send to" parks the order for its target and
+    // leaves the dialog
+    constexpr int32_t kSquadCarType = 9;
+    VehicleInfo* info = VehicleInfo::GetInstance();
+    ASSERT_NE(info, nullptr);
+    const auto infoOpen = [info] { return info->IsAttached() && info->IsOpen() && !info->IsSliding(); };
+    EXPECT_EQ(Say({{W, VoiceToken::kPolice}}), 0);
+    ASSERT_TRUE(FramesUntil(policeOpen, 200));
+    EXPECT_EQ(Say({{VoiceToken::kVehicle, kSquadCarType}}), 0);
+    ASSERT_TRUE(FramesUntil(infoOpen, 200)) << "the spoken unit opened no vehicle info";
+    ASSERT_EQ(info->GetActiveCrewCount(), 2);
+    QOR::Game* game = QOR::Game::GetInstance();
+    ASSERT_TRUE(game->GetOrderStack().GetPendingAircraft().empty());
+    Say({{W, VoiceToken::kSendTo}});
+    ASSERT_EQ(game->GetOrderStack().GetPendingAircraft().size(), 1u) << "the spoken order was not placed";
+    EXPECT_EQ(game->GetOrderStack().GetPendingAircraft().front().mPrototype, BLWString(kSquadCar));
+    EXPECT_TRUE(CQorNavigator::GetInstance()->IsPendingTargetMode());
+    EXPECT_TRUE(FramesUntil([info] { return !info->IsOpen(); }, 200));
+}
+
+TEST(WiringEndToEnd, ABaseKeyWaitsWhileTheModalPausePageIsUp)
+{
+    EXPECT_EQ(RunChild("BaseKeyWaitsForTheModalDialog", "", "1024x768"), 0);
+}
+
+TEST_F(WiringChild, BaseKeyWaitsForTheModalDialog)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    ASSERT_TRUE(Run("bind ui.SwitchBasePolice Keyboard0.O"));
+    VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
+    CQorNavigator* navigator = CQorNavigator::GetInstance();
+    CQorPausePage* page = CQorPausePage::GetInstance();
+    ASSERT_TRUE(police != nullptr && navigator != nullptr && page != nullptr);
+    const auto policeOpen = [police] { return police->IsAttached() && police->IsOpen(); };
+    const auto click = [this](const UIElement* element)
+    {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        ScreenRect(element, x, y, w, h);
+        const int64_t end = kit::GetRenderer().GetPolledFrameCount() + 6;
+        return ScriptInput(
+                   {{1, Pixel(x + w * 0.5f, y + h * 0.5f)}, {3, "MouseLeft"}, {5, Pixel(2.0f, 2.0f)}}) &&
+               FramesUntil([end] { return kit::GetRenderer().GetPolledFrameCount() > end; });
+    };
+    const auto pressKey = [this]
+    {
+        const int64_t end = kit::GetRenderer().GetPolledFrameCount() + 12;
+        return ScriptInput({{1, "O"}}) &&
+               FramesUntil([end] { return kit::GetRenderer().GetPolledFrameCount() > end; });
+    };
+    ASSERT_TRUE(FramesUntil([navigator] { return navigator->IsOpen() && !navigator->IsSliding(); }));
+
+    // the pause button brings up the pause page, a modal dialog: the key
+    // does nothing behind it
+    ASSERT_TRUE(click(navigator->GetSpeedButton(0)));
+    ASSERT_TRUE(FramesUntil([page] { return page->GetParent() != nullptr && !page->IsSleeping(); }));
+    ASSERT_TRUE(GetInputHooks().isGuiModal());
+    ASSERT_TRUE(pressKey());
+    EXPECT_FALSE(policeOpen());
+
+    // a click on the page resumes the game; the key then opens the browser
+    ASSERT_TRUE(click(page->GetClickDetector()));
+    ASSERT_TRUE(FramesUntil([page] { return page->IsSleeping() || page->GetParent() == nullptr; }));
+    EXPECT_FALSE(GetInputHooks().isGuiModal());
+    ASSERT_TRUE(pressKey());
+    EXPECT_TRUE(FramesUntil(policeOpen, 200));
 }

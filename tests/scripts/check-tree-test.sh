@@ -176,7 +176,25 @@ put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
     {"IWorld", "", WiringState::Installed, "GameWiring until 21a-21f", IsWorldFilled},
 };'
 expect_fail "a row with a work-item tag" "src/app/GameWiring.cpp:3: row IWorld names the work item '21a-21f'" --no-format
-git -C "$scratch" rm -q -f src/game/WorldHooks.h src/game/WorldPanel.h src/app/GameWiring.cpp
+# A row still open whose member some file under src/ installs already; its
+# removal (nullptr) and a comparison do not count.
+put src/game/WorldPanel.cpp 'void Remove(WorldHooks& hooks)
+{
+    hooks.height = nullptr;
+    bool same = hooks.height == nullptr;
+}'
+put src/app/GameWiring.cpp 'const WiringRow kRows[] = {
+    {"WorldHooks", "height", WiringState::Open, "the map dialog", nullptr},
+    {"IWorld", "", WiringState::Installed, "GameWiring", IsWorldFilled},
+};'
+expect_pass "an open row whose member is only emptied and compared" --no-format
+put src/game/WorldPanel.cpp 'void Install(WorldHooks& hooks)
+{
+    // hooks.height = nothing yet
+    hooks.height = [] { return 3; };
+}'
+expect_fail "an open row whose member is installed" 'src/app/GameWiring.cpp:2: row WorldHooks (height) is Open but src/game/WorldPanel.cpp:4 installs height' --no-format
+git -C "$scratch" rm -q -f src/game/WorldHooks.h src/game/WorldPanel.h src/game/WorldPanel.cpp src/app/GameWiring.cpp
 
 # A draw from the C library's generators outside the base library's own;
 # the words in a comment or a text, a member called rand and the base

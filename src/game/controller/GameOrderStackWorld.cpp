@@ -14,9 +14,11 @@
 #include "game/missions/EMission.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPersonPrototype.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EntryExitPoint.h"
 #include "ge_baselib/BLMath.h"
@@ -303,9 +305,21 @@ void GameOrderStackWorld::SendToTarget(EVehicle* vehicle, int32_t category, cons
         vehicle->GoToGroundPoint(0, kit::Vector(target[0], target[1], target[2]), false);
 }
 
+// "VehicleArrived" on the command voices, in the voice set of the vehicle's
+// prototype (its gender's folder and its highest variant)
 void GameOrderStackWorld::PlayArrivedVoice(EVehicle* vehicle)
 {
-    (void)vehicle;
+    EVoiceTable* voices = EVoiceTable::GetInstance();
+    if (vehicle == nullptr || voices == nullptr)
+        return;
+    const EPrototype* prototype = vehicle->GetPrototype();
+    const auto* vehiclePrototype = prototype != nullptr && prototype->GetType() == EPrototype::kTypeVehicle
+                                       ? static_cast<const EVehiclePrototype*>(prototype)
+                                       : nullptr;
+    voices->PlayVoice2D(
+        "VehicleArrived",
+        BLString(VoiceGenderName(vehiclePrototype != nullptr ? vehiclePrototype->mGender : -1)),
+        vehiclePrototype != nullptr ? vehiclePrototype->mSound : -1, vehicle->GetWorldPosition());
 }
 
 void GameOrderStackWorld::AddCrewMember(EVehicle* vehicle, const BLWString& prototype, int32_t owner,

@@ -3,10 +3,12 @@
 #include "game/actions/ActionHudHooks.h"
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameNetwork.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPEventHooks.h"
 #include "game/events/MPEventValues.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/events/MPSoundEvents.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/FreeplayNetHooks.h"
@@ -386,6 +388,19 @@ void InstallFreeplayEvents()
     { ToClients(new MPChangeWeatherEvent(state, wind)); };
     net.sendSpecialWeather = [](const EWeatherSettings& settings)
     { ToClients(new MPEnableSpecialWeatherEvent(settings)); };
+    // the match's end: the host tells its clients, a client takes the
+    // host's points and ends its freeplay with the host's texts
+    net.sendMatchFinished = [](int32_t points, const BLWString& titleId, const BLWString& reasonId)
+    { ToClients(new MPMatchFinishedEvent(points, titleId, reasonId)); };
+    GetNetworkMatchHooks().finishNetworkMatch =
+        [](int32_t points, const BLWString& titleId, const BLWString& reasonId)
+    {
+        EFreeplay* freeplay = EFreeplay::GetController();
+        if (freeplay == nullptr)
+            return;
+        freeplay->SetPoints(points);
+        freeplay->EndFreeplay(titleId, reasonId);
+    };
     GetActionHudHooks().addMessageForPlayer =
         [](const BLWString& textId, int32_t player, float red, float green, float blue)
     { PostTickerMessage(textId, red, green, blue, player); };
@@ -395,11 +410,18 @@ void InstallFreeplayEvents()
 void RemoveFreeplayEvents()
 {
     GetFreeplayNetHooks() = FreeplayNetHooks();
+    GetNetworkMatchHooks().finishNetworkMatch = nullptr;
     GetActionHudHooks().addMessageForPlayer = nullptr;
     g_installed = false;
 }
 
 bool FreeplayEventsInstalled()
 {
-    return g_installed && static_cast<bool>(GetFreeplayNetHooks().sendScore);
+    return g_installed && static_cast<bool>(GetFreeplayNetHooks().sendScore) &&
+           static_cast<bool>(GetFreeplayNetHooks().sendMatchFinished);
+}
+
+bool MatchFinishInstalled()
+{
+    return static_cast<bool>(GetNetworkMatchHooks().finishNetworkMatch);
 }

@@ -243,3 +243,5 @@ void SendScoreNotPublished();
 void InstallFreeplayEvents();
 void RemoveFreeplayEvents();
 bool FreeplayEventsInstalled();
+// The client's end of a match that its host finished.
+bool MatchFinishInstalled();

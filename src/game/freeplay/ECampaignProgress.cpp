@@ -66,6 +66,7 @@ ECampaignProgress::~ECampaignProgress()
     SessionHooks& hooks = GetSessionHooks();
     hooks.hasCampaignEntry = nullptr;
     hooks.isCampaignVideo = nullptr;
+    hooks.playCampaignVideo = nullptr;
     hooks.campaignEntryName = nullptr;
     hooks.setCampaignCurrentMission = nullptr;
     hooks.campaignCurrentMission = nullptr;
@@ -97,6 +98,18 @@ void ECampaignProgress::InstallSessionHooks()
     {
         const ECampaignMissionEntry* entry = FindMission(number);
         return entry != nullptr && !entry->mVideo.IsEmpty();
+    };
+    // the main menu's backdrop video stops for the entry's own
+    hooks.playCampaignVideo = [this](int32_t number)
+    {
+        const ECampaignMissionEntry* entry = FindMission(number);
+        if (entry == nullptr || entry->mVideo.IsEmpty())
+            return;
+        SessionHooks& session = GetSessionHooks();
+        if (session.releaseMainMenuVideo)
+            session.releaseMainMenuVideo();
+        if (session.playFullscreenVideo)
+            session.playFullscreenVideo(entry->mVideo);
     };
     hooks.campaignEntryName = [this](int32_t number)
     {

@@ -901,10 +901,7 @@ private:
     void UpdateQuest();
     void ApplyUnitUpgrade(const PersonnelUnit& unit, int32_t level);
     // the clients are told of the match's end (the multiplayer events)
-    void SendMatchFinished(const BLWString& titleId, const BLWString& reasonId)
-    {
-        (void)titleId, (void)reasonId;
-    }
+    void SendMatchFinished(const BLWString& titleId, const BLWString& reasonId);
     // the start time, the zone and the spawn rates, the noon mark and the
     // last finish time (EFreeplay_TimeZones.cpp)
     void SetStartTimeOfDay();

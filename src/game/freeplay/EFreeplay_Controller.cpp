@@ -11,6 +11,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayResultLine.h"
 #include "game/freeplay/EWeatherStateMachine.h"
+#include "game/freeplay/FreeplayNetHooks.h"
 #include "game/missions/MissionHooks.h"
 #include "game/scene/EScene.h"
 #include "game/world/WorldSettings.h"
@@ -332,6 +333,12 @@ void EFreeplay::PayNoonEarnings()
     SessionHooks& hooks = GetSessionHooks();
     if (hooks.showEarningsPopup)
         hooks.showEarningsPopup(BLWString(u"ID_FREEPLAY_EARNING"));
+}
+
+void EFreeplay::SendMatchFinished(const BLWString& titleId, const BLWString& reasonId)
+{
+    if (const auto& send = GetFreeplayNetHooks().sendMatchFinished)
+        send(mPoints, titleId, reasonId);
 }
 
 void EFreeplay::EndFreeplay(const BLWString& titleId, const BLWString& reasonId)

@@ -27,6 +27,10 @@ struct FreeplayNetHooks
     std::function<void(const BLWString& stateName, float windDirection)> sendWeatherChange;
     std::function<void(const EWeatherSettings& settings)> sendSpecialWeather;
     // ---- end of the weather
+    // The match ends: the freeplay's points and the title and reason text
+    // ids of the result dialog.
+    std::function<void(int32_t points, const BLWString& titleId, const BLWString& reasonId)>
+        sendMatchFinished;
 };
 
 inline FreeplayNetHooks& GetFreeplayNetHooks()

@@ -57,3 +57,12 @@ inline const char* PersonGenderName(int32_t index)
     static const char* const kNames[] = {"Man", "Woman", "Kid", "Animal", "noGender"};
     return index >= 0 && index < 5 ? kNames[index] : "";
 }
+
+// The voice folder of the gender index: an index outside the table speaks
+// with the voice of no gender.
+inline const char* VoiceGenderName(int32_t index)
+{
+    constexpr int32_t kNoGender = 4;
+    const char* name = PersonGenderName(index);
+    return name[0] != '\0' ? name : PersonGenderName(kNoGender);
+}

@@ -76,13 +76,10 @@ bool IsMissionVetoable(EGenericObject* object)
     return vehicle != nullptr && !vehicle->IsCivilVehicle();
 }
 
-// The voice folder of the gender index (the person prototype's names): an
-// index outside the table speaks with the voice of no gender.
+// The voice folder of the gender index (the person prototype's names).
 BLWString GenderName(int32_t gender)
 {
-    constexpr int32_t kNoGender = 4;
-    const char* name = PersonGenderName(gender);
-    return BLWString(name[0] != '\0' ? name : PersonGenderName(kNoGender));
+    return BLWString(VoiceGenderName(gender));
 }
 
 // The acknowledgement of the acting player's own unit.

@@ -101,6 +101,14 @@ void InstallGameSide()
         if (CQorObjectives* objectives = CQorObjectives::GetInstance())
             objectives->SetMainText("");
     };
+    // a freeplay's start: the window that lists the incidents comes back
+    // when it was hidden
+    session.showIncidentList = []
+    {
+        CQorObjectives* objectives = CQorObjectives::GetInstance();
+        if (objectives != nullptr && objectives->IsSleeping())
+            objectives->Show();
+    };
     session.stopSupervisor = [](bool sessionEnd)
     {
         if (CQorSupervisor* window = CQorSupervisor::GetInstance())
@@ -309,6 +317,7 @@ void RemoveGameSide()
     input.isOrderingLocked = nullptr;
     SessionHooks& session = GetSessionHooks();
     session.clearObjectives = nullptr;
+    session.showIncidentList = nullptr;
     session.stopSupervisor = nullptr;
     session.addIncidentEntry = nullptr;
     session.finishIncidentEntry = nullptr;
@@ -378,13 +387,14 @@ bool HudMessageHooksInstalled()
            GetInterfaceHooks().addObjectiveMessage && GetInterfaceHooks().markObjectiveMessage &&
            GetInputHooks().openChatLine && GetInputHooks().chatTakesEscape &&
            GetInputHooks().refreshObjectives && GetInputHooks().isOrderingLocked &&
-           GetSessionHooks().clearObjectives && GetSessionHooks().stopSupervisor &&
-           GetSessionHooks().addIncidentEntry && GetSessionHooks().finishIncidentEntry &&
-           GetSessionHooks().showTaskPanel && GetSessionHooks().openTaskPanelWindow &&
-           GetSessionHooks().setObjectivesTitle && GetSessionHooks().closeObjectivesDialog &&
-           GetNavigatorNeighbours().pauseSupervisorVideo && GetNavigatorNeighbours().resumeSupervisorVideo &&
-           GetPausePageChatHooks().lendChatBox && GetPausePageChatHooks().takeChatBoxBack &&
-           GetGameHooks().pauseInterface && GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
+           GetSessionHooks().clearObjectives && GetSessionHooks().showIncidentList &&
+           GetSessionHooks().stopSupervisor && GetSessionHooks().addIncidentEntry &&
+           GetSessionHooks().finishIncidentEntry && GetSessionHooks().showTaskPanel &&
+           GetSessionHooks().openTaskPanelWindow && GetSessionHooks().setObjectivesTitle &&
+           GetSessionHooks().closeObjectivesDialog && GetNavigatorNeighbours().pauseSupervisorVideo &&
+           GetNavigatorNeighbours().resumeSupervisorVideo && GetPausePageChatHooks().lendChatBox &&
+           GetPausePageChatHooks().takeChatBoxBack && GetGameHooks().pauseInterface &&
+           GetGameHooks().resumeInterface && save.objectives.IsInstalled() &&
            save.messageTicker.IsInstalled() && save.setMissionTexts && GetMPEventHooks().showTickerMessage &&
            GetMPEventHooks().showSupervisorVideo && GetLobbyViewHooks().formatChatLine &&
            GetBaseWindowNeighbours().updateTickerAndObjectives;

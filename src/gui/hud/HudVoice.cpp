@@ -5,6 +5,8 @@
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorRadar.h"
 #include "gui/hud/VehicleBrowser.h"
+#include "gui/hud/VehicleInfo.h"
+#include "ui/UIGeneralButton.h"
 
 #include <iterator>
 
@@ -22,7 +24,82 @@ VehicleBrowser* BrowserOf(VoiceHud::Service service)
     return index < std::size(kDepartments) ? FindVehicleBrowser(BLWString(kDepartments[index])) : nullptr;
 }
 
+// The vehicle info dialog while it is on the screen.
+VehicleInfo* OpenInfo()
+{
+    VehicleInfo* info = VehicleInfo::GetInstance();
+    return info != nullptr && info->IsAttached() && info->IsOpen() ? info : nullptr;
+}
+
+BLWString Wide(const char* name)
+{
+    return BLWString(BLString(name != nullptr ? name : ""));
+}
+
 } // namespace
+
+bool HudVoice::IsVehicleInfoOpen()
+{
+    return OpenInfo() != nullptr;
+}
+
+// The order goes at once: its vehicles wait for their target only when the
+// order stack parks them (aircraft)
+bool HudVoice::PlaceOrderNow()
+{
+    VehicleInfo* info = OpenInfo();
+    if (info == nullptr || info->GetOrderButton() == nullptr || info->GetOrderButton()->GetState() == 0)
+        return false;
+    info->PlaceOrder(true);
+    return info->HasPlacedOrder();
+}
+
+bool HudVoice::PlaceOrderWaiting()
+{
+    return PlaceOrderNow();
+}
+
+bool HudVoice::VehicleInfoKnowsCrew(const char* name)
+{
+    VehicleInfo* info = OpenInfo();
+    return info != nullptr && info->HasCrewType(Wide(name));
+}
+
+bool HudVoice::VehicleInfoAddCrew(const char* name)
+{
+    VehicleInfo* info = OpenInfo();
+    return info != nullptr && info->AddCrewByName(Wide(name));
+}
+
+bool HudVoice::VehicleInfoRemoveCrew(const char* name)
+{
+    VehicleInfo* info = OpenInfo();
+    return info != nullptr && info->RemoveCrewByName(Wide(name));
+}
+
+void HudVoice::CloseVehicleInfo()
+{
+    if (VehicleInfo* info = OpenInfo())
+        info->SlideOut();
+}
+
+bool HudVoice::IsHeldByVehicleInfo()
+{
+    const VehicleInfo* info = VehicleInfo::GetInstance();
+    return info != nullptr && info->HasPausedGame();
+}
+
+bool HudVoice::BrowserSelect(Service service, const char* unit)
+{
+    VehicleBrowser* browser = BrowserOf(service);
+    return browser != nullptr && IsBrowserOpen(service) && browser->SelectUnit(Wide(unit));
+}
+
+void HudVoice::EnterPendingTargetMode()
+{
+    if (CQorNavigator* navigator = CQorNavigator::GetInstance())
+        navigator->SetPendingTargetMode(true);
+}
 
 bool HudVoice::IsBrowserOpen(Service service)
 {

@@ -4,6 +4,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/freeplay/EFreeplay.h"
@@ -349,6 +350,21 @@ void CQorNavigator::SetPointsBlinking(bool on, float period)
     SetBlinking(mPoints, on, period);
 }
 
+void CQorNavigator::HighlightCountdown(int32_t mode, float seconds)
+{
+    SetBlinking(mCountdown, mode != 0, seconds);
+}
+
+void CQorNavigator::HighlightBudget(int32_t mode, float seconds)
+{
+    SetBlinking(mBudget, mode != 0, seconds);
+}
+
+void CQorNavigator::HighlightPoints(int32_t mode, float seconds)
+{
+    SetBlinking(mPoints, mode != 0, seconds);
+}
+
 void CQorNavigator::SetPointsText(const BLWString& text)
 {
     BLWString grouped = text;
@@ -527,6 +543,23 @@ void CQorNavigator::LockHudToBlinking(bool on)
             mapButton->SetLockExempt(true);
 }
 
+void CQorNavigator::SetPendingTargetMode(bool on)
+{
+    mPendingTarget = on;
+    LockHudToBlinking(on);
+    if (CQorRadar* radar = CQorRadar::GetInstance())
+        if (UIGeneralButton* mapButton = radar->GetMapButton())
+            mapButton->SetBlinking(on, false);
+}
+
+void CQorNavigator::RefreshOrderDisplay()
+{
+    QOR::Game* game = QOR::Game::GetInstance();
+    const bool waiting = game != nullptr && !game->GetOrderStack().GetPendingAircraft().empty();
+    if (waiting != mPendingTarget)
+        SetPendingTargetMode(waiting);
+}
+
 void CQorNavigator::OpenDepartment(int32_t department)
 {
     // the training leads the player to the order menu's own buttons
@@ -664,9 +697,40 @@ void CQorNavigator::InstallHooks()
     };
     game.endOrderPlacement = []
     {
-        if (CQorNavigator* navigator = GetInstance())
+        CQorNavigator* navigator = GetInstance();
+        if (navigator == nullptr)
+            return;
+        if (navigator->IsPendingTargetMode())
+            navigator->SetPendingTargetMode(false);
+        else
             navigator->LockHudToBlinking(false);
     };
+    game.refreshOrderDisplay = []
+    {
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->RefreshOrderDisplay();
+    };
+    SessionHooks& session = GetSessionHooks();
+    session.highlightCountdown = [](int32_t mode, float seconds)
+    {
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->HighlightCountdown(mode, seconds);
+    };
+    session.highlightBudget = [](int32_t mode, float seconds)
+    {
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->HighlightBudget(mode, seconds);
+    };
+    session.highlightPoints = [](int32_t mode, float seconds)
+    {
+        if (CQorNavigator* navigator = GetInstance())
+            navigator->HighlightPoints(mode, seconds);
+    };
+    // the navigator's block of the save game: it keeps nothing across a
+    // save, so its block is empty (it stays in the order of the blocks)
+    SaveGameHooks& saved = GetSaveGameHooks();
+    saved.navigator.write = [](EArchive*) { return true; };
+    saved.navigator.read = [](EArchive*) { return true; };
     InputHooks& input = GetInputHooks();
     input.showPausePage = []
     {
@@ -707,6 +771,12 @@ void CQorNavigator::RemoveHooks()
     game.openPauseMenu = nullptr;
     game.closePauseMenu = nullptr;
     game.endOrderPlacement = nullptr;
+    game.refreshOrderDisplay = nullptr;
+    SessionHooks& session = GetSessionHooks();
+    session.highlightCountdown = nullptr;
+    session.highlightBudget = nullptr;
+    session.highlightPoints = nullptr;
+    GetSaveGameHooks().navigator = SceneArchivePart();
     GetInputHooks().showPausePage = nullptr;
     GetInputHooks().resumeFromPausePage = nullptr;
     GetControllerHooks().refreshTurnDisplay = nullptr;
@@ -721,4 +791,11 @@ bool CQorNavigator::HooksInstalled()
            input.resumeFromPausePage && GetControllerHooks().refreshTurnDisplay &&
            GetMissionHooks().setCountdownText && GetMissionHooks().setCountdownColor &&
            GetSessionHooks().holdNavigator;
+}
+
+bool CQorNavigator::OrderAndHighlightHooksInstalled()
+{
+    const SessionHooks& session = GetSessionHooks();
+    return GetGameHooks().refreshOrderDisplay && session.highlightCountdown && session.highlightBudget &&
+           session.highlightPoints && GetSaveGameHooks().navigator.IsInstalled();
 }

@@ -55,6 +55,8 @@ public:
     static void InstallHooks();
     static void RemoveHooks();
     static bool HooksInstalled();
+    // The order display, the three highlights and the save game's block.
+    static bool OrderAndHighlightHooksInstalled();
 
     // "%02d:%02d" of the game ticks (20 a second): minutes and seconds.
     static BLWString FormatTicks(int32_t ticks);
@@ -76,6 +78,11 @@ public:
     void SetBudgetBlinking(bool on, float period);
     void SetPointsBlinking(bool on, float period);
     void SetPointsText(const BLWString& text);
+    // The highlight of "countdown", "Budget" and "points": a mode other
+    // than 0 makes the text pulse for the seconds given, 0 ends it.
+    void HighlightCountdown(int32_t mode, float seconds);
+    void HighlightBudget(int32_t mode, float seconds);
+    void HighlightPoints(int32_t mode, float seconds);
     void HideCountdownBackground(bool hide);
     void SetOpenButtonsBlinking(bool on);
     void DisableAll();
@@ -90,6 +97,14 @@ public:
     // Unless the running campaign mission keeps the HUD's lock: on lets
     // only blinking buttons (and the radar's map) react, off ends that.
     void LockHudToBlinking(bool on);
+    // The pending-target mode of orders that wait for their target: on
+    // locks the HUD to its blinking buttons and makes the radar's map
+    // button blink; off ends both.
+    void SetPendingTargetMode(bool on);
+    bool IsPendingTargetMode() const { return mPendingTarget; }
+    // The order display follows the order stack: the pending-target mode
+    // stays on only while parked orders still wait for their target.
+    void RefreshOrderDisplay();
     // The running campaign mission keeps the HUD locked to its blinking
     // buttons; the navigator then never lifts the lock.
     static bool KeepsHudLock();
@@ -121,6 +136,7 @@ private:
     void SetEnabledAll(bool enabled);
 
     bool mUpdatesHeld = false;
+    bool mPendingTarget = false;
     UIGeneralButton* mOpen = nullptr;
     UIGeneralButton* mClose = nullptr;
     UIStaticText* mSurvivors = nullptr;

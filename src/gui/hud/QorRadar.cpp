@@ -4,6 +4,7 @@
 #include "game/controller/ClickHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/events/MPRadarEvents.h"
 #include "game/freeplay/EFreeplay.h"
@@ -1202,6 +1203,8 @@ void CQorRadar::InstallHooks()
             return radar->ReadState(archive);
         return g_standInState.SerializeFrom(archive);
     };
+    // the controller's section keeps the same record at its own place
+    GetSaveGameHooks().radar = parts.radar;
     GetClickHooks().updateCapturedCursor = [] { UpdateCapturedCursor(); };
 }
 
@@ -1251,6 +1254,7 @@ void CQorRadar::RemoveHooks()
     GetGameHooks().pingRadar = nullptr;
     GetRadarPingHooks().addPing = nullptr;
     GetScenePartHooks().radar = SceneArchivePart();
+    GetSaveGameHooks().radar = SceneArchivePart();
     g_standInState.Reset();
     g_mapFacts = MapFacts();
 }
@@ -1262,5 +1266,5 @@ bool CQorRadar::HooksInstalled()
     return session.setRadarPicture && session.addRadarMarker && session.addRadarArea &&
            scene.setRadarWorldBounds && scene.setRadarMarker && GetGameHooks().pingRadar &&
            GetRadarPingHooks().addPing && GetScenePartHooks().radar.IsInstalled() &&
-           GetClickHooks().updateCapturedCursor;
+           GetSaveGameHooks().radar.IsInstalled() && GetClickHooks().updateCapturedCursor;
 }

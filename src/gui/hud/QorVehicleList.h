@@ -100,9 +100,10 @@ public:
 
     // Every list that exists, in the order they were made.
     static const std::vector<UIQorVehicleList*>& GetAll();
+    // The entry of the unit's id (any case); null when none lists it.
+    VehicleEntry* FindEntryByName(const BLWString& unit);
 
 private:
-    VehicleEntry* FindEntryByName(const BLWString& unit);
     void Changed(int32_t index);
 
     BLWString mDepartment;

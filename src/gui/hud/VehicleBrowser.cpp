@@ -268,20 +268,34 @@ bool VehicleBrowser::OnEvent(const UIEvent& event)
                 continue;
             // the row selects its entry first
             CQorSlidingDialog::OnEvent(event);
-            const VehicleEntry* entry = mList->GetEntry(element->GetItemIndex());
-            VehicleInfo* info = VehicleInfo::GetInstance();
-            if (entry != nullptr && info != nullptr)
-            {
-                info->ShowVehicleUnit(entry->unit);
-                mChoosePersVisible = true;
-                if (mTextChoosePers != nullptr)
-                {
-                    mTextChoosePers->SetTextId(BLWString(u"ID_CHOOSE_PERSONNEL"));
-                    mTextChoosePers->Show();
-                }
-            }
+            if (const VehicleEntry* entry = mList->GetEntry(element->GetItemIndex()))
+                ShowInInfo(*entry);
             return true;
         }
     }
     return CQorSlidingDialog::OnEvent(event);
+}
+
+void VehicleBrowser::ShowInInfo(const VehicleEntry& entry)
+{
+    VehicleInfo* info = VehicleInfo::GetInstance();
+    if (info == nullptr)
+        return;
+    info->ShowVehicleUnit(entry.unit);
+    mChoosePersVisible = true;
+    if (mTextChoosePers != nullptr)
+    {
+        mTextChoosePers->SetTextId(BLWString(u"ID_CHOOSE_PERSONNEL"));
+        mTextChoosePers->Show();
+    }
+}
+
+bool VehicleBrowser::SelectUnit(const BLWString& unitName)
+{
+    const VehicleEntry* entry = mList != nullptr ? mList->FindEntryByName(unitName) : nullptr;
+    if (entry == nullptr || entry->disabled || entry->unit == nullptr ||
+        VehicleInfo::GetInstance() == nullptr)
+        return false;
+    ShowInInfo(*entry);
+    return true;
 }

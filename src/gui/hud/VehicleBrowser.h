@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+struct VehicleEntry;
 class UIQorVehicleList;
 class UIStaticText;
 
@@ -56,6 +57,10 @@ public:
     void ResetAutoClose() { mCountdown = kAutoCloseTime; }
     float GetAutoCloseCountdown() const { return mCountdown; }
     void HideChoosePersonText();
+    // The vehicle info dialog shows the listed unit of that name (any case),
+    // as a click on its row shows it; false when the list has no such unit
+    // or its row is disabled.
+    bool SelectUnit(const BLWString& unitName);
 
     // Every browser that exists, in the order they were made.
     static const std::vector<VehicleBrowser*>& GetAll();
@@ -63,6 +68,7 @@ public:
     static VehicleBrowser* FirstOpen();
 
 private:
+    void ShowInInfo(const VehicleEntry& entry);
     void SetRowsEnabled(int32_t only, bool enable);
 
     UIElement* mBtnClose = nullptr;

@@ -902,7 +902,7 @@ bool VehicleInfo::OnEvent(const UIEvent& event)
     if (source == mBtnTargetOk)
     {
         if (CQorNavigator* navigator = CQorNavigator::GetInstance())
-            navigator->LockHudToBlinking(true);
+            navigator->SetPendingTargetMode(true);
         PlaceOrder(true);
         SlideOut();
         if (VehicleBrowser* browser = VehicleBrowser::FirstOpen())

@@ -12,6 +12,7 @@
 #include "game/events/MPAwardEvents.h"
 #include "game/events/MPEventHooks.h"
 #include "game/events/MPEventStream.h"
+#include "game/events/MPMatchFlowEvents.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EWeatherStateMachine.h"
@@ -578,3 +579,35 @@ TEST_F(MPFreeplayEventsTest, ASolvedIncidentWithoutTheHostsMessageStillShowsTheP
 }
 
 } // namespace
+
+// The host's end of a match reaches its clients: each takes the host's
+// points and shows the result with the host's texts (a finish by the host's
+// player reads as the mission's end on a client).
+TEST_F(MPFreeplayEventsTest, TheHostsMatchEndFinishesTheClientsFreeplayWithTheHostsPoints)
+{
+    std::vector<std::string> results;
+    GetSessionHooks().showFreeplayResult = [&results](const BLWString& title, const BLWString& reason)
+    { results.push_back(Narrow(title) + " " + Narrow(reason)); };
+    EFreeplay* host = Begin(3);
+    host->SetPoints(4200);
+    host->EndFreeplay(BLWString(u"ID_FREEPLAY_FINISHED_BY_USER"), BLWString(u"ID_TEST_FIRE"));
+    // the end first, then the pause it makes
+    ASSERT_EQ(QueuedIds(), (std::vector<int32_t>{kMPMatchFinishedEvent, kMPChangeSpeedEvent}));
+    EXPECT_EQ(results, (std::vector<std::string>{"ID_FREEPLAY_FINISHED_BY_USER ID_TEST_FIRE"}));
+
+    // delivered to a client whose own count was another
+    QOR::Game* game = QOR::Game::GetInstance();
+    game->SetGameType(8);
+    game->SetLocalPlayerIndex(1);
+    game->Resume();
+    ASSERT_FALSE(game->IsPaused());
+    host->SetPoints(10);
+    results.clear();
+    Deliver(game->GetEventsToClients());
+    EXPECT_EQ(host->GetPoints(), 4200);
+    EXPECT_TRUE(game->IsPaused());
+    EXPECT_EQ(results, (std::vector<std::string>{"ID_FREEPLAY_MISSION_FINISHED ID_TEST_FIRE"}));
+    // a client tells nobody
+    EXPECT_EQ(game->GetEventsToClients().GetCount(), 0);
+    game->SetGameType(0);
+}

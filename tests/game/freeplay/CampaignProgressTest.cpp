@@ -768,10 +768,21 @@ TEST_F(CampaignProgressTest, TheSessionHooksReachTheCampaign)
         EXPECT_EQ(reloads, 1);
         EXPECT_EQ(progress->GetMissions().size(), 1u);
         EXPECT_TRUE(hooks.isCampaignVideo(3));
+        // the mission command on a video entry stops the menu's backdrop and
+        // plays the entry's video in place of a mission
+        std::vector<std::string> shown;
+        hooks.releaseMainMenuVideo = [&shown] { shown.push_back("menu video let go"); };
+        hooks.playFullscreenVideo = [&shown](const BLWString& path) { shown.push_back(Narrow(path)); };
+        mConsole->Forget();
+        EXPECT_TRUE(game->RunMissionCommand(BLString("3")));
+        EXPECT_EQ(shown, (std::vector<std::string>{"menu video let go", "intro.ogg"}));
+        EXPECT_FALSE(mConsole->Has("Starting campaign mission 3"));
+        hooks.releaseMainMenuVideo = nullptr;
+        hooks.playFullscreenVideo = nullptr;
         ECampaignProgress::Destroy();
     }
-    EXPECT_FALSE(hooks.hasCampaignEntry || hooks.isCampaignVideo || hooks.campaignEntryName ||
-                 hooks.setCampaignCurrentMission || hooks.campaignCurrentMission);
+    EXPECT_FALSE(hooks.hasCampaignEntry || hooks.isCampaignVideo || hooks.playCampaignVideo ||
+                 hooks.campaignEntryName || hooks.setCampaignCurrentMission || hooks.campaignCurrentMission);
     ASSERT_TRUE(hooks.reloadModTables);
     hooks.reloadModTables();
     EXPECT_EQ(reloads, 2);

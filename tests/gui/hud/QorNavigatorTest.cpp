@@ -13,7 +13,11 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/ClickHooks.h"
+#include "game/controller/EOrder.h"
+#include "game/controller/Game.h"
+#include "game/controller/GameHooks.h"
 #include "game/controller/InputHooks.h"
+#include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/MissionHooks.h"
@@ -22,11 +26,13 @@
 #include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorBlinkText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
 #include "ui/UIStaticText.h"
 
+#include <functional>
 #include <string>
 
 namespace guitest
@@ -310,6 +316,62 @@ TEST_F(QorNavigatorTest, TheMissionsCountdownReachesTheBarAndTheEarlierKeeperSti
     GetMissionHooks().setCountdownText(BLString("01:00"));
     EXPECT_EQ(Text(mNavigator.get(), "countdown"), "04:30");
     GetMissionHooks().setCountdownText = nullptr;
+}
+
+// The freeplay's highlights of the bar's texts, as the scoring sends them:
+// each pulses for its seconds and gives back the text's colour.
+TEST_F(QorNavigatorTest, TheFreeplaysHighlightsPulseTheirTextForTheirSeconds)
+{
+    CQorNavigator::InstallHooks();
+    ASSERT_TRUE(CQorNavigator::OrderAndHighlightHooksInstalled());
+    struct Case
+    {
+        const char* id;
+        std::function<void(int32_t, float)> highlight;
+        float seconds;
+    };
+    const SessionHooks& session = GetSessionHooks();
+    for (const Case& c :
+         {Case{"countdown", session.highlightCountdown, 10.0f},
+          Case{"Budget", session.highlightBudget, 10.0f}, Case{"points", session.highlightPoints, 5.0f}})
+    {
+        auto* text = dynamic_cast<UIQorBlinkText*>(mNavigator->FindById(BLString(c.id)));
+        ASSERT_NE(text, nullptr) << c.id;
+        const BLColor before = text->GetTextColor();
+        c.highlight(1, c.seconds);
+        EXPECT_TRUE(text->IsBlinking()) << c.id;
+        EXPECT_FLOAT_EQ(text->GetBlinkTimeLeft(), c.seconds) << c.id;
+        c.highlight(0, 0.0f);
+        EXPECT_FALSE(text->IsBlinking()) << c.id;
+        EXPECT_EQ(text->GetTextColor().GetGreen(), before.GetGreen()) << c.id;
+    }
+    CQorNavigator::RemoveHooks();
+    EXPECT_FALSE(GetSessionHooks().highlightBudget);
+    EXPECT_FALSE(GetSaveGameHooks().navigator.IsInstalled());
+}
+
+// An order parked for its target puts the bar in its pending-target mode;
+// the game's cancelling of parked orders refreshes the order display, which
+// lets the HUD go again.
+TEST_F(QorNavigatorTest, CancelledParkedOrdersEndThePendingTargetMode)
+{
+    CQorNavigator::InstallHooks();
+    QOR::Game* game = QOR::Game::GetInstance();
+    UIManager* manager = UIManager::GetInstance();
+    EOrder order;
+    order.mPrototype = BLWString(u"mod:Prototypes/Vehicles/lf.k7p");
+    game->GetOrderStack().PushPending(order);
+    ASSERT_TRUE(game->HasPendingAircraftOrders());
+    mNavigator->SetPendingTargetMode(true);
+    ASSERT_TRUE(manager->IsLockedToBlinking());
+    // a refresh while the order still waits keeps the mode
+    GetGameHooks().refreshOrderDisplay();
+    EXPECT_TRUE(mNavigator->IsPendingTargetMode());
+    game->CancelPendingOrders();
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    EXPECT_FALSE(mNavigator->IsPendingTargetMode());
+    EXPECT_FALSE(manager->IsLockedToBlinking());
+    CQorNavigator::RemoveHooks();
 }
 
 TEST_F(QorNavigatorTest, TheTutorialsEntryKeepsTheHudLockedAndOtherMissionsLetItGo)
