@@ -58,7 +58,6 @@ protected:
         EMusicManager::Create();
         EAchievements::Create();
         EVoiceTable::Create();
-        ParticleManager::Create();
         mGame = StartGame(0);
         mMusicLevel = script::GetMusicLevel();
         mLanguage = s_language.GetText() != nullptr ? s_language.GetText() : "";
@@ -70,7 +69,6 @@ protected:
         mMission = nullptr;
         s_language.SetText(mLanguage.c_str());
         script::SetMusicLevel(mMusicLevel);
-        ParticleManager::Destroy();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();

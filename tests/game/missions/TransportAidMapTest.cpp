@@ -26,6 +26,7 @@
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/map/EPath.h"
 #include "game/map/EPolygon.h"
+#include "game/map/EStartEntryPoint.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
 #include "game/map/EWeatherLayers.h"
@@ -43,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -189,13 +191,18 @@ protected:
         ASSERT_NE(vehicle(EMission05::kRopeHelicopter, u"rescuehc", 6000.0f, kQuayY - 900.0f), nullptr);
         ASSERT_NE(vehicle(EMission05::kFireBoat, u"fireboat", 5000.0f, kBasinY - 900.0f), nullptr);
         ASSERT_NE(vehicle(EMission05::kRescueBoat, u"rescueboat", 5800.0f, kBasinY - 900.0f), nullptr);
+        // the reserves start hidden at their gate when the map starts
+        auto* gate = static_cast<EStartEntryPoint*>(mScene->CreateStartEntryPoint());
+        ASSERT_NE(gate, nullptr);
+        gate->mPosition = kit::Vector(400.0f, 4000.0f, 0.0f);
+        gate->SetDirection(kit::Vector(1.0f, 0.0f, 0.0f));
         x = 4600.0f;
         for (int32_t kind : {EMission05::kDiverReserve, EMission05::kFireBoat, EMission05::kBoatReserve})
         {
             EVehicle* reserve = vehicle(kind, u"reserve", x, 1500.0f);
             ASSERT_NE(reserve, nullptr);
             reserve->mStayAtStart = 1;
-            reserve->Hide();
+            reserve->mStartObjectId = gate->GetId();
             x += 800.0f;
         }
 
@@ -248,18 +255,22 @@ protected:
             x += 250.0f;
         }
 
-        // the areas: the whirlpool and the three jump points
+        // the areas: the basin's water, the whirlpool and the three jump
+        // points
         const auto area = [this](const char16_t* name, float cx, float cy, float half)
         {
             auto* made = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
-            ASSERT_NE(made, nullptr);
+            EXPECT_NE(made, nullptr);
             made->SetName(BLWString(name));
             EPolygon outline;
             outline.SetRecordUndo(false);
             for (const auto& [dx, dy] : {std::pair{-half, -half}, {half, -half}, {half, half}, {-half, half}})
                 outline.AddPoint(cx + dx, cy + dy, 0.0f, false);
             made->SetOutline(outline);
+            return made;
         };
+        area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Water"));
+        ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()), "Water");
         area(u"strudel", kWhirlpoolX, kWhirlpoolY, 300.0f);
         area(u"jump1", 7400.0f, kBasinY + 800.0f, 50.0f);
         area(u"jump2", 7600.0f, kBasinY + 800.0f, 50.0f);
@@ -380,7 +391,15 @@ TEST_F(TransportAidMapTest, TheCampaignStartsTheMissionOnTheMapAndHandsOverItsAp
 
     mConsole->Forget();
     ASSERT_TRUE(progress->StartMission(kMission, false));
-    EXPECT_EQ(mConsole->CountStartingWith('?'), 0u) << ::testing::PrintToString(mConsole->Lines());
+    // the boats' wave effects are media the sample data set does not have
+    const std::vector<std::string>& lines = mConsole->Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return !line.empty() && line[0] == '?' &&
+                                       line.find("LoadParticleEffect") == std::string::npos;
+                            }),
+              0)
+        << ::testing::PrintToString(lines);
     EXPECT_TRUE(mConsole->Has("Load mission mod:/Scripts/Game/Mission/mission05.script"));
     ASSERT_NE(game->GetMission(), nullptr);
     EXPECT_EQ(game->GetMission()->GetMissionNumber(), kMission);
