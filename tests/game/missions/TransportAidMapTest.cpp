@@ -309,16 +309,18 @@ protected:
         path->SetWidth(path->GetCentreLine().GetPoint(1), 200.0f);
         path->mDeleteAtEnd = false;
 
-        // the opening flight over the harbour and the ship's camera place
-        const kit::Vector look(45.0f, 30.0f, 0.0f);
-        float at = 4000.0f;
+        // the opening flight along the quay from the south, looking north
+        // and 30 degrees down (yaw 90, pitch 30), and the ship's camera
+        // place before the ship
+        const kit::Vector north(90.0f, 30.0f, 0.0f);
+        float at = 4500.0f;
         for (const char* name : {"cutscene0", "cutscene1", "cutscene2"})
         {
-            mScene->AddCameraLocation(BLString(name), kit::Vector(at, kQuayY - 1500.0f, 2500.0f), look);
+            mScene->AddCameraLocation(BLString(name), kit::Vector(at, kQuayY - 2500.0f, 1600.0f), north);
             at += 2000.0f;
         }
-        mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7000.0f, kBasinY - 800.0f, 1500.0f),
-                                  look);
+        mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kQuayY + 200.0f, 900.0f),
+                                  north);
         mScene->GetRain().SetIntensity(0.8f);
     }
 
