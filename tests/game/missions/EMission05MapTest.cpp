@@ -55,7 +55,8 @@ protected:
         mCameraRotation = camera.GetRotationMatrix();
         for (const char* folder :
              {"game/data/Maps/Missions", "game/data/Specs", "game/data/specs/missions",
-              "game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Objects/Samples",
+              "game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
+              "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
               "game/data/Prototypes/Persons/Samples"})
             std::filesystem::create_directories(Path(folder));
         // the units take their commands by name; orders run the real ones

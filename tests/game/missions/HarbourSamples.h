@@ -16,6 +16,7 @@ constexpr const char* kMapFile = "Maps/Missions/mission05.k7m";
 constexpr const char* kRepoMapFile = "data/data/maps/missions/mission05.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kObjectFile = "Prototypes/Objects/Samples/crate.k7p";
+constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
 
 struct HarbourVehicle
 {
@@ -61,6 +62,10 @@ const SampleFile kMapSamples[] = {
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    // the sunken cars
+    {kCivilCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Models/Vehicles/boat/boat.model", "data/data/models/vehicles/boat/boat.model"},
     {"Models/Vehicles/boat/fireboat.model", "data/data/models/vehicles/boat/fireboat.model"},
     {"Models/Vehicles/heli/heli.model", "data/data/models/vehicles/heli/heli.model"},

@@ -77,7 +77,8 @@ protected:
         std::filesystem::create_directories(Path("game/data/Maps/Missions"));
         std::filesystem::create_directories(Path("game/data/Specs"));
         for (const char* folder :
-             {"game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Objects/Samples",
+             {"game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
+              "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
               "game/data/Prototypes/Persons/Samples"})
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
@@ -148,7 +149,9 @@ protected:
         EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
         EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
         EPrototype* object = prototypes->GetPrototype(Mod(kObjectFile));
-        ASSERT_TRUE(person != nullptr && object != nullptr) << ::testing::PrintToString(mConsole->Lines());
+        EPrototype* civilCar = prototypes->GetPrototype(Mod(kCivilCarFile));
+        ASSERT_TRUE(person != nullptr && object != nullptr && civilCar != nullptr)
+            << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
         const auto place = [&](EPrototype* prototype, const char16_t* name, float x,
                                float y) -> EGenericObject*
@@ -226,7 +229,7 @@ protected:
         {
             const BLWString car = BLWString::Formatted(u"sunkencar%d", n);
             const BLWString bubbles = BLWString::Formatted(u"sunkencarEffect%d", n);
-            ASSERT_NE(vehicle(EMission05::kCrane, car.GetText(), x, kBasinY), nullptr);
+            ASSERT_NE(place(civilCar, car.GetText(), x, kBasinY), nullptr);
             ASSERT_NE(place(object, bubbles.GetText(), x, kBasinY + 60.0f), nullptr);
             x += 400.0f;
         }
