@@ -31,6 +31,7 @@
 #include "game/missions/EMission02.h"
 #include "game/missions/EMission03.h"
 #include "game/missions/EMission04.h"
+#include "game/missions/EMission05.h"
 #include "game/missions/EMissionSandbox.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/missions/MissionFactory.h"
@@ -115,6 +116,7 @@ bool g_mission01Registered = false;
 bool g_mission04Registered = false;
 bool g_mission02Registered = false;
 bool g_mission03Registered = false;
+bool g_mission05Registered = false;
 
 // ---- Installers ----
 
@@ -459,6 +461,8 @@ void InstallMissionStandIns()
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
     g_mission03Registered =
         MissionFactory::Register(EMission03::kMissionNumber, [] { return new EMission03(); });
+    g_mission05Registered =
+        MissionFactory::Register(EMission05::kMissionNumber, [] { return new EMission05(); });
 }
 
 void RemoveMissionStandIns()
@@ -481,6 +485,9 @@ void RemoveMissionStandIns()
     if (g_mission03Registered)
         MissionFactory::Register(EMission03::kMissionNumber, MissionFactory::Creator());
     g_mission03Registered = false;
+    if (g_mission05Registered)
+        MissionFactory::Register(EMission05::kMissionNumber, MissionFactory::Creator());
+    g_mission05Registered = false;
 }
 
 // ---- Checks of the installed rows ----

@@ -1,0 +1,343 @@
+// Campaign mission 5 on its committed harbour map, started as the campaign
+// starts it and run by the controller's frames on a clock the test moves:
+// the names the mission finds, the opening flight into the objectives, the
+// losses when the divers are hurt and when the rescue boat is lost, and save
+// games taken during the flight and after it.
+
+#include "../objects/KindTestFixture.h"
+#include "HarbourSamples.h"
+#include "MissionFrames.h"
+#include "audio/EMusicManager.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
+#include "game/controller/Game.h"
+#include "game/controller/SessionHooks.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/freeplay/ECampaignProgress.h"
+#include "game/missions/EMission05.h"
+#include "game/missions/MissionFactory.h"
+#include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
+#include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototypeManager.h"
+#include "game/scene/EScene.h"
+#include "game/scene/ScenePartHooks.h"
+#include "game/sound/EVoiceTable.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/Conditions.h"
+#include "net/NetBitStream.h"
+#include "platform/kit/KitCamera.h"
+#include "render/CoreTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace mission05maptest
+{
+
+using missiontest::StepTime;
+using missiontest::Text;
+
+class Mission05MapTest : public KindTest
+{
+protected:
+    void SetUp() override
+    {
+        KindTest::SetUp();
+        const kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        mCameraPosition = camera.GetPosition();
+        mCameraRotation = camera.GetRotationMatrix();
+        for (const char* folder :
+             {"game/data/Maps/Missions", "game/data/Specs", "game/data/specs/missions",
+              "game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
+              "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
+              "game/data/Prototypes/Persons/Samples"})
+            std::filesystem::create_directories(Path(folder));
+        // the units take their commands by name; orders run the real ones
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+        {
+            ECommandManager::Create();
+            ECommandManager::GetInstance()->CreateAll();
+        }
+        ERouteFinder::Create();
+        SetCoreTimeSource(&mTime);
+        EMusicManager::Create();
+        EAchievements::Create();
+        EVoiceTable::Create();
+        MissionHooks& hooks = GetMissionHooks();
+        hooks.showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
+        EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
+                                 { mHints.push_back(Text(textId)); });
+    }
+    void TearDown() override
+    {
+        if (QOR::Game* game = QOR::Game::GetInstance())
+            game->SetMission(nullptr);
+        EMission::SetHintDisplay(nullptr);
+        GetSessionHooks() = SessionHooks();
+        GetMissionHooks() = MissionHooks();
+        GetScenePartHooks() = ScenePartHooks();
+        GetCommandBarHooks() = CommandBarHooks();
+        EVoiceTable::Destroy();
+        EAchievements::Destroy();
+        EMusicManager::Destroy();
+        SetCoreTimeSource(nullptr);
+        MissionFactory::Clear();
+        ECampaignProgress::Destroy();
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        ERouteFinder::Destroy();
+        KindTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
+        // the opening flight moved the main view's camera
+        kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
+        camera.SetPosition(mCameraPosition);
+        camera.SetRotationMatrix(mCameraRotation);
+    }
+
+    std::vector<std::string> Errors() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : mConsole->Lines())
+        {
+            // the soundtracks and the particle effects are media the
+            // sample data set does not have
+            if (!line.empty() && line[0] == '?' && line.find("soundtracks.xml") == std::string::npos &&
+                line.find("LoadParticleEffect") == std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    // The committed harbour, the shipped campaign and parameter file, and
+    // the mission started from the campaign as its list starts it.
+    EMission05* StartFromCampaign()
+    {
+        ScanCommittedSamples(harbour::kMapSamples);
+        CopyCommittedSamples(harbour::kPrototypes);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        CopyCommittedSample(harbour::kMapFile, harbour::kRepoMapFile);
+        CopyCommittedSample("Specs/campaign.xml", "data/data/specs/campaign.xml");
+        CopyCommittedSample("specs/missions/mission05.xml", "data/data/specs/missions/mission05.xml");
+        ECampaignProgress* progress = ECampaignProgress::Create();
+        EXPECT_TRUE(progress->LoadCampaign());
+        NetInstallBitStreamFactory();
+        QOR::Game::Create();
+        MissionFactory::Register(EMission05::kMissionNumber, [] { return new EMission05(); });
+        mConsole->Forget();
+        if (!progress->StartMission(EMission05::kMissionNumber, false))
+            return nullptr;
+        mGame = QOR::Game::GetInstance();
+        return mGame != nullptr ? dynamic_cast<EMission05*>(mGame->GetMission()) : nullptr;
+    }
+    void Frame() { missiontest::StepFrame(mTime, mGame); }
+    template <typename Fn>
+    int32_t FramesUntil(Fn done, int32_t limit)
+    {
+        return missiontest::FramesUntil(mTime, mGame, done, limit);
+    }
+    EPerson* Person(const char* name) const { return mScene->FindPersonByName(name); }
+    // Through the opening flight: the objectives come after it.
+    void RunOpeningFlight(EMission05* mission)
+    {
+        FramesUntil([mission] { return mission->mObjectivesCreated; }, 3000);
+        ASSERT_TRUE(mission->mObjectivesCreated);
+        ASSERT_EQ(mission->mCutscenePhase, 0);
+    }
+    // The player's order through the controller, for the unit selected.
+    bool Order(EPerson* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(unit, false))
+            return false;
+        return mGame->IssueCommand(ECommandManager::GetInstance()->Find(command), target, 0, false, false);
+    }
+    // The world's other parts are the program's business: tags stand in.
+    static void TagSceneParts()
+    {
+        ScenePartHooks& parts = GetScenePartHooks();
+        for (SceneArchivePart* part : {&parts.sun, &parts.router, &parts.ambientEmitters, &parts.radar})
+            *part = {[](EArchive* archive) { return archive->WriteInt(7) > 0; },
+                     [](EArchive* archive)
+                     {
+                         int32_t tag = 0;
+                         return archive->ReadInt(&tag) == 4 && tag == 7;
+                     }};
+        GetSessionHooks().campaignCurrentMission = [] { return EMission05::kMissionNumber; };
+    }
+    EMission05* SaveAndLoad(const char* file)
+    {
+        TagSceneParts();
+        EXPECT_TRUE(SaveGame(OsPath(file), nullptr));
+        mConsole->Forget();
+        EXPECT_TRUE(LoadGame(OsPath(file))) << ::testing::PrintToString(mConsole->Lines());
+        mGame = QOR::Game::GetInstance();
+        return mGame != nullptr ? dynamic_cast<EMission05*>(mGame->GetMission()) : nullptr;
+    }
+    // Both divers hurt in the water; the mission hears of it through the
+    // persons' own injury.
+    void InjureDivers()
+    {
+        for (const char* name : {"diver1", "diver2"})
+        {
+            EPerson* diver = Person(name);
+            ASSERT_NE(diver, nullptr) << name;
+            diver->Injure(0, false, -1);
+        }
+    }
+
+    StepTime mTime;
+    QOR::Game* mGame = nullptr;
+    std::vector<int32_t> mResults;
+    std::vector<int32_t> mAchievements;
+    std::vector<std::string> mHints;
+    bool mOwnsCommands = false;
+    kit::Vector mCameraPosition;
+    kit::Matrix3 mCameraRotation;
+};
+
+TEST_F(Mission05MapTest, TheCampaignStartsTheHarbourAndTheMissionFindsEveryName)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+    EXPECT_EQ(mission->GetMissionNumber(), 5);
+    EXPECT_NE(mScene->GetGenericObject(mission->mSinkingShipId), nullptr);
+    EXPECT_NE(mScene->GetVehicle(mission->mCollidingShipId), nullptr);
+    for (int32_t id : {mission->mHouseA2Id, mission->mHouseA3Id, mission->mHouseB2Id, mission->mHouseB3Id,
+                       mission->mWhirlpoolId, mission->mJumpIds[0], mission->mJumpIds[1],
+                       mission->mJumpIds[2], mission->mHint08aTriggerId})
+        EXPECT_NE(id, -1);
+    EXPECT_EQ(mission->mSunkenCarCount, 4);
+    for (const EMission05::SunkenCar& car : mission->mSunkenCars)
+        EXPECT_NE(mScene->GetGenericObject(car.mEffectId), nullptr) << Text(car.mName);
+    EXPECT_EQ(mission->mShipPersonsAtStart, 3);
+    EXPECT_EQ(mission->mHighrisePersonsAtStart, 2);
+    EXPECT_EQ(mission->mDrowningTotal, 6);
+    EXPECT_EQ(mission->mDiversUninjured, 2);
+    EXPECT_EQ(mission->mRescueBoatsLeft, 1);
+    EXPECT_EQ(mission->mExplosionObjects.size(), 2u);
+    EXPECT_EQ(mission->mShipEffects.size(), 1u);
+    for (int32_t kind : {EMission05::kDiverReserve, EMission05::kFireBoat, EMission05::kBoatReserve})
+        EXPECT_TRUE(mission->HasReserveVehicle(kind)) << kind;
+    // the shipped parameter file and the map's rain
+    EXPECT_FLOAT_EQ(mission->mHint02Time, 50.0f);
+    EXPECT_FLOAT_EQ(mission->mRainStartIntensity, 0.8f);
+    EXPECT_EQ(mission->mCutscenePhase, 1);
+    EXPECT_TRUE(mScene->IsCameraPathPlaying());
+}
+
+TEST_F(Mission05MapTest, AfterTheFlightHurtDiversLoseTheMission)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    // nothing decides while the camera flies
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame();
+    EXPECT_FALSE(mission->mObjectivesCreated);
+    RunOpeningFlight(mission);
+    EXPECT_NE(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06")), nullptr);
+    // the new units are named once the letterbox has gone, in their order
+    const auto named = [this]
+    {
+        std::vector<std::string> units;
+        std::copy_if(mHints.begin(), mHints.end(), std::back_inserter(units),
+                     [](const std::string& hint) { return hint.rfind("HINT_M05_NEW_UNIT_", 0) == 0; });
+        return units;
+    };
+    FramesUntil([&named] { return !named().empty(); }, 400);
+    EXPECT_EQ(named(), (std::vector<std::string>{"HINT_M05_NEW_UNIT_01", "HINT_M05_NEW_UNIT_02",
+                                                 "HINT_M05_NEW_UNIT_03"}));
+    // the drowning persons in the trigger by the ship: the first and the next
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_08a"), 1);
+    // the player sends a diver in: the dive hints keep quiet from now on
+    EPerson* diver = Person("diver1");
+    ASSERT_NE(diver, nullptr);
+    const kit::Vector water(harbour::kWhirlpoolX - 1000.0f, harbour::kBasinY + 300.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [water] { return water; };
+    EXPECT_TRUE(Order(diver, "Dive", nullptr));
+    EXPECT_TRUE(mission->mDiverDived);
+    EXPECT_TRUE(mResults.empty());
+
+    InjureDivers();
+    EXPECT_EQ(mission->mDiversUninjured, 0);
+    FramesUntil([this] { return !mResults.empty(); }, 100);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 1);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_UNITS_INJURED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL01");
+    // the shipped file's second diver loss calls the reserve with the hint
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03D_SUPPLY_11"), 1);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_02"), 0);
+}
+
+TEST_F(Mission05MapTest, TheLostRescueBoatLosesTheMission)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    ASSERT_TRUE(boat->Explode());
+    FramesUntil([this] { return !mResults.empty(); }, 200);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 3);
+    EXPECT_EQ(mission->mRescueBoatsLeft, 0);
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL03");
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_SUPPLY_02"), 1);
+}
+
+TEST_F(Mission05MapTest, ASaveDuringTheFlightComesBackInTheFlightWithoutRestartingIt)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    for (int32_t frame = 0; frame < 60; ++frame)
+        Frame();
+    ASSERT_EQ(mission->mCutscenePhase, 1);
+    const int32_t ships = mission->mShipPersonsAtStart;
+
+    EMission05* loaded = SaveAndLoad("harbour.vsg");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->mCutscenePhase, 1);
+    EXPECT_FALSE(loaded->mObjectivesCreated);
+    EXPECT_EQ(loaded->mShipPersonsAtStart, ships);
+    EXPECT_EQ(loaded->mSunkenCars.size(), 4u);
+    EXPECT_EQ(loaded->GetTimers().Find(BLString("Hint03Time")), nullptr);
+    EXPECT_NE(loaded->GetTimers().Find(BLString("SinkingShipTime")), nullptr);
+    // the flight's end still brings the objectives, once
+    mGame = QOR::Game::GetInstance();
+    FramesUntil([loaded] { return loaded->mObjectivesCreated; }, 3000);
+    EXPECT_TRUE(loaded->mObjectivesCreated);
+    EXPECT_EQ(loaded->mCutscenePhase, 0);
+}
+
+TEST_F(Mission05MapTest, ASaveAfterTheFlightReachesTheSameLoss)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame();
+    EMission05* loaded = SaveAndLoad("harbour2.vsg");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->mObjectivesCreated);
+    EXPECT_EQ(loaded->mDiversUninjured, 2);
+    EXPECT_NE(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_04")), nullptr);
+    mResults.clear();
+    InjureDivers();
+    FramesUntil([this] { return !mResults.empty(); }, 100);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(loaded->mFailReason, 1);
+}
+
+} // namespace mission05maptest

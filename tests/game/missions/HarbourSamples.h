@@ -1,0 +1,102 @@
+#pragma once
+// The harbour of campaign mission 5 as its committed sample map holds it:
+// the vehicle prototypes the generator in TransportAidMapTest.cpp writes
+// (one per function kind the mission acts on), the committed files the
+// map's prototypes need, and the names and places the tests look for.
+
+#include "../objects/KindTestFixture.h"
+#include "game/missions/EMission05.h"
+
+#include <cstdint>
+
+namespace harbour
+{
+
+constexpr const char* kMapFile = "Maps/Missions/mission05.k7m";
+constexpr const char* kRepoMapFile = "data/data/maps/missions/mission05.k7m";
+constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
+constexpr const char* kObjectFile = "Prototypes/Objects/Samples/crate.k7p";
+constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+
+struct HarbourVehicle
+{
+    const char* file;
+    const char16_t* title;
+    const char16_t* model;
+    int32_t kind;
+};
+const HarbourVehicle kVehicles[] = {
+    {"Prototypes/Vehicles/Harbour/crane.k7p", u"TEC Crane", u"mod:Models/Vehicles/van.model",
+     EMission05::kCrane},
+    {"Prototypes/Vehicles/Harbour/rw.k7p", u"TEC RW", u"mod:Models/Vehicles/van.model",
+     EMission05::kEquipmentCarrier},
+    {"Prototypes/Vehicles/Harbour/divers.k7p", u"Fire Diver Van", u"mod:Models/Vehicles/van.model",
+     EMission05::kDiverReserve},
+    {"Prototypes/Vehicles/Harbour/fireboat.k7p", u"Fire Boat", u"mod:Models/Vehicles/boat/fireboat.model",
+     EMission05::kFireBoat},
+    {"Prototypes/Vehicles/Harbour/rescueboat.k7p", u"Fire Rescue Boat",
+     u"mod:Models/Vehicles/boat/boat.model", EMission05::kRescueBoat},
+    {"Prototypes/Vehicles/Harbour/reserveboat.k7p", u"Fire Reserve Boat",
+     u"mod:Models/Vehicles/boat/boat.model", EMission05::kBoatReserve},
+    {"Prototypes/Vehicles/Harbour/rescuehc.k7p", u"Ambulance Rescue Helicopter",
+     u"mod:Models/Vehicles/heli/heli.model", EMission05::kRopeHelicopter},
+};
+
+// The vehicle prototypes the generator writes, with their committed copies.
+const SampleFile kPrototypes[] = {
+    {kVehicles[0].file, "data/data/prototypes/vehicles/harbour/crane.k7p"},
+    {kVehicles[1].file, "data/data/prototypes/vehicles/harbour/rw.k7p"},
+    {kVehicles[2].file, "data/data/prototypes/vehicles/harbour/divers.k7p"},
+    {kVehicles[3].file, "data/data/prototypes/vehicles/harbour/fireboat.k7p"},
+    {kVehicles[4].file, "data/data/prototypes/vehicles/harbour/rescueboat.k7p"},
+    {kVehicles[5].file, "data/data/prototypes/vehicles/harbour/reserveboat.k7p"},
+    {kVehicles[6].file, "data/data/prototypes/vehicles/harbour/rescuehc.k7p"},
+};
+
+// What the map's prototypes need that is committed already.
+const SampleFile kMapSamples[] = {
+    {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
+    {kObjectFile, "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
+    {"Models/Persons/civilian.model", "data/data/models/persons/civilian.model"},
+    {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    // the sunken cars
+    {kCivilCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
+    {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
+    {"Models/Vehicles/boat/boat.model", "data/data/models/vehicles/boat/boat.model"},
+    {"Models/Vehicles/boat/fireboat.model", "data/data/models/vehicles/boat/fireboat.model"},
+    {"Models/Vehicles/heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    // the crane's strap and the rescue boats' pontoon
+    {"Prototypes/Objects/ObjectChildren/fgr_t_strap01.k7p",
+     "data/data/prototypes/objects/objectchildren/fgr_t_strap01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_strap01.model",
+     "data/data/models/objects/objectchildren/fgr_t_strap01.model"},
+    {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
+     "data/data/prototypes/vehicles/tec/fgrb_ponton_super.k7p"},
+    {"Models/Vehicles/Boat/pontoon.model", "data/data/models/vehicles/boat/pontoon.model"},
+};
+
+// The squad on the quay: two divers, a firefighter, a paramedic.
+struct Rescuer
+{
+    const char16_t* name;
+    const char* command;
+};
+const Rescuer kRescuers[] = {
+    {u"diver1", "Dive"},
+    {u"diver2", "Dive"},
+    {u"firefighter", "Extinguish"},
+    {u"medic", "Heal"},
+};
+
+// Where the harbour lies on the map: the quay along y = kQuayY, the basin
+// north of it, the whirlpool's centre in the basin.
+constexpr float kQuayY = 5000.0f;
+constexpr float kBasinY = 6500.0f;
+constexpr float kWhirlpoolX = 6500.0f;
+constexpr float kWhirlpoolY = 7200.0f;
+
+} // namespace harbour
