@@ -115,7 +115,9 @@ void main()
             float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
             light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
-        color.rgb *= light;
+        // the light adds up to the surface's own colour at most: ground and
+        // roofs in full sun show their texture as drawn, not washed out
+        color.rgb *= min(light, vec3(1.0));
         // the sun's highlight, as strong as the texture's alpha says
         if (uSpecular.y > 0.0)
         {
@@ -901,7 +903,9 @@ void GLFrameDrawer::DrawMesh(const MeshDraw& draw)
 
 uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
 {
-    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    // a buffer given its textures by channel (water) draws with the first
+    const std::shared_ptr<Texture> texture =
+        buffer.GetBaseTexture() ? buffer.GetBaseTexture() : buffer.GetChannelTexture(0);
     GLuint name = 0;
     if (texture && !texture->IsRenderable())
         name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
