@@ -194,8 +194,9 @@ TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
     EXPECT_EQ(box.y2, 39);
 }
 
-// Water gives its textures by channel: without a base texture the first
-// channel's shows, and a base texture wins over it.
+// Water and the weather give their textures by channel: without a base
+// texture the first channel's shows (an effect's too, and an effect whose
+// first channel is missing is left out), and a base texture wins over it.
 TEST_F(KitGLDraw, AMeshWithoutABaseTextureShowsItsFirstChannel)
 {
     files["blue.png"] = PngBytes(1, 1, {0, 0, 255, 255});
@@ -207,6 +208,16 @@ TEST_F(KitGLDraw, AMeshWithoutABaseTextureShowsItsFirstChannel)
     Present();
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 255, 4);
 
+    buffer.SetDefaultTechnique(std::make_shared<kit::Technique>("weather_rain", ""));
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 255, 4);
+    buffer.SetChannelTexture(0, "missing.png");
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 0, 2);
+
+    buffer.SetDefaultTechnique(nullptr);
     buffer.SetBaseTexture("red.png");
     DrawWorld();
     Present();

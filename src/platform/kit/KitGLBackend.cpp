@@ -901,11 +901,21 @@ void GLFrameDrawer::DrawMesh(const MeshDraw& draw)
         glDrawArrays(draw.mode, 0, draw.count);
 }
 
+namespace
+{
+
+// The texture a mesh buffer draws with: its base texture, or for a buffer
+// given its textures by channel (water, the weather) the first channel's.
+std::shared_ptr<Texture> DrawnTexture(const MeshBuffer& buffer)
+{
+    return buffer.GetBaseTexture() ? buffer.GetBaseTexture() : buffer.GetChannelTexture(0);
+}
+
+} // namespace
+
 uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
 {
-    // a buffer given its textures by channel (water) draws with the first
-    const std::shared_ptr<Texture> texture =
-        buffer.GetBaseTexture() ? buffer.GetBaseTexture() : buffer.GetChannelTexture(0);
+    const std::shared_ptr<Texture> texture = DrawnTexture(buffer);
     GLuint name = 0;
     if (texture && !texture->IsRenderable())
         name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
@@ -922,7 +932,7 @@ bool GLFrameDrawer::EffectTextureMissing(const MeshBuffer& buffer)
         return false;
     // an effect always names its texture: without one the file it named
     // could not be read
-    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    const std::shared_ptr<Texture> texture = DrawnTexture(buffer);
     if (!texture)
     {
         LogOnce("effect texture:" + effect,
