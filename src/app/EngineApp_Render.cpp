@@ -103,6 +103,8 @@ void EngineApp_cl::ApplySunSettings(float intensity)
 
 void EngineApp_cl::UpdateSunLight()
 {
+    if (mTimeOfDay)
+        mNode->UpdateTimeOfDay(*mTimeOfDay);
     uint32_t curve = 0xFFFFFFFFu;
     float curveIntensity = 1.0f;
     if (mTimeOfDay)
@@ -113,9 +115,7 @@ void EngineApp_cl::UpdateSunLight()
     uint32_t color = 0;
     float total = 0.0f;
     ComputeSunLight(curve, curveIntensity, mLightIntensityScale, mSunGlare, color, total);
-    mNode->sunColor = color;
-    mNode->sunLightIntensity = total;
-    mNode->sunIntensity = total;
+    mNode->SetSunLight(color, total);
 }
 
 void EngineApp_cl::RebuildHazeShader()

@@ -1,6 +1,8 @@
 #include "app/RenderPipeline.h"
 
 #include "app/RenderSettings.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,29 @@ PostProcessor* RendererNode::Add(PostProcessKind kind)
     postProcessors.push_back(std::make_unique<PostProcessor>());
     postProcessors.back()->kind = kind;
     return postProcessors.back().get();
+}
+
+void RendererNode::UpdateTimeOfDay(const GameTimeOfDay& timeOfDay)
+{
+    if (!sunLight)
+        sunLight = kit::LightSource::Create(kit::LightType::Directional, kit::Vector(0.0f, 0.0f, 1.0f), 0.0f,
+                                            sunLightIntensity);
+    // a directional light lies along the way towards the sun; before the
+    // scene's sun has spoken it stands overhead
+    const kit::Vector towards = timeOfDay.GetSunDirection();
+    sunLight->SetPosition(towards.LengthSquared() > 1e-12f ? towards : kit::Vector(0.0f, 0.0f, 1.0f));
+    kit::GetRenderer().SetGlobalAmbientColor(timeOfDay.GetAmbientColor());
+}
+
+void RendererNode::SetSunLight(uint32_t color, float intensity)
+{
+    sunColor = color;
+    sunLightIntensity = intensity;
+    sunIntensity = intensity;
+    if (!sunLight)
+        return;
+    sunLight->SetColor(color);
+    sunLight->SetMultiplier(intensity);
 }
 
 void ComputeSunLight(uint32_t curveColor, float curveIntensity, float intensityScale, float glare,

@@ -16,9 +16,12 @@
 
 namespace kit
 {
+class LightSource;
 class Technique;
 class Texture;
 } // namespace kit
+
+struct GameTimeOfDay;
 
 // Render context priorities (lower draws first).
 inline constexpr float kPrioritySecondGBuffer = 10002550.0f;
@@ -140,11 +143,19 @@ struct RendererNode
     uint32_t sunColor = 0xFFFFFFFFu;
     float sunLightIntensity = 1.0f;
     bool hasSunLight = true;
+    // the kit's directional light that draws the sun; made by the first
+    // sun set-up
+    std::shared_ptr<kit::LightSource> sunLight;
     uint32_t mainContextFlags = 0;
     std::vector<std::unique_ptr<PostProcessor>> postProcessors;
 
     PostProcessor* Find(PostProcessKind kind) const;
     PostProcessor* Add(PostProcessKind kind);
+    // Turns the sun light towards the sun of the time of day and gives the
+    // world the time of day's ambient light.
+    void UpdateTimeOfDay(const GameTimeOfDay& timeOfDay);
+    // The sun light takes the frame's colour and intensity.
+    void SetSunLight(uint32_t color, float intensity);
 };
 
 // The time of day and its colour curves (without curves: a white sun at
@@ -165,6 +176,11 @@ struct GameTimeOfDay
     uint32_t GetSunColor() const { return 0xFFFFFFFFu; }
     float GetSunCurveIntensity() const { return 1.0f; }
     uint32_t GetAmbientColor() const { return 0xFF808080u; }
+    // The negated light direction: the way from the world towards the sun.
+    kit::Vector GetSunDirection() const
+    {
+        return kit::Vector(-lightDirection.x, -lightDirection.y, -lightDirection.z, 1.0f);
+    }
 
     // The sun's hand-over: keeps the values and moves the day time.
     void SetTimeOfDay(const float* dayFraction, const kit::Vector& sun, const kit::Vector& direction,

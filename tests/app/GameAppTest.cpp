@@ -2,6 +2,9 @@
 #include "app/RenderPipeline.h"
 
 #include "game/controller/Game.h"
+#include "game/map/ESunLight.h"
+#include "platform/kit/KitLight.h"
+#include "platform/kit/KitRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,49 @@ TEST(RenderPipeline, SunGlarePullsTheColourTowardsWhiteByItsShare)
     EXPECT_EQ(color & 0xFF, 0x80u + (255u - 0x80u) / 2u);
     EXPECT_EQ((color >> 8) & 0xFF, 0x40u + (255u - 0x40u) / 2u);
     EXPECT_EQ((color >> 24) & 0xFF, 0x80u + (255u - 0x80u) / 2u);
+}
+
+// The scene's sun turns the node's directional light towards it and the
+// world gets the time of day's grey ambient light; the frame's colour and
+// intensity go to the light.
+TEST(RenderPipeline, TheSunLightStandsWhereTheScenesSunIs)
+{
+    RendererNode node;
+    GameTimeOfDay timeOfDay;
+    kit::GetRenderer().SetGlobalAmbientColor(0xFF404040u);
+    // before the scene's sun has spoken the light stands overhead
+    node.UpdateTimeOfDay(timeOfDay);
+    ASSERT_NE(node.sunLight, nullptr);
+    EXPECT_EQ(node.sunLight->GetType(), kit::LightType::Directional);
+    EXPECT_TRUE(node.sunLight->IsEnabled());
+    EXPECT_FLOAT_EQ(node.sunLight->GetPosition().z, 1.0f);
+    EXPECT_EQ(kit::GetRenderer().GetGlobalAmbientColor(), 0xFF808080u);
+
+    const struct
+    {
+        int32_t hours;
+        float y, z;
+    } cases[] = {
+        // 13:00 with the default settings: the sun at (0, -16000, 36000)
+        {13, -0.40613f, 0.91381f},
+        // 05:00, sunrise: (32000, -16000, 32000)
+        {5, -0.33333f, 0.66667f},
+    };
+    for (const auto& c : cases)
+    {
+        ESunLight sun;
+        sun.SetTimeOfDay(c.hours, 0, 0);
+        timeOfDay.SetTimeOfDay(nullptr, sun.mSunVector, sun.mLightDirection, nullptr, nullptr, nullptr);
+        node.UpdateTimeOfDay(timeOfDay);
+        const kit::Vector& towards = node.sunLight->GetPosition();
+        EXPECT_NEAR(towards.y, c.y, 1e-4f) << c.hours;
+        EXPECT_NEAR(towards.z, c.z, 1e-4f) << c.hours;
+    }
+
+    node.SetSunLight(0xFF80C0FFu, 1.5f);
+    EXPECT_EQ(node.sunLight->GetColor(), 0xFF80C0FFu);
+    EXPECT_FLOAT_EQ(node.sunLight->GetMultiplier(), 1.5f);
+    EXPECT_FLOAT_EQ(node.sunIntensity, 1.5f);
 }
 
 TEST(RenderPipeline, OcclusionRegistryHoldsFiveHundredTwelveOwners)

@@ -126,10 +126,11 @@ Ink InkIn(const Shot& shot, float x, float y, float width, float height, Test te
 }
 
 // The first chat colour ("k7_chatcolor0", ff8080) of the line's text: the
-// thin letters cover a pixel in part, so red well above green and blue.
+// thin letters cover a pixel in part, over the window's see-through panel
+// and the sunlit green ground behind it, so red above green and blue.
 bool ChatPink(const uint8_t* p)
 {
-    return p[0] >= 90 && p[0] >= p[1] + 35 && p[0] >= p[2] + 35;
+    return p[0] >= 90 && p[0] >= p[1] + 20 && p[0] >= p[2] + 20;
 }
 
 // The sender's name in the default white, covered in part: grey and bright.

@@ -206,7 +206,8 @@ int CountIn(const Shot& shot, float x, float y, float width, float height, int r
 }
 
 // The leftmost column of the rectangle holding a pixel brighter than 120 in
-// some channel (the ticker's white letters on their dark box); -1 when none.
+// every channel (the ticker's white letters on their dark box, through
+// which the sunlit ground shows green); -1 when none.
 int LeftmostInk(const Shot& shot, float x, float y, float width, float height)
 {
     for (int px = std::max(0, static_cast<int>(x)); px < std::min(shot.width, static_cast<int>(x + width));
@@ -215,7 +216,7 @@ int LeftmostInk(const Shot& shot, float x, float y, float width, float height)
              py < std::min(shot.height, static_cast<int>(y + height)); ++py)
         {
             const uint8_t* p = shot.At(px, py);
-            if (std::max({p[0], p[1], p[2]}) > 120)
+            if (std::min({p[0], p[1], p[2]}) > 120)
                 return px;
         }
     return -1;

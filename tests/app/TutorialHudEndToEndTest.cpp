@@ -200,17 +200,44 @@ float BlackShare(const Shot& shot, const Rect& rect)
     return area > 0 ? static_cast<float>(black) / static_cast<float>(area) : 0.0f;
 }
 
-// The letters of the layouts' texts: light grey to white (the small
-// font's strokes are blended into the black), which neither the ground nor
-// the road's yellow marks are.
+// The letters of the layouts' texts: light grey to white strokes (the small
+// font's are blended into the black) with the panel's black close on both
+// sides, across or along. The sunlit world has light grey too (white
+// vehicles, grey bodies), but in faces wider than a stroke.
 int LettersIn(const Shot& shot, const Rect& rect)
 {
-    return CountIn(shot, rect, 0,
-                   [](const uint8_t* p)
-                   {
-                       const int low = std::min({p[0], p[1], p[2]});
-                       return low > 100 && std::max({p[0], p[1], p[2]}) - low <= 40;
-                   });
+    const auto light = [](const uint8_t* p)
+    {
+        const int low = std::min({p[0], p[1], p[2]});
+        return low > 100 && std::max({p[0], p[1], p[2]}) - low <= 40;
+    };
+    const auto panel = [&shot](int x, int y)
+    {
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
+            return false;
+        const uint8_t* p = shot.At(x, y);
+        return std::max({p[0], p[1], p[2]}) < 12;
+    };
+    // the panel's black within three pixels one way and the other
+    const auto between = [&panel](int x, int y, int dx, int dy)
+    {
+        bool before = false, after = false;
+        for (int d = 1; d <= 3; ++d)
+        {
+            before = before || panel(x - d * dx, y - d * dy);
+            after = after || panel(x + d * dx, y + d * dy);
+        }
+        return before && after;
+    };
+    int count = 0;
+    const int left = std::max(0, static_cast<int>(std::ceil(rect.x)));
+    const int top = std::max(0, static_cast<int>(std::ceil(rect.y)));
+    const int right = std::min(shot.width, static_cast<int>(rect.x + rect.width));
+    const int bottom = std::min(shot.height, static_cast<int>(rect.y + rect.height));
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += light(shot.At(x, y)) && (between(x, y, 1, 0) || between(x, y, 0, 1)) ? 1 : 0;
+    return count;
 }
 
 // The speed pictures' yellow (255, 220, 40): the box around it in the

@@ -194,6 +194,36 @@ TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
     EXPECT_EQ(box.y2, 39);
 }
 
+// Water and the weather give their textures by channel: without a base
+// texture the first channel's shows (an effect's too, and an effect whose
+// first channel is missing is left out), and a base texture wins over it.
+TEST_F(KitGLDraw, AMeshWithoutABaseTextureShowsItsFirstChannel)
+{
+    files["blue.png"] = PngBytes(1, 1, {0, 0, 255, 255});
+    files["red.png"] = PngBytes(1, 1, {255, 0, 0, 255});
+    auto square = Square(0xFFFFFFFFu);
+    kit::MeshBuffer& buffer = *square->GetMeshBuffer();
+    ASSERT_TRUE(buffer.SetChannelTexture(0, "blue.png"));
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 255, 4);
+
+    buffer.SetDefaultTechnique(std::make_shared<kit::Technique>("weather_rain", ""));
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 255, 4);
+    buffer.SetChannelTexture(0, "missing.png");
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 0, 2);
+
+    buffer.SetDefaultTechnique(nullptr);
+    buffer.SetBaseTexture("red.png");
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 255, 0, 0, 4);
+}
+
 // A particle layer or a weather mesh whose texture file cannot be read is
 // left out (told once on the console); any other mesh without its texture
 // shows its own colour.

@@ -7,6 +7,8 @@
 
 #include "KitTestModels.h"
 
+#include "platform/kit/KitAnimSequence.h"
+#include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitImage.h"
@@ -198,6 +200,59 @@ TEST_F(KitGLSampleModels, EachModelShowsItsColoursOnLitAndShadedFaces)
             EXPECT_GT(count, 20);
         }
     }
+}
+
+// A civilian with the adults' set, walking: two frames half a stride apart
+// differ in the legs (the trousers' pixels move), not in the head.
+TEST_F(KitGLSampleModels, AWalkingPersonsLegsMoveBetweenFrames)
+{
+    files["persons/adult_anim.anim"] =
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/persons/adult_anim.anim");
+    const std::shared_ptr<kit::AnimSequenceSet> set =
+        kit::GetAnimSequenceSetManager().LoadAnimSequenceSet("persons/adult_anim.anim");
+    ASSERT_NE(set, nullptr);
+    kit::Entity* person = Place("persons/civilian.model", Vector(0, 0, 0));
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(person->GetModel()->AddSequenceSet(set));
+    auto config = kit::AnimConfig::CreateSkeletal(person->GetModelShared());
+    ASSERT_TRUE(config);
+    auto walk = std::make_shared<kit::SkeletalAnimControl>();
+    walk->SetCurrentSequence(set->GetSequence("walk"));
+    ASSERT_NE(walk->GetCurrentSequence(), nullptr);
+    config->SetFinalResult(walk);
+    person->SetAnimConfig(config);
+
+    const Vector centre(0, 0, 10);
+    walk->SetCurrentSequenceTime(0.0f);
+    Look(centre, 30.0f);
+    const kit::Image first = picture;
+    walk->SetCurrentSequenceTime(0.5f);
+    Look(centre, 30.0f);
+
+    // the rows the figure covers, and which of its pixels changed
+    int top = kHeight, bottom = -1;
+    std::vector<std::pair<int, int>> changed;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
+            const int a = first.rgb[i] + first.rgb[i + 1] + first.rgb[i + 2];
+            const int b = picture.rgb[i] + picture.rgb[i + 1] + picture.rgb[i + 2];
+            if (a > 24 || b > 24)
+            {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+            if (std::abs(a - b) > 60)
+                changed.emplace_back(x, y);
+        }
+    ASSERT_GT(bottom - top, kHeight / 3) << "the figure fills the view";
+    EXPECT_GT(changed.size(), 200u) << "the legs moved";
+    // the legs are the lower half of the figure; the head above stays
+    const int waist = top + (bottom - top) / 2;
+    const auto above = std::count_if(changed.begin(), changed.end(),
+                                     [&](const std::pair<int, int>& p) { return p.second < waist - 10; });
+    EXPECT_LT(static_cast<size_t>(above), changed.size() / 10);
 }
 
 // All of them side by side, for the eye (and the docs' picture).

@@ -1,8 +1,12 @@
 // The sample models under data/data/models: what tools/samples/make_models.py
 // writes, byte for byte, and each one a model the kit reads with a normal
-// and a colour on every vertex.
+// and a colour on every vertex; the persons on the skeleton of the adults'
+// animation set.
 
+#include "platform/kit/KitAnimSequence.h"
+#include "platform/kit/KitGltf.h"
 #include "platform/kit/KitModel.h"
+#include "platform/kit/KitSkeleton.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +23,18 @@ namespace
 
 namespace fs = std::filesystem;
 
-bool IsModelFile(const fs::path& path)
+std::string Extension(const fs::path& path)
 {
     std::string ext = path.extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".model";
+    return ext;
+}
+
+// A model or an animation set (the generator writes both).
+bool IsModelFile(const fs::path& path)
+{
+    return Extension(path) == ".model" || Extension(path) == ".anim";
 }
 
 // The model files below a folder, by their names relative to it.
@@ -67,6 +77,8 @@ TEST(SampleModels, EveryModelHasNormalsAndColoursAPlayerCanTellApart)
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names)
     {
+        if (Extension(name) != ".model")
+            continue;
         SCOPED_TRACE(name);
         const std::string text = vxtest::ReadFileBytes(root / name);
         kit::Model model;
@@ -93,4 +105,43 @@ TEST(SampleModels, EveryModelHasNormalsAndColoursAPlayerCanTellApart)
             EXPECT_GT(model.GetSequenceSetCount(), 0);
         }
     }
+}
+
+// Every person stands on the skeleton of the adults' set, which the game adds
+// to it, legs and all, and the set holds what the game plays for standing,
+// walking, running, carrying, kneeling, lying and falling.
+TEST(SampleModels, PersonsShareTheAdultsSkeletonAndItsSequences)
+{
+    const fs::path root = vxtest::SourceDir() / kCommitted;
+    const std::string setText = vxtest::ReadFileBytes(root / "persons/adult_anim.anim");
+    kit::GltfContent set;
+    ASSERT_TRUE(kit::LoadGltf(std::vector<uint8_t>(setText.begin(), setText.end()), "adult_anim.anim", set));
+    ASSERT_TRUE(set.skeleton);
+    for (const char* bone : {"Root", "Arm", "LeftThigh", "RightThigh"})
+        EXPECT_GE(set.skeleton->GetBoneIndexByName(bone), 0) << bone;
+    std::set<std::string> sequences;
+    for (const auto& sequence : set.sequences)
+    {
+        sequences.insert(sequence->GetName());
+        EXPECT_GT(sequence->GetLength(), 0.0f) << sequence->GetName();
+    }
+    for (const char* played :
+         {"idle", "walk", "run", "idleequipped", "walkequipped", "runequipped", "kneeldown", "standup",
+          "layingwounded01", "layingwounded02", "layingwounded03", "becomeunconsc", "becomeunconsc2"})
+        EXPECT_EQ(sequences.count(played), 1u) << played;
+
+    int persons = 0;
+    for (const std::string& name : ModelFiles(root))
+    {
+        if (name.rfind("persons/", 0) != 0 || Extension(name) != ".model")
+            continue;
+        SCOPED_TRACE(name);
+        ++persons;
+        const std::string text = vxtest::ReadFileBytes(root / name);
+        kit::Model model;
+        ASSERT_TRUE(model.LoadFromBytes(std::vector<uint8_t>(text.begin(), text.end()), name));
+        ASSERT_TRUE(model.GetSkeleton());
+        EXPECT_TRUE(model.GetSkeleton()->HasSameStructure(*set.skeleton));
+    }
+    EXPECT_GT(persons, 0);
 }

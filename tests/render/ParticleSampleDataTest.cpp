@@ -3,6 +3,7 @@
 // writer makes of it reads back as itself.
 
 #include "ParticleTestFiles.h"
+#include "platform/kit/KitImageDecode.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,8 +33,24 @@ TEST_F(ParticleSampleDataTest, EveryShippedEffectLoadsAndSurvivesASave)
     // the fallback, the effect of saved moves and the move markers
     for (const char* needed : {"missing", "default", "unitmove", "unitmove_b"})
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
-    EXPECT_TRUE(std::filesystem::exists(vxtest::SourceDir() / "data" / "data" / "textures" / "particles" /
-                                        "default.dds"));
+    // the texture they name: a puff, opaque in its middle and clear at its
+    // corners, so that a layer's particles show as soft dots, not squares
+    const std::filesystem::path puff =
+        vxtest::SourceDir() / "data" / "data" / "textures" / "particles" / "default.dds";
+    kit::DecodedImage image;
+    const std::string bytes = vxtest::ReadFileBytes(puff);
+    ASSERT_TRUE(kit::DecodeImage(puff.string(), std::vector<uint8_t>(bytes.begin(), bytes.end()), image));
+    ASSERT_GE(image.width, 8);
+    ASSERT_GE(image.height, 8);
+    const auto alpha = [&image](int x, int y)
+    {
+        return image
+            .rgba[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4 +
+                  3];
+    };
+    EXPECT_GT(alpha(image.width / 2, image.height / 2), 200);
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(image.width - 1, image.height - 1), 0);
 
     for (const std::string& name : names)
     {

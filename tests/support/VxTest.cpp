@@ -98,7 +98,7 @@ bool IsGeneratedModel(const std::filesystem::path& committed)
     std::string ext = committed.extension().string();
     for (char& c : ext)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".model" && path.find("data/data/models/") != std::string::npos;
+    return (ext == ".model" || ext == ".anim") && path.find("data/data/models/") != std::string::npos;
 }
 
 void WriteCommittedSample(const std::filesystem::path& committed, const std::string& bytes)

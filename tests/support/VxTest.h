@@ -76,9 +76,9 @@ std::string ChildAsanOptions(const char* options);
 // regenerate them from what the writers make.
 bool RegeneratingSamples();
 
-// Whether the committed file is one of the sample models under
-// data/data/models, which tools/samples/make_models.py writes: the tests'
-// writers leave those alone.
+// Whether the committed file is one of the sample models or animation sets
+// under data/data/models, which tools/samples/make_models.py writes: the
+// tests' writers leave those alone.
 bool IsGeneratedModel(const std::filesystem::path& committed);
 
 // Overwrites the committed sample at the path with the bytes, making its

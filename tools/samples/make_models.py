@@ -11,9 +11,13 @@ A part is laid out in the unit cube of that box (0 to 1 on each of the
 kit's axes: x ahead, y left, z up) and the whole model touches all six faces
 of the box, which the writer checks.
 
-Persons keep the skeleton and the sequences the prototypes look up (the bones
-"Root" and "Arm", the arm 10 above the root); their body parts are skinned to
-the bone they hang from.
+Persons share one skeleton: "Root" at the feet, "Arm" 10 above it (the
+upper body, the arms and the head) and the thighs "LeftThigh" and
+"RightThigh" at the hips, 9 up; their body parts are skinned to the bone
+they hang from. Each person file keeps its own sequences (a wave, a put);
+persons/adult_anim.anim is the adults' set the game adds to every person of
+that skeleton: standing, walking and running, the carrying walks and stands,
+kneeling down and up, lying wounded and falling down.
 
 Usage, from the repository's root:
   python3 tools/samples/make_models.py            writes data/data/models
@@ -256,11 +260,12 @@ def boat(hull, deck, cabin):
 
 
 def person(shirt, trousers, head=SKIN, hat=None, stripe=None):
-    """A figure across the box's width: legs, body, arms, head; the legs and
-    body hang from "Root", the arms and head from "Arm"."""
+    """A figure across the box's width: legs, body, arms, head; the body
+    hangs from "Root", each leg from its thigh, the arms and head from
+    "Arm"."""
     m = Mesh()
-    m.box((0.1, 0.32, 0.0), (0.9, 0.48, 0.45), trousers, "trousers")
-    m.box((0.1, 0.52, 0.0), (0.9, 0.68, 0.45), trousers, "trousers")
+    m.box((0.1, 0.32, 0.0), (0.9, 0.48, 0.45), trousers, "trousers", bone=BONE_RIGHT_THIGH)
+    m.box((0.1, 0.52, 0.0), (0.9, 0.68, 0.45), trousers, "trousers", bone=BONE_LEFT_THIGH)
     m.box((0.0, 0.28, 0.45), (1.0, 0.72, 0.78), shirt, "uniform")
     if stripe is not None:
         m.box((0.0, 0.28, 0.6), (1.0, 0.72, 0.64), stripe, "stripe")
@@ -273,6 +278,92 @@ def person(shirt, trousers, head=SKIN, hat=None, stripe=None):
     if hat is not None:
         m.box((0.1, 0.37, 0.9), (0.9, 0.63, 1.0), hat, "helmet", bone=1)
     return m
+
+
+# --- the persons' skeleton and the adults' sequences ------------------------
+
+# Bones in the skin's order: name, parent, place above the parent (kit axes).
+BONES = [("Root", None, (0, 0, 0)), ("Arm", 0, (0, 0, 10)), ("LeftThigh", 0, (0, 1, 9)),
+         ("RightThigh", 0, (0, -1, 9))]
+BONE_ROOT, BONE_ARM, BONE_LEFT_THIGH, BONE_RIGHT_THIGH = range(4)
+
+
+def turn(degrees):
+    """A turn about the kit's y axis (to the left) as a glTF quaternion: a
+    thigh turned by a negative angle swings its foot ahead, the upper body
+    turned by a positive one leans ahead."""
+    a = math.radians(degrees) / 2
+    return (round(math.sin(a), 6), 0.0, 0.0, round(math.cos(a), 6))
+
+
+def swing(length, reach, lean=0.0):
+    """A walk's stride: the thighs swing by +-reach against each other over
+    the length (looped), the upper body leant by lean."""
+    times = [0.0, length / 4, length / 2, 3 * length / 4, length]
+    left = [-reach, 0.0, reach, 0.0, -reach]
+    channels = [(BONE_LEFT_THIGH, "rotation", times, [turn(a) for a in left]),
+                (BONE_RIGHT_THIGH, "rotation", times, [turn(-a) for a in left])]
+    if lean:
+        channels.append((BONE_ARM, "rotation", [0.0, length], [turn(lean)] * 2))
+    return channels
+
+
+def stand(lean):
+    """Standing with a breath of the upper body, leant by lean."""
+    return [(BONE_ARM, "rotation", [0.0, 1.0, 2.0], [turn(lean), turn(lean + 2.0), turn(lean)])]
+
+
+def kneel(down):
+    """Down on the right knee (the right leg half in the ground, the left
+    thigh ahead) or back up."""
+    times = [0.0, 1.0]
+    order = (lambda v: v) if down else (lambda v: list(reversed(v)))
+    return [(BONE_ROOT, "translation", times, order([(0, 0, 0), (0, 0, -4.5)])),
+            (BONE_LEFT_THIGH, "rotation", times, order([turn(0), turn(-90)]))]
+
+
+def lying(thigh=0.0, arm=0.0):
+    """On the back, the head ahead: the whole body turned over at the feet."""
+    channels = [(BONE_ROOT, "rotation", [0.0, 2.0], [turn(90)] * 2),
+                (BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, 1)] * 2)]
+    if thigh:
+        channels.append((BONE_LEFT_THIGH, "rotation", [0.0, 2.0], [turn(-thigh)] * 2))
+    if arm:
+        channels.append((BONE_ARM, "rotation", [0.0, 2.0], [turn(arm)] * 2))
+    return channels
+
+
+def falling(length):
+    """Falling over onto the ground, head ahead."""
+    times = [0.0, length * 0.7, length]
+    return [(BONE_ROOT, "rotation", times, [turn(0), turn(80), turn(90)]),
+            (BONE_ROOT, "translation", times, [(0, 0, 0), (0, 0, 0.5), (0, 0, 1)])]
+
+
+# The adults' sequences by the names the game plays them: stand, walk, run,
+# carry (the equipped walks, runs and stands), kneel, lie and fall.
+ADULT_SEQUENCES = {
+    "idle": stand(0.0),
+    "walk": swing(1.0, 25.0),
+    "run": swing(0.6, 40.0, lean=8.0),
+    "idleequipped": stand(8.0),
+    "idleequipped2": stand(8.0),
+    "idleequipped3": stand(8.0),
+    "walkequipped": swing(1.1, 20.0, lean=8.0),
+    "walkequipped2": swing(1.1, 20.0, lean=8.0),
+    "walkequipped3": swing(1.1, 20.0, lean=8.0),
+    "runequipped": swing(0.7, 32.0, lean=12.0),
+    "runequipped2": swing(0.7, 32.0, lean=12.0),
+    "runequipped3": swing(0.7, 32.0, lean=12.0),
+    "runequipped5": swing(0.7, 32.0, lean=12.0),
+    "kneeldown": kneel(True),
+    "standup": kneel(False),
+    "layingwounded01": lying(),
+    "layingwounded02": lying(thigh=30.0),
+    "layingwounded03": lying(arm=-20.0),
+    "becomeunconsc": falling(1.2),
+    "becomeunconsc2": falling(0.9),
+}
 
 
 def animal(fur, dark):
@@ -845,18 +936,65 @@ def build(name, mesh, box, sequences=None):
         doc["nodes"] = [{"name": Path(name).stem, "mesh": 0}]
         doc["scenes"] = [{"nodes": [0]}]
     else:
-        # the skeleton of the sample persons: "Root" with "Arm" 10 above it,
-        # each sequence lifting the root by 20 over two seconds
-        doc["nodes"] = [{"name": "Body", "mesh": 0, "skin": 0}, {"name": "Root", "children": [2]},
-                        {"name": "Arm", "translation": [0, 10, 0]}]
-        doc["skins"] = [{"joints": [1, 2]}]
+        # the persons' skeleton below the body's node; each of the file's own
+        # sequences lifts the root by 20 over two seconds
+        doc["nodes"] = [{"name": "Body", "mesh": 0, "skin": 0}] + skeleton_nodes(1)
+        doc["skins"] = [{"joints": [1 + i for i in range(len(BONES))]}]
         doc["scenes"] = [{"nodes": [0, 1]}]
-        times = w.add(struct.pack("<2f", 0.0, 2.0), 2, "SCALAR", 5126, None, ([0.0], [2.0]))
-        values = w.add(struct.pack("<6f", 0, 0, 0, 0, 20, 0), 2, "VEC3", 5126)
-        doc["animations"] = [{"name": s, "samplers": [{"input": times, "output": values}],
-                              "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}}]}
-                             for s in sequences]
+        lift = [(BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, 0), (0, 0, 20)])]
+        doc["animations"] = [animation(w, s, lift, 1) for s in sequences]
     doc["scene"] = 0
+    doc["buffers"] = [{"byteLength": len(w.data),
+                       "uri": "data:application/octet-stream;base64," + base64.b64encode(w.data).decode()}]
+    doc["bufferViews"] = w.views
+    doc["accessors"] = w.accessors
+    return json.dumps(doc, separators=(",", ":"), sort_keys=False) + "\n"
+
+
+def skeleton_nodes(first):
+    """The persons' bones as glTF nodes, the first at index first."""
+    nodes = []
+    for i, (bone, parent, place) in enumerate(BONES):
+        node = {"name": bone}
+        children = [first + k for k, b in enumerate(BONES) if b[1] == i]
+        if children:
+            node["children"] = children
+        if any(place):
+            node["translation"] = list(kit_to_gltf(place))
+        nodes.append(node)
+    return nodes
+
+
+def animation(w, name, channels, first):
+    """A sequence of channels (bone, path, times, values in kit axes for a
+    translation, glTF quaternions for a rotation) on the bones' nodes from
+    index first."""
+    samplers, targets = [], []
+    for bone, path, times, values in channels:
+        t = w.add(struct.pack("<%df" % len(times), *times), len(times), "SCALAR", 5126, None,
+                  ([times[0]], [times[-1]]))
+        if path == "translation":
+            flat = [float(c) for v in values for c in kit_to_gltf(v)]
+            kind = "VEC3"
+        else:
+            flat = [float(c) for v in values for c in v]
+            kind = "VEC4"
+        v = w.add(struct.pack("<%df" % len(flat), *flat), len(values), kind, 5126)
+        targets.append({"sampler": len(samplers), "target": {"node": first + bone, "path": path}})
+        samplers.append({"input": t, "output": v})
+    return {"name": name, "samplers": samplers, "channels": targets}
+
+
+def adult_set():
+    """persons/adult_anim.anim: the skeleton and the adults' sequences, no
+    mesh."""
+    w = Writer()
+    doc = {"asset": {"version": "2.0", "generator": "tools/samples/make_models.py"}}
+    doc["nodes"] = skeleton_nodes(0)
+    doc["skins"] = [{"joints": list(range(len(BONES)))}]
+    doc["scenes"] = [{"nodes": [0]}]
+    doc["scene"] = 0
+    doc["animations"] = [animation(w, name, channels, 0) for name, channels in ADULT_SEQUENCES.items()]
     doc["buffers"] = [{"byteLength": len(w.data),
                        "uri": "data:application/octet-stream;base64," + base64.b64encode(w.data).decode()}]
     doc["bufferViews"] = w.views
@@ -871,6 +1009,7 @@ def all_models():
         out[name] = build(name, make(), BOXES.get(name, SMALL_BOX))
     for name, (make, sequences) in PERSONS.items():
         out[name] = build(name, make(), BOXES[name], sequences)
+    out["persons/adult_anim.anim"] = adult_set()
     return out
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes data/media/Textures/particles/default.dds, the texture the particle
-effects of the samples name: a white puff, opaque in the middle and fading
+"""Writes data/data/textures/particles/default.dds, the texture the particle
+effects of the samples name ("base:/textures/particles/default.dds"): a white puff, opaque in the middle and fading
 to clear at its rim, 32 x 32 pixels of uncompressed 32-bit colour (so that a
 smoke, a splash or a spark shows as a soft dot in its layer's colour, not as
 a square). Run from the repository root."""
@@ -9,7 +9,7 @@ import math
 import struct
 from pathlib import Path
 
-OUT = Path("data/media/Textures/particles/default.dds")
+OUT = Path("data/data/textures/particles/default.dds")
 SIZE = 32
 
 

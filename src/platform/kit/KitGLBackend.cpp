@@ -115,7 +115,9 @@ void main()
             float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
             light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
-        color.rgb *= light;
+        // the light adds up to the surface's own colour at most: ground and
+        // roofs in full sun show their texture as drawn, not washed out
+        color.rgb *= min(light, vec3(1.0));
         // the sun's highlight, as strong as the texture's alpha says
         if (uSpecular.y > 0.0)
         {
@@ -899,9 +901,21 @@ void GLFrameDrawer::DrawMesh(const MeshDraw& draw)
         glDrawArrays(draw.mode, 0, draw.count);
 }
 
+namespace
+{
+
+// The texture a mesh buffer draws with: its base texture, or for a buffer
+// given its textures by channel (water, the weather) the first channel's.
+std::shared_ptr<Texture> DrawnTexture(const MeshBuffer& buffer)
+{
+    return buffer.GetBaseTexture() ? buffer.GetBaseTexture() : buffer.GetChannelTexture(0);
+}
+
+} // namespace
+
 uint32_t GLFrameDrawer::BaseTextureName(const MeshBuffer& buffer)
 {
-    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    const std::shared_ptr<Texture> texture = DrawnTexture(buffer);
     GLuint name = 0;
     if (texture && !texture->IsRenderable())
         name = texture->GetLevel0().empty() ? GetTexture(texture->GetFilename()) : MemoryTexture(texture);
@@ -918,7 +932,7 @@ bool GLFrameDrawer::EffectTextureMissing(const MeshBuffer& buffer)
         return false;
     // an effect always names its texture: without one the file it named
     // could not be read
-    const std::shared_ptr<Texture>& texture = buffer.GetBaseTexture();
+    const std::shared_ptr<Texture> texture = DrawnTexture(buffer);
     if (!texture)
     {
         LogOnce("effect texture:" + effect,

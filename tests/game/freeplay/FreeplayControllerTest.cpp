@@ -807,7 +807,7 @@ const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Persons/Samples/civilian_kid.k7p", "data/data/prototypes/persons/samples/civilian_kid.k7p"},
     {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
     {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},
-    // the paramedic pair's model: the stretcher sequence on the rig
+    // the paramedic pair's model with its stretcher sequence
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
     // a tree tall enough to fall as a log
     {"Prototypes/Objects/Trees/tree01.k7p", "data/data/prototypes/objects/trees/tree01.k7p"},
@@ -891,7 +891,10 @@ protected:
         EPrototypeManager* manager = EPrototypeManager::GetInstance();
         WritePasserBy(kSamplePassersBy[0], u"Civilian Woman", 1);
         WritePasserBy(kSamplePassersBy[1], u"Civilian Kid", 2);
-        WriteData(kSamplePassersBy[4].mod, prototest::PersonGltf("paramedicput"));
+        // the committed pair, on the adults' skeleton, so that the adults'
+        // set joins it as in the game
+        WriteData(kSamplePassersBy[4].mod,
+                  vxtest::ReadFileBytes(vxtest::SourceDir() / kSamplePassersBy[4].repo));
         WriteMedic(kSamplePassersBy[2], u"Paramedics", true);
         WriteMedic(kSamplePassersBy[3], u"Emergency Doctor", false);
         WriteData(kSamplePassersBy[6].mod, prototest::BoxGltf(40.0f, 40.0f, 300.0f));
