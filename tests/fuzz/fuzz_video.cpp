@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "audio/AudioInit.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ui/VideoPlayer.h"
 
 #include <cstdio>
@@ -40,7 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Start();
     if (size == 0)
         return 0;
-    const BLWString url = vxfuzz::PutFile("video.ogv", data + 1, size - 1);
+    // the player reads a file of the system: the device path resolved as
+    // the video element resolves it
+    const BLWString url =
+        BLFileSystem::GetInstance()->TransformFilename(vxfuzz::PutFile("video.ogv", data + 1, size - 1));
     VideoPlayer player;
     uint64_t touched = 0;
     player.SetPlaneSink(
