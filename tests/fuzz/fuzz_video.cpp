@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             player.Update(step == 0 ? 0.0f : 0.04f);
         (void)player.GetStatistics();
     }
-    else if (player.GetLastError().IsEmpty())
-        Fail("a refused video without a reason");
+    else if (player.IsOpen() || player.HasVideo())
+        Fail("a refused video left open");
     player.Close();
     // keeps the sum alive
     if (touched == ~uint64_t{0})
