@@ -60,7 +60,8 @@ case "${1:-}" in
     ;;
   seeds)
     build_replay
-    rm -rf "$corpus"
+    # written over in place: the inputs of past findings kept beside the
+    # seeds (files the writer does not make) stay in the corpus
     build/test/fuzz/fuzz_seeds "$corpus"
     ;;
   run)
@@ -71,9 +72,15 @@ case "${1:-}" in
       echo "a campaign needs clang and libFuzzer: apt-get install clang libclang-rt-14-dev" >&2
       exit 1
     fi
-    cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
-      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-    cmake --build build/fuzz -j "$jobs"
+    # one build of the campaign tree at a time: campaigns started side by
+    # side wait here for each other's build, then run together
+    mkdir -p build
+    (
+      flock 9
+      cmake -S tests/fuzz -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE= \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+      cmake --build build/fuzz -j "$jobs"
+    ) 9>build/fuzz.lock
     if [ "$target" = all ]; then list=$(targets); else list=$target; fi
     for t in $list; do
       # Absolute paths: the targets move the working folder into their tree.

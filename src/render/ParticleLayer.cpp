@@ -175,7 +175,7 @@ void ParticleLayer::Init(const ParticleLayerDesc& description)
     if (HasEmitter())
     {
         mPool.clear();
-        mAttached.resize(count);
+        mAttached.resize(AttachedSlots(count));
     }
     else
     {
@@ -678,6 +678,33 @@ void ParticleLayer::UpdatePlain(float timeStep, int32_t& live, int32_t& expired)
             mAccumulator -= 1.0f;
         }
     }
+}
+
+size_t ParticleLayer::AttachedSlots(size_t wanted) const
+{
+    // an attached effect's layers make no effects of their own (below)
+    if (mDesc.mEmitterName.empty() || (mOwner != nullptr && mOwner->IsAttachedEffect()))
+        return wanted;
+    ParticleManager* manager = ParticleManager::GetInstance();
+    const ParticleEffectTemplate* effectTemplate =
+        manager != nullptr ? manager->LoadParticleEffect(mDesc.mEmitterName.c_str()) : nullptr;
+    int64_t perEffect = 0;
+    const int32_t layers = effectTemplate != nullptr ? effectTemplate->GetLayerCount() : 0;
+    for (int32_t i = 0; i < layers; ++i)
+    {
+        if (const ParticleLayerDesc* layer = effectTemplate->GetLayerDesc(i))
+            perEffect += std::clamp(layer->mMaxParticles, 1, kMaxLayerParticles);
+    }
+    const auto most =
+        static_cast<size_t>(std::max<int64_t>(1, kMaxChildParticles / std::max<int64_t>(perEffect, 1)));
+    if (wanted <= most)
+        return wanted;
+    ConsolePrintf(
+        "?ParticleLayer::Init(\"%s\"): %d effects of \"%s\" with %lld particles each are too many, %d "
+        "are used",
+        mOwner != nullptr ? mOwner->GetName().c_str() : "", static_cast<int32_t>(wanted),
+        mDesc.mEmitterName.c_str(), static_cast<long long>(perEffect), static_cast<int32_t>(most));
+    return most;
 }
 
 ParticleEffect* ParticleLayer::MakeAttached(size_t slot)

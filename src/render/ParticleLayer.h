@@ -60,6 +60,11 @@ struct Particle
 
 // What 16-bit indices address at 4 vertices a particle.
 inline constexpr int32_t kMaxLayerParticles = 16384;
+// The particles a layer's attached effects hold together, at most: a layer
+// that names an emitter effect gets no more attached effects than this
+// budget fills with the emitter template's particles (at least one), so a
+// file cannot multiply one layer's limit by another's.
+inline constexpr int64_t kMaxChildParticles = kMaxLayerParticles;
 
 class ParticleLayer
 {
@@ -193,6 +198,10 @@ private:
     void EmptyBoxAtPosition();
     // attached effects
     ParticleEffect* MakeAttached(size_t slot);
+    // The attached effect slots a layer with emitter gets for the wanted
+    // number: cut to the child budget, with a warning, when the emitter
+    // template's particles would exceed it.
+    size_t AttachedSlots(size_t wanted) const;
     void InitAttachedAsParticle(ParticleEffect& effect);
     void PreWarmAttached(ParticleEffect& effect);
     void UpdatePlain(float timeStep, int32_t& live, int32_t& expired);

@@ -242,6 +242,8 @@ bool TerrainFloor::Load(const BLWString& path)
             tile.mBaseImage->mHeight = kBaseSide;
             tile.mBaseImage->mSize = kBaseBytes;
             tile.mBaseImage->mPixels.assign(static_cast<size_t>(kBaseSide) * kBaseSide, 0);
+            tile.mBaseImage->mTop = 0;
+            tile.mBaseImage->mLines = kBaseSide;
         }
         if (!EnsureTileTextures(tile))
         {
@@ -283,7 +285,7 @@ bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& off
     for (int32_t i = 0; i < kTileCount; ++i)
     {
         const FloorTile& tile = mTiles[static_cast<size_t>(i)];
-        if (!tile.mBaseImage)
+        if (!tile.mBaseImage || !tile.mBaseImage->HoldsPixels())
         {
             offsets[static_cast<size_t>(i)] = 0;
             continue;
@@ -293,12 +295,13 @@ bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& off
         offsets[static_cast<size_t>(i)] = static_cast<int32_t>(position);
         // what was uploaded last stands for the video card's copy
         const FloorImage& image = *tile.mBaseImage;
-        if (image.mSize != kBaseBytes || image.mPixels.size() * 4 != static_cast<size_t>(kBaseBytes) ||
+        const std::vector<uint32_t> pixels = image.WholePixels();
+        if (image.mSize != kBaseBytes || pixels.size() * 4 != static_cast<size_t>(kBaseBytes) ||
             !tile.mColourTexture || !tile.mNormalTexture ||
             tile.mColourTexture->GetLevel0().size() != static_cast<size_t>(kColourBytes) ||
             tile.mNormalTexture->GetLevel0().size() != static_cast<size_t>(kNormalBytes))
             return false;
-        if (file->Write(image.mPixels.data(), kBaseBytes) != kBaseBytes ||
+        if (file->Write(pixels.data(), kBaseBytes) != kBaseBytes ||
             file->Write(tile.mColourTexture->GetLevel0().data(), kColourBytes) != kColourBytes ||
             file->Write(tile.mNormalTexture->GetLevel0().data(), kNormalBytes) != kNormalBytes)
             return false;
@@ -372,12 +375,14 @@ bool TerrainFloor::Import(const BLWString& path)
     for (FloorTile& tile : mTiles)
     {
         tile.mFlags |= FloorTile::kDirty;
-        if (tile.mBaseImage)
+        // a tile whose file brought none of its lines gets no textures: it
+        // shows as a tile without data until it is painted or loaded
+        if (tile.mBaseImage && tile.mBaseImage->HoldsPixels())
         {
             EnsureTileTextures(tile);
             if (tile.mBaseTexture)
                 tile.mBaseTexture->UpdateLevel0(
-                    reinterpret_cast<const uint8_t*>(tile.mBaseImage->mPixels.data()), kBaseSide * 4);
+                    reinterpret_cast<const uint8_t*>(tile.mBaseImage->WholePixels().data()), kBaseSide * 4);
         }
         else
         {
@@ -386,6 +391,25 @@ bool TerrainFloor::Import(const BLWString& path)
     }
     mPaused = false;
     return true;
+}
+
+uint32_t FloorImage::Pixel(int32_t x, int32_t y) const
+{
+    if (x < 0 || x >= mWidth || y < mTop || y >= mTop + mLines)
+        return 0;
+    const size_t at = static_cast<size_t>(y - mTop) * static_cast<size_t>(mWidth) + static_cast<size_t>(x);
+    return at < mPixels.size() ? mPixels[at] : 0;
+}
+
+std::vector<uint32_t> FloorImage::WholePixels() const
+{
+    std::vector<uint32_t> whole(
+        static_cast<size_t>(std::max(mWidth, 0)) * static_cast<size_t>(std::max(mHeight, 0)), 0);
+    const size_t start = static_cast<size_t>(std::max(mTop, 0)) * static_cast<size_t>(std::max(mWidth, 0));
+    if (start < whole.size())
+        std::copy_n(mPixels.begin(), std::min(mPixels.size(), whole.size() - start),
+                    whole.begin() + static_cast<ptrdiff_t>(start));
+    return whole;
 }
 
 bool TerrainFloor::ReadTargaTiles(const BLWString& path)
@@ -420,6 +444,7 @@ bool TerrainFloor::ReadTargaTiles(const BLWString& path)
 
     const int32_t halfW = width / 2;
     const int32_t halfH = height / 2;
+    std::vector<uint32_t> lines(static_cast<size_t>(kBaseSide) * kBaseSide);
     int32_t srcY = 0;
     for (int32_t i = 0; i < kTilesPerSide; ++i)
     {
@@ -435,24 +460,34 @@ bool TerrainFloor::ReadTargaTiles(const BLWString& path)
                 continue;
             any = true;
             ConsolePrintf("processing tile %d.%d (src %d.%d)", j, i, srcX, srcY);
+            // the tile's lines into one buffer; only those the file
+            // delivered (from the first to the last) are kept
+            std::fill(lines.begin(), lines.end(), 0u);
+            int32_t first = kBaseSide;
+            int32_t last = -1;
+            for (int32_t k = 0; k < kBaseSide; ++k)
+            {
+                const int64_t row = topFirst ? int64_t(srcY) + k : int64_t(height) - 1 - srcY - k;
+                uint32_t* line = lines.data() + static_cast<size_t>(k) * kBaseSide;
+                const int64_t at = pixelStart + (row * width + srcX) * 4;
+                if (row < 0 || at > std::numeric_limits<int32_t>::max() || file->Seek(int32_t(at), 0) != at)
+                    continue;
+                // what was not read stays zero
+                if (file->Read(line, kBaseSide * 4) <= 0)
+                    continue;
+                first = std::min(first, k);
+                last = k;
+            }
             auto image = std::make_unique<FloorImage>();
             image->mWidth = kBaseSide;
             image->mHeight = kBaseSide;
             image->mSize = kBaseBytes;
-            image->mPixels.assign(static_cast<size_t>(kBaseSide) * kBaseSide, 0);
-            for (int32_t k = 0; k < kBaseSide; ++k)
+            if (last >= first)
             {
-                const int64_t row = topFirst ? int64_t(srcY) + k : int64_t(height) - 1 - srcY - k;
-                uint32_t* line = image->mPixels.data() + static_cast<size_t>(k) * kBaseSide;
-                const int64_t at = pixelStart + (row * width + srcX) * 4;
-                if (row < 0 || at > std::numeric_limits<int32_t>::max() || file->Seek(int32_t(at), 0) != at)
-                    continue;
-                const int32_t read = file->Read(line, kBaseSide * 4);
-                // what was not read stays zero
-                if (read > 0 && read < kBaseSide * 4)
-                    std::memset(reinterpret_cast<uint8_t*>(line) + read, 0, size_t(kBaseSide * 4 - read));
-                else if (read <= 0)
-                    std::memset(line, 0, size_t(kBaseSide) * 4);
+                image->mTop = first;
+                image->mLines = last - first + 1;
+                image->mPixels.assign(lines.begin() + static_cast<ptrdiff_t>(first) * kBaseSide,
+                                      lines.begin() + static_cast<ptrdiff_t>(last + 1) * kBaseSide);
             }
             mTiles[static_cast<size_t>((kTilesPerSide - 1 - i) * kTilesPerSide + j)].mBaseImage =
                 std::move(image);

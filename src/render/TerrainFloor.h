@@ -123,12 +123,25 @@ struct TerrainFloorHooks
 
 TerrainFloorHooks& GetTerrainFloorHooks();
 
+// A tile's base image: mWidth x mHeight pixels (mSize bytes) of which the
+// lines mTop to mTop + mLines - 1 are held in mPixels; the lines outside
+// read as zero. A floor file's tile holds every line; a Targa import holds
+// only the lines its file delivered, so a file that ends early (or holds no
+// pixels at all) costs no more than it brought.
 struct FloorImage
 {
     int32_t mSize = 0;
     int32_t mWidth = 0;
     int32_t mHeight = 0;
+    int32_t mTop = 0;
+    int32_t mLines = 0;
     std::vector<uint32_t> mPixels;
+
+    bool HoldsPixels() const { return mLines > 0; }
+    // Zero outside the held lines and outside the image.
+    uint32_t Pixel(int32_t x, int32_t y) const;
+    // Every line, those not held as zeros.
+    std::vector<uint32_t> WholePixels() const;
 };
 
 struct FloorTextureSlot

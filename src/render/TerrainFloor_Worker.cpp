@@ -96,7 +96,7 @@ void TerrainFloor::PrepareBakeJobs()
         FloorTile& tile = mTiles[static_cast<size_t>(i)];
         if ((tile.mFlags & FloorTile::kDirty) == 0)
             continue;
-        if (!tile.mBaseImage)
+        if (!tile.mBaseImage || !tile.mBaseImage->HoldsPixels())
         {
             tile.mFlags &= static_cast<uint8_t>(~FloorTile::kDirty);
             continue;
@@ -105,7 +105,7 @@ void TerrainFloor::PrepareBakeJobs()
             continue;
         auto job = std::make_unique<BakeJob>();
         job->tileIndex = i;
-        job->basePixels = tile.mBaseImage->mPixels;
+        job->basePixels = tile.mBaseImage->WholePixels();
         job->basePixels.resize(static_cast<size_t>(kBaseSide) * kBaseSide, 0);
         const float x0 = static_cast<float>(i % kTilesPerSide) * kTileSize + kFloorOrigin;
         const float y0 = static_cast<float>(i / kTilesPerSide) * kTileSize + kFloorOrigin;

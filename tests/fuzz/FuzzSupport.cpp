@@ -104,10 +104,23 @@ void Start()
 BLWString PutFile(const std::string& name, const uint8_t* data, size_t size)
 {
     const std::string path = g_root + "/game/data/" + name;
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     out.close();
     return FSDevice::FromOsPath("base:" + name);
+}
+
+BLWString PutFile(const std::string& name, const std::string& bytes)
+{
+    return PutFile(name, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void RemoveFile(const std::string& name)
+{
+    std::error_code error;
+    std::filesystem::remove(g_root + "/game/data/" + name, error);
 }
 
 BLFile* OpenFile(const std::string& name, const uint8_t* data, size_t size)

@@ -29,9 +29,12 @@ const std::string& Top();
 // folder's parent).
 const std::string& Root();
 
-// Writes the bytes as a file below the program folder's data/ and answers
-// its device URL ("base:<name>").
+// Writes the bytes as a file below the program folder's data/ (its folders
+// made) and answers its device URL ("base:<name>"); "mod:" reaches it too
+// while no modification is active. RemoveFile takes it away again.
 BLWString PutFile(const std::string& name, const uint8_t* data, size_t size);
+BLWString PutFile(const std::string& name, const std::string& bytes);
+void RemoveFile(const std::string& name);
 
 // The input as the sources the game's records come from. The record targets
 // take a first byte that picks the reader and the source; the rest is the

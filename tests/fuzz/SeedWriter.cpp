@@ -1489,6 +1489,7 @@ int main(int argc, char** argv)
     SpecSeeds();
     ObjectSeeds();
     FloorSeeds();
+    ListSeeds();
     std::printf("seeds written to %s\n", g_corpus.c_str());
     return 0;
 }

@@ -53,5 +53,8 @@ void RouteFinderSeeds();
 void FreeplayParameterSeeds();
 // The floor files and Targa imports (SeedWriter_Floor.cpp).
 void FloorSeeds();
+// The lists, texts, videos and layouts the game and its menus read
+// (SeedWriter_Lists.cpp).
+void ListSeeds();
 
 } // namespace seeds

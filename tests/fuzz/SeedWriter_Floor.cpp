@@ -47,6 +47,8 @@ void FloorSeeds()
     Seed("floor", "targa_short",
          std::string(1, '\2') + TargaHeader(512, 512, 2, 32, 0x28) + std::string(4096, 'x'));
     Seed("floor", "targa_packed", std::string(1, '\2') + TargaHeader(512, 512, 10, 32, 0x08));
+    // the whole floor promised by a header with one pixel behind it
+    Seed("floor", "targa_header_only", std::string(1, '\2') + TargaHeader(8192, 8192, 2, 32, 0x08) + "p");
 }
 
 } // namespace seeds

@@ -97,6 +97,14 @@ inline void SpecTableSeeds()
             c = c == ' ' ? '_' : c;
         Seed("spectables", std::to_string(table) + "-" + name, Selected(table, RepoBytes(file)));
     }
+    // a layer whose particles are whole effects of the same file, each as
+    // large as a layer may be: the children's budget holds them to one
+    Seed("spectables", "5-child-budget",
+         Selected(
+             5, "<?xml version=\"1.0\"?>\n<effect version=\"0.1\">\n"
+                "<layer><maxparticles count=\"16384\"/><birthrate value=\"100000\"/>"
+                "<emitter name=\"fuzz\"/></layer>\n"
+                "<layer><maxparticles count=\"16384\"/><birthrate value=\"100000\"/></layer>\n</effect>\n"));
 }
 
 inline void SaveGameSeeds()

@@ -1,9 +1,12 @@
 // The floor: a floor file loaded in the game (then streamed into slots) or
-// in the editor, and a Targa image imported. The first byte picks which.
+// in the editor, and a Targa image imported (holding no more than its file
+// brought). The first byte picks which.
 
 #include "FuzzSupport.h"
 #include "render/TerrainFloor.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -18,6 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TerrainFloor floor;
         const BLWString url = vxfuzz::PutFile("fuzz.tga", data + 1, size - 1);
         floor.Import(url);
+        // an import holds no more lines than its file brought (each tile
+        // may round one partial line up to a whole one)
+        size_t held = 0;
+        for (int32_t i = 0; i < TerrainFloor::kTileCount; ++i)
+        {
+            const FloorImage* image = floor.GetTile(i).mBaseImage.get();
+            held += image != nullptr ? image->mPixels.size() * 4 : 0;
+        }
+        if (held > size + size_t(TerrainFloor::kTileCount) * TerrainFloor::kBaseSide * 4)
+        {
+            std::fprintf(stderr, "an import holds %zu bytes from a file of %zu\n", held, size);
+            std::abort();
+        }
         TerrainFloor::SetEditorMode(false);
         return 0;
     }

@@ -5,7 +5,8 @@
 // a unit of the unit catalogue (equipment, personnel and vehicle), a
 // modification's "k7mod.info" (EModManager::ScanMods), a mission's tuning
 // values (MissionInfoReader), a particle effect template
-// (ParticleManager::LoadParticleEffect) and the user texture list
+// (ParticleManager::LoadParticleEffect, then an effect of it run for three
+// frames) and the user texture list
 // (EUserTextureBuilder: build, then remove what it built; the pictures the
 // sample list names are there). The rest is the file. Every table is emptied again after the input.
 
@@ -18,6 +19,7 @@
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/EUserTextureBuilder.h"
 #include "ge_baselib/BLXmlDocument.h"
+#include "render/ParticleEffect.h"
 #include "render/ParticleManager.h"
 
 #include <cstdio>
@@ -148,6 +150,15 @@ void Particles(const uint8_t* data, size_t size)
     const ParticleEffectTemplate* effect = particles->LoadParticleEffect("fuzz");
     if (effect == nullptr || particles->LoadParticleEffect("FUZZ") != effect)
         Fail("a particle template is not kept under its name");
+    // the effect runs a few frames in view: layers whose particles are
+    // effects make them
+    if (ParticleEffect* running = particles->CreateEffect("fuzz"))
+    {
+        running->SetPosition(kit::Vector(500.0f, 0.0f, 0.0f));
+        for (int32_t frame = 0; frame < 3; ++frame)
+            particles->Update(0.1f);
+        particles->DestroyEffect(running);
+    }
     ParticleManager::Destroy();
     Remove("Emitters/fuzz.xml");
 }

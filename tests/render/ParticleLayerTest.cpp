@@ -588,6 +588,66 @@ TEST_F(ParticleLayerTest, AnEffectThatNamesItselfNestsOneLevel)
     EXPECT_EQ(Manager().GetEffectCount(), 1);
 }
 
+TEST_F(ParticleLayerTest, AttachedEffectsStayWithinTheChildBudget)
+{
+    struct Case
+    {
+        int32_t slots;
+        // the emitter template's layers
+        std::vector<int32_t> childLayers;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {50, {50}, 50},
+        {16384, {100}, static_cast<size_t>(kMaxChildParticles / 100)},
+        {16384, {16384}, 1},
+        // each layer counts with the size its own limit leaves it
+        {16384, {100000, 100000}, 1},
+        {200, {40, 40}, 200},
+        {300, {40, 40}, static_cast<size_t>(kMaxChildParticles / 80)},
+    };
+    int32_t index = 0;
+    for (const Case& c : cases)
+    {
+        // templates are cached by name: every case has its own
+        const std::string child = "budgetchild" + std::to_string(index);
+        const std::string parent = "budgetparent" + std::to_string(index++);
+        std::string layers;
+        int64_t perEffect = 0;
+        for (const int32_t count : c.childLayers)
+        {
+            layers += Layer("<maxparticles count=\"" + std::to_string(count) + "\"/>");
+            perEffect += std::min(count, kMaxLayerParticles);
+        }
+        WriteEffect(child, layers);
+        WriteEffect(parent, Layer("<maxparticles count=\"" + std::to_string(c.slots) +
+                                  "\"/><birthrate value=\"100000\"/><emitter name=\"" + child + "\"/>"));
+        mConsole->Forget();
+        ParticleEffect* effect = Manager().CreateEffect(parent.c_str());
+        ASSERT_NE(effect, nullptr);
+        effect->SetPosition(kInView);
+        const ParticleLayer& layer = *effect->GetLayer(0);
+        EXPECT_EQ(layer.GetAttachedEffects().size(), c.kept) << c.slots;
+        EXPECT_EQ(ConsoleLinesWith("effects of \"" + child + "\""),
+                  c.kept < static_cast<size_t>(c.slots) ? 1u : 0u)
+            << c.slots;
+        // an emission burst fills what the layer has, no more
+        Manager().Update(0.1f);
+        Manager().Update(0.1f);
+        int64_t particles = 0;
+        for (const std::unique_ptr<ParticleEffect>& child : layer.GetAttachedEffects())
+        {
+            for (int32_t i = 0; child && i < child->GetLayerCount(); ++i)
+                particles += static_cast<int64_t>(child->GetLayer(i)->GetParticles().size());
+        }
+        EXPECT_LE(particles, static_cast<int64_t>(c.kept) * perEffect) << c.slots;
+        EXPECT_LE(static_cast<int64_t>(c.kept) * perEffect, std::max(kMaxChildParticles, perEffect))
+            << c.slots;
+        EXPECT_GT(particles, 0) << c.slots;
+        Manager().DestroyEffect(effect);
+    }
+}
+
 TEST_F(ParticleLayerTest, PreWarmFillsThePoolAtRandomAges)
 {
     ParticleLayerDesc d = Steady();

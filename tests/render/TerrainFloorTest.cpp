@@ -245,11 +245,22 @@ TEST_F(TerrainFloorTest, TargaHeaderFieldsAndShortDataAreHandled)
     TerrainFloor floor;
     ASSERT_TRUE(floor.Import(Write("short.tga", Targa(shortSpec))));
     const FloorImage& image = *floor.GetTile(7 * 16 + 8).mBaseImage;
-    EXPECT_EQ(image.mPixels[511 * 512], TargaPixel(0, 511));
-    EXPECT_EQ(image.mPixels[412 * 512 + 511], TargaPixel(511, 412));
-    EXPECT_EQ(image.mPixels[411 * 512 + 255], TargaPixel(255, 411));
-    EXPECT_EQ(image.mPixels[411 * 512 + 256], 0u);
-    EXPECT_EQ(image.mPixels[0], 0u);
+    EXPECT_EQ(image.Pixel(0, 511), TargaPixel(0, 511));
+    EXPECT_EQ(image.Pixel(511, 412), TargaPixel(511, 412));
+    EXPECT_EQ(image.Pixel(255, 411), TargaPixel(255, 411));
+    EXPECT_EQ(image.Pixel(256, 411), 0u);
+    EXPECT_EQ(image.Pixel(0, 0), 0u);
+    // only the lines the file delivered are held, and the whole tile reads
+    // the same as its lines
+    EXPECT_EQ(image.mTop, 411);
+    EXPECT_EQ(image.mLines, 101);
+    EXPECT_EQ(image.mPixels.size(), size_t(101) * 512);
+    const std::vector<uint32_t> whole = image.WholePixels();
+    ASSERT_EQ(whole.size(), size_t(512) * 512);
+    EXPECT_EQ(whole[511 * 512], TargaPixel(0, 511));
+    EXPECT_EQ(whole[411 * 512 + 256], 0u);
+    EXPECT_EQ(whole[0], 0u);
+    EXPECT_TRUE(floor.GetTile(7 * 16 + 8).mBaseTexture);
 
     // a header that promises the full floor with no pixels behind it fills
     // all 256 tiles with zeros
@@ -259,7 +270,19 @@ TEST_F(TerrainFloorTest, TargaHeaderFieldsAndShortDataAreHandled)
     big.writePixels = false;
     ASSERT_TRUE(floor.Import(Write("big.tga", Targa(big))));
     EXPECT_EQ(TilesWithBaseImages(floor), 256);
-    EXPECT_EQ(floor.GetTile(0).mBaseImage->mPixels[100], 0u);
+    EXPECT_EQ(floor.GetTile(0).mBaseImage->Pixel(100, 0), 0u);
+    // but holds nothing: no lines and no textures, however large the
+    // header's promise
+    for (int32_t i = 0; i < TerrainFloor::kTileCount; ++i)
+    {
+        const FloorTile& tile = floor.GetTile(i);
+        EXPECT_FALSE(tile.mBaseImage->HoldsPixels()) << i;
+        EXPECT_TRUE(tile.mBaseImage->mPixels.empty()) << i;
+        EXPECT_FALSE(tile.mBaseTexture || tile.mColourTexture || tile.mNormalTexture) << i;
+    }
+    // and saves as a floor without data
+    ASSERT_TRUE(floor.Save(PathOf("big.vft")));
+    EXPECT_EQ(Read("big.vft").size(), 1028u);
     EXPECT_TRUE(mConsole->Has("processing tile 15.15 (src 7680.7680)"));
 }
 
