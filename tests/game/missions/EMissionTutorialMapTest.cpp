@@ -3,6 +3,7 @@
 // and the tutorial is played through the controller's frames.
 
 #include "EMissionTutorialFixture.h"
+#include "MapRoutes.h"
 #include "TutorialPlaythrough.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
@@ -160,6 +161,10 @@ const char* const kMapCameraLocations[] = {
     "cutscene1",   "cutscene2",   "cutscene3",   "2_cutscene1", "2_cutscene2",
     "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
 };
+
+// The training ground's road, west to east between the vehicles' row and
+// the persons'.
+const kit::Vector kTrainingRoad[] = {kit::Vector(200, 2800, 0), kit::Vector(26000, 2800, 0)};
 
 // The two markers' squares: the landing marker's corner, then the street
 // marker's 800 along x.
@@ -354,6 +359,12 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
+        // the training ground's road past the vehicles' row, and the land
+        // exit at its west end the vehicles leave by
+        EStreet* road = maproutes::AddRoad(*mScene, {kTrainingRoad[0], kTrainingRoad[1]});
+        ASSERT_NE(road, nullptr);
+        road->SetName(BLWString(u"training_road"));
+        maproutes::AddLandExit(*mScene, kTrainingRoad[0], kit::Vector(-1, 0, 0));
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
