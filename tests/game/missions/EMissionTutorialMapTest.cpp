@@ -277,6 +277,9 @@ protected:
         EVehicle* streetCar = mScene->FindVehicleByName("Street_Car");
         ASSERT_NE(streetCar, nullptr);
         streetCar->mDriverName = BLWString(u"Street_Dummy");
+        // the crashed car stands on the road, clear of the vehicles' row, so
+        // that the dummy cut out of it lies in the open
+        streetCar->SetPosition(kit::Vector(streetCar->GetPosition().x, kTrainingRoad[0].y, 0.0f));
         streetCar->SetFlags(EVehicle::kPersonEnclosedFlag);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)

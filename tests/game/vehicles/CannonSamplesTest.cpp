@@ -52,12 +52,13 @@ protected:
         tanker.SetDefaultObjectFlags(kHoseSource | kShearsSource);
         for (const char* command : {"MoveTo", "EmptyCar", "LightOn", "LightOff"})
             tanker.AddCommand(BLString(command));
-        // the body the route finder's volume is made of, as long and wide
-        // as the model
+        // the body the route finder's volume is made of: the model's size,
+        // a little shorter, so that tankers parked a model's length apart
+        // stand clear of each other
         PhysicsGeom body;
         body.mClass = 1;
-        body.mSize[0] = 440.0f;
-        body.mSize[1] = 200.0f;
+        body.mSize[0] = 380.0f;
+        body.mSize[1] = 180.0f;
         body.mSize[2] = 200.0f;
         body.mPosition[2] = 100.0f;
         tanker.mPhysics.AddRigidBody().mGeoms.push_back(body);
