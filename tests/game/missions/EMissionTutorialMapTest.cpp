@@ -164,7 +164,7 @@ const char* const kMapCameraLocations[] = {
 
 // The training ground's road, west to east between the vehicles' row and
 // the persons'.
-const kit::Vector kTrainingRoad[] = {kit::Vector(200, 2800, 0), kit::Vector(26000, 2800, 0)};
+const kit::Vector kTrainingRoad[] = {kit::Vector(200, 2800, 0), kit::Vector(12000, 2800, 0)};
 
 // The two markers' squares: the landing marker's corner, then the street
 // marker's 800 along x.
