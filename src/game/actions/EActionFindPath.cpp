@@ -544,6 +544,10 @@ int32_t EActionFindPath::PollJoinSearch()
     switch (status)
     {
     case 0:
+    case 1:
+        // a join that could not even be searched (no volume for the unit)
+        // is no route either: following the street from here would put the
+        // unit at its first node in one step
         mLocalOnly = true;
         StartSearch();
         return kActionRunning;

@@ -20,11 +20,18 @@
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/EArchive.h"
 
+#include <algorithm>
+
 namespace
 {
 
+// How well a person is: an injured or dying person's energy is spent (it
+// fell to 0 when the person was hurt) and the treatment restores its life
+// instead, so its life share counts; anyone else's energy share.
 float EnergyRatio(const EPerson& person)
 {
+    if (person.mLifeState == kPersonInjured || person.mLifeState == kPersonDying)
+        return person.mMaxLife > 0.0f ? std::max(0.0f, person.mLife) / person.mMaxLife : 0.0f;
     return person.mMaxEnergy > 0.0f ? person.mEnergy / person.mMaxEnergy : 0.0f;
 }
 

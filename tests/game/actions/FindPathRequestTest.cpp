@@ -577,6 +577,22 @@ TEST_F(FindPathRequestTest, StreetJoinFallbacks)
     EXPECT_FALSE(join->mStreetMode);
     EXPECT_EQ(join->mState, EActionFindPath::kStateMainSearch);
     EXPECT_EQ(PendingKind(third), 1);
+
+    // so is one that failed without a search: the vehicle stays where it
+    // is instead of jumping onto the street
+    auto* fourth = AddVehicle(0, kit::Vector(0, 500, 0));
+    auto* unsearched = OrderTo(fourth, kit::Vector(6000.0f, 0.0f, 0.0f));
+    ASSERT_NE(unsearched, nullptr);
+    Answer(fourth, ERouterSearch::kStatusFound,
+           StraightRoute(kit::Vector(1000, 0, 0), kit::Vector(6000, 0, 0), 6));
+    unsearched->Update();
+    ASSERT_EQ(unsearched->mState, EActionFindPath::kStateJoinSearch);
+    Answer(fourth, ERouterSearch::kStatusFailed);
+    EXPECT_EQ(unsearched->Update(), kActionRunning);
+    EXPECT_TRUE(unsearched->mLocalOnly);
+    EXPECT_EQ(unsearched->mState, EActionFindPath::kStateMainSearch);
+    EXPECT_FLOAT_EQ(fourth->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(fourth->GetPosition().y, 500.0f);
 }
 
 TEST_F(FindPathRequestTest, AJoinRouteThatReachesTheGoalIsDrivenAlone)

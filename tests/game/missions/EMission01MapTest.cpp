@@ -2,11 +2,11 @@
 
 #include "../map/AreaTestFixture.h"
 #include "../objects/KindTestFixture.h"
+#include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
 #include "game/actions/EActionTurnTo.h"
-#include "game/actions/EActionUnitArrived.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/BoardingCommands.h"
 #include "game/commands/ECommand.h"
@@ -26,6 +26,7 @@
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
 #include "game/missions/TutorialHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -34,11 +35,14 @@
 #include "game/world/Conditions.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "render/CoreTime.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -58,8 +62,11 @@ using missiontest::Text;
 // for, written here by the program's own writers from the sample
 // prototypes (persons the civilian, the civil cars the van, the ambulances
 // the sample ambulance, the fire engine the sample engine), with a storm of
-// rain, dust and lightning. To regenerate it after an intended change of a
-// format:
+// rain, dust and lightning, and what the route finder needs for the crews
+// to drive and walk: the crossroads' two roads, the squad's start entry
+// point east of the playing area and a land exit beside it, and a house the
+// route finder's volumes keep the walkers out of. To regenerate it after an
+// intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission01Map*'
 
 constexpr const char* kMapFile = "Maps/Samples/mission01.k7m";
@@ -68,6 +75,9 @@ constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p"
 constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
 constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
+constexpr const char* kMapHouseFile = "Prototypes/Houses/Samples/house.k7p";
+constexpr const char* kCrewDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
+constexpr const char* kCrewParamedicsFile = "Prototypes/Persons/Samples/paramedics.k7p";
 
 const SampleFile kMapSamples[] = {
     {kMapPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
@@ -87,6 +97,12 @@ const SampleFile kMapSamples[] = {
     {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
     {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
     {"specs/missions/mission01.xml", "data/data/specs/missions/mission01.xml"},
+    {kMapHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
+    // the crews' doctor and paramedic pair with its stretcher
+    {kCrewDoctorFile, "data/data/prototypes/persons/samples/doctor.k7p"},
+    {kCrewParamedicsFile, "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
 };
 
 // The crossroads' scoring values, by index: minimum, maximum and weight in
@@ -107,18 +123,6 @@ constexpr float kBurningCarSmoke = 50.0f;
 // The object flags of a source of the jaws of life and of extinguishers.
 constexpr uint32_t kCarriesShears = 0x20000;
 constexpr uint32_t kCarriesExtinguishers = 0x10000;
-// The player's orders the win run issues. The game's own commands serve
-// where they are registered; a stand-in is made only for a missing one,
-// taking any target and doing nothing itself.
-class CrossroadsOrder : public ECommand
-{
-public:
-    explicit CrossroadsOrder(const char* name) : ECommand(name) {}
-    bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
-    void Execute(EGenericObject*, EActor*, int32_t) override {}
-};
-const char* const kMapOrders[] = {"GetShears", "UseShears"};
-
 const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
 const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
                                        u"panic_1", u"panic_2",   u"onlooker"};
@@ -127,6 +131,24 @@ const char* const kMapCameraLocations[] = {
     "cutscene0",        "cutscene1",        "cutscene2",        "cutscene_cross_1", "cutscene_cross_2",
     "cutscene_cross_3", "cutscene_cross_4", "cutscene_cross_5", "cutscene_cross_6", "cutscene_explosion",
 };
+
+// The crossroads' roads: the main road east to west between the civil cars
+// and the squad's places, the cross road north to south through the
+// bystanders; the squad drives in from the east end of the main road and
+// leaves by it. A house stands between the small ambulance's place and the
+// victim, so that its doctor walks round it.
+const kit::Vector kMainRoad[] = {kit::Vector(500, 3000, 0), kit::Vector(3000, 3000, 0),
+                                 kit::Vector(9500, 3000, 0)};
+const kit::Vector kCrossRoad[] = {kit::Vector(3000, 500, 0), kit::Vector(3000, 9000, 0)};
+const kit::Vector kSquadEntry(9000, 3300, 0);
+// The playing area's east edge, between the crossroads and the entry point.
+constexpr float kBoundsEast = 8600.0f;
+const kit::Vector kHouseAt(1000, 5000, 0);
+// The victim's life when the crews arrive: below the share that counts as
+// cared for, so that the treatment has to bring him round.
+constexpr float kVictimLife = 700.0f;
+// The seconds between the squad vehicles' drives in.
+constexpr float kSquadSecondsApart = 4.0f;
 
 class Mission01MapTest : public KindTest
 {
@@ -140,24 +162,12 @@ protected:
         ERouteFinder::Create();
         MissionFactory::Register(EMission01::kMissionNumber, [] { return new EMission01(); });
         SetCoreTimeSource(&mTime);
+        // the crews climb out, fetch their equipment, extinguish, heal, lift
+        // and drive home as the game's own orders make them
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
-            ECommandManager::Create();
-        // the crews climb out, fetch their equipment, extinguish and heal as
-        // the game's own orders make them
-        if (ECommandManager::GetInstance()->Find("Extinguish") == nullptr)
-            new ECommandExtinguish(); // the manager owns it
-        if (ECommandManager::GetInstance()->Find("Heal") == nullptr)
-            new ECommandHeal(); // the manager owns it
-        if (ECommandManager::GetInstance()->Find("EmptyCar") == nullptr)
-            new ECommandEmptyCar(); // the manager owns it
-        if (ECommandManager::GetInstance()->Find("GetExtinguisher") == nullptr)
-            new ECommandGetExtinguisher(); // the manager owns it
-        for (const char* order : kMapOrders)
-        {
-            if (ECommandManager::GetInstance()->Find(order) == nullptr)
-                new CrossroadsOrder(order); // the manager owns it
-        }
+            ECommandManager::Create()->CreateAll();
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         EAchievements::Create();
         GetMissionHooks().showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
@@ -168,6 +178,7 @@ protected:
         if (QOR::Game* game = QOR::Game::GetInstance())
             game->SetMission(nullptr);
         EMission::SetHintDisplay(nullptr);
+        GetCommandBarHooks() = CommandBarHooks();
         GetMissionHooks() = MissionHooks();
         EAchievements::Destroy();
         SetCoreTimeSource(nullptr);
@@ -220,6 +231,33 @@ protected:
         EGenericObject* fireEngine = place(engine, u"RKLFiredepartment", 4000.0f);
         ASSERT_NE(fireEngine, nullptr);
         fireEngine->SetFlags(kCarriesShears | kCarriesExtinguishers);
+        // the squad comes along the main road from its east end, outside
+        // the playing area, where its vehicles deliver what they carry home
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(kBoundsEast, 0, 0),
+                                          kit::Vector(kBoundsEast, 16000, 0), kit::Vector(0, 16000, 0)})
+            bounds.AddPoint(corner, false);
+        EStartEntryPoint* entry =
+            maproutes::AddStartEntry(*mScene, u"squad_entry", kSquadEntry, kit::Vector(-1, 0, 0));
+        ASSERT_NE(entry, nullptr);
+        maproutes::DriveInFrom(*entry,
+                               {mScene->FindVehicleByName("RKLAmbulanceSmall"),
+                                mScene->FindVehicleByName("RKLFiredepartment"),
+                                mScene->FindVehicleByName("RKLAmbulance")},
+                               kSquadSecondsApart);
+        maproutes::AddLandExit(*mScene, kit::Vector(9400, 3000, 0), kit::Vector(1, 0, 0));
+        EStreet* mainRoad = maproutes::AddRoad(*mScene, {kMainRoad[0], kMainRoad[1], kMainRoad[2]});
+        EStreet* crossRoad = maproutes::AddRoad(*mScene, {kCrossRoad[0], kCrossRoad[1]});
+        ASSERT_TRUE(mainRoad != nullptr && crossRoad != nullptr);
+        mainRoad->SetName(BLWString(u"main_road"));
+        crossRoad->SetName(BLWString(u"cross_road"));
+        EPrototype* house = prototypes->GetPrototype(Mod(kMapHouseFile));
+        ASSERT_NE(house, nullptr);
+        EGenericObject* houseObject = EActor::AsGenericObject(mScene->CreateObject(house, id));
+        ASSERT_NE(houseObject, nullptr);
+        houseObject->SetName(BLWString(u"house_crossroads"));
+        houseObject->SetPosition(kHouseAt);
+        id += 10;
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
         {
@@ -228,8 +266,11 @@ protected:
             const std::u16string text(name);
             if (text == u"o1" || text.rfind(u"injured", 0) == 0)
             {
+                // hurt in the crash: the energy spent, the life ebbing (the
+                // victim's the most)
                 placed->mLifeState = kPersonInjured;
-                placed->mEnergy = 400.0f;
+                placed->mEnergy = 0.0f;
+                placed->mLife = text == u"o1" ? kVictimLife : placed->mMaxLife;
             }
         }
 
@@ -293,11 +334,27 @@ protected:
         CopyCommittedSample(kMapFile, kRepoMapFile);
         return missiontest::LoadAndStartMission(EMission01::kMissionNumber, Mod(kMapFile));
     }
-    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    // A frame of the controller, then what the program's frame does after
+    // it: the entities' animations move on by the frame's time (the
+    // stretcher waits for them).
+    void Frame(QOR::Game* game)
+    {
+        missiontest::StepFrame(mTime, game);
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+        {
+            kit::Entity* entity = engine.GetEntity(i);
+            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+                entity->HandleAnimations(mTime.delta);
+        }
+    }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, game, done, limit);
+        int32_t frames = 0;
+        for (; !done() && frames < limit; ++frames)
+            Frame(game);
+        return frames;
     }
     // The introduction through the frames: the objectives run after it.
     void RunIntroduction(QOR::Game* game, EMission01* mission)
@@ -308,12 +365,12 @@ protected:
         EXPECT_NE(mission->GetObjectives().Find(BLString("M01_OBJECTIVE_01")), nullptr);
     }
 
-    // A crew member of the sample person aboard its vehicle, made as the
-    // vehicle's crew is made.
+    // A crew member of the prototype (the sample person by default) aboard
+    // its vehicle, made as the vehicle's crew is made.
     EPerson* Crew(EMission01* mission, const char16_t* name, EVehicle* vehicle,
-                  std::initializer_list<const char*> commands)
+                  std::initializer_list<const char*> commands, const char* file = kMapPersonFile)
     {
-        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kMapPersonFile));
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(file));
         EPerson* person =
             prototype != nullptr ? EActor::AsPerson(mScene->CreateObject(prototype, -1)) : nullptr;
         if (person == nullptr || vehicle == nullptr)
@@ -338,14 +395,27 @@ protected:
         ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
         return order != nullptr && game->IssueCommand(order, target, 0, false, true);
     }
-    static EActionInfo Info(EGenericObject* owner, int32_t word0 = -1, int32_t word1 = 0, int32_t word2 = 0)
+    // The actor of the kind with the name; null when there is none.
+    EActor* Named(int32_t kind, const char* name) const
     {
-        EActionInfo info;
-        info.mOwner = owner;
-        info.SetObjectId(0, word0);
-        info.SetInt(1, word1);
-        info.SetInt(2, word2);
-        return info;
+        const EScene::ActorMap* actors = mScene->GetMapOfKind(kind);
+        for (const auto* node = actors != nullptr ? actors->First() : nullptr; node != nullptr;
+             node = actors->Next(node))
+        {
+            if (node->mValue->GetName().ToNarrow() == BLString(name))
+                return node->mValue;
+        }
+        return nullptr;
+    }
+    // How far the point lies outside the object's collision volumes (0
+    // inside), at the height of the object's middle.
+    static float OutsideOf(EGenericObject* object, const kit::Vector& at)
+    {
+        kit::Vector offset;
+        float distance = -1.0f;
+        const kit::Vector point(at.x, at.y, object->GetPosition().z + 50.0f);
+        EXPECT_TRUE(ERouteFinder::GetInstance()->GetNearestVolumeDistance(object, point, offset, &distance));
+        return distance;
     }
     bool Hinted(const char* hint) const
     {
@@ -353,6 +423,7 @@ protected:
     }
 
     StepTime mTime;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f};
     std::vector<int32_t> mResults;
     std::vector<int32_t> mAchievements;
     std::vector<std::string> mHints;
@@ -490,26 +561,61 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EVehicle* slice = mScene->GetVehicle(m->mTvCarSliceId);
     ASSERT_TRUE(car != nullptr && engine != nullptr && small != nullptr && ambulance != nullptr &&
                 slice != nullptr);
-    RunIntroduction(game, m);
+    // the squad waits at the entry point and drives in along the main road
+    // to its places while the introduction runs
+    std::vector<kit::Vector> homes;
+    for (EVehicle* vehicle : {engine, small, ambulance})
+    {
+        EXPECT_TRUE(vehicle->IsHidden());
+        homes.push_back(vehicle->mHomePosition);
+    }
+    auto* mainRoad = static_cast<EStreet*>(Named(kActorStreet, "main_road"));
+    ASSERT_NE(mainRoad, nullptr);
+    // every vehicle seen east of the crossing keeps to the main road's lanes
+    float offRoad = 0.0f;
+    int32_t seenEast = 0;
+    FramesUntil(
+        game,
+        [&]
+        {
+            for (EVehicle* vehicle : {engine, small, ambulance})
+            {
+                const kit::Vector& at = vehicle->GetPosition();
+                if (vehicle->IsHidden() || at.x < 4000.0f)
+                    continue;
+                ++seenEast;
+                offRoad = std::max(offRoad, maproutes::DistanceToRoad(*mainRoad, at));
+            }
+            return m->mArrivalHintsDone && m->mStarted;
+        },
+        20 * 120);
+    ASSERT_TRUE(m->mStarted);
+    EXPECT_GT(seenEast, 3 * 20);
+    EXPECT_LE(offRoad, maproutes::kRoadWidth + 1.0f);
+    int32_t index = 0;
+    for (EVehicle* vehicle : {engine, small, ambulance})
+    {
+        EXPECT_FALSE(vehicle->IsHidden());
+        const kit::Vector to = vehicle->GetPosition() - homes[index++];
+        EXPECT_LT(std::hypot(to.x, to.y), 50.0f) << Text(vehicle->GetName());
+    }
+    EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_01")), nullptr);
     EXPECT_NE(car->mCarFireActive, 0);
 
     // the crews aboard; the firefighter does not lead away or cool here
     EPerson* firefighter =
         Crew(m, u"firefighter", engine,
              {"GetExtinguisher", "Extinguish", "GetShears", "UseShears", "LeadAway", "Cool"});
-    EPerson* doctor = Crew(m, u"doctor", small, {"Heal"});
-    EPerson* paramedic = Crew(m, u"paramedics", ambulance, {});
+    EPerson* doctor = Crew(m, u"doctor", small, {"Heal"}, kCrewDoctorFile);
+    EPerson* paramedic = Crew(m, u"paramedics", ambulance, {"Lift", "EnterCar"}, kCrewParamedicsFile);
     ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr);
+    EXPECT_TRUE(doctor->CanHeal());
+    EXPECT_TRUE(paramedic->IsParamedic());
     EXPECT_FALSE(firefighter->HasCommand(BLString("LeadAway")));
     EXPECT_FALSE(firefighter->HasCommand(BLString("Cool")));
-    doctor->GetRole()->mCanHeal = 1;
-    paramedic->GetRole()->mIsParamedic = 1;
 
-    // 1. arrival: the third vehicle's arrival plays the first two hints
-    for (EVehicle* vehicle : {engine, small, ambulance})
-        ASSERT_NE(vehicle->PushAction<EActionUnitArrived>(0, false), nullptr);
-    FramesUntil(
-        game, [m] { return m->mArrivalHintsDone; }, 40);
+    // 1. arrival (during the introduction): the third vehicle's arrival
+    // played the first two hints
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_01"));
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
     EXPECT_EQ(m->mVehiclesToArrive, 0);
@@ -558,28 +664,54 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EPerson* victim = mScene->GetPerson(m->mVictimId);
     ASSERT_NE(victim, nullptr);
     EXPECT_TRUE(Order(game, doctor, "Heal", victim));
-    // he walks up to the victim and begins the treatment where he lies
+    // he walks round the house that stands in his way, up to the victim,
+    // and begins the treatment where he lies
+    EGenericObject* house = EActor::AsGenericObject(Named(kActorHouse, "house_crossroads"));
+    ASSERT_NE(house, nullptr);
+    EXPECT_FLOAT_EQ(OutsideOf(house, (doctor->GetPosition() + victim->GetPosition()) * 0.5f), 0.0f);
+    float nearestToHouse = 1.0e9f;
     FramesUntil(
-        game, [m] { return m->mTreatmentStarted; }, 20 * 120);
+        game,
+        [&]
+        {
+            nearestToHouse = std::min(nearestToHouse, OutsideOf(house, doctor->GetPosition()));
+            return m->mTreatmentStarted;
+        },
+        20 * 120);
+    EXPECT_GT(nearestToHouse, 0.0f);
     EXPECT_TRUE(m->mTreatmentStarted);
     EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
     EXPECT_LT(doctor->GetDistance(victim), 300.0f);
-    // FIXME: the treatment's end, the paramedics' lift and carry and the
-    // ambulance's drive home are still told to the mission here
-    for (int32_t id : m->mInjuredPersons)
-    {
-        EPerson* injured = mScene->GetPerson(id);
-        ASSERT_NE(injured, nullptr);
-        injured->mTreated = 1;
-        injured->mEnergy = injured->mMaxEnergy;
-    }
-    m->OnActionFinished("EActionLiftPerson", Info(paramedic, victim->GetId()));
+    // his care brings the victim round: counted as cared for, the
+    // paramedics are called for
+    FramesUntil(
+        game, [m] { return m->mTut06Done; }, 20 * 180);
+    ASSERT_TRUE(m->mTut06Done);
+    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_06"));
+    EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_07")), nullptr);
+    // the paramedic pair lays the victim on its stretcher ...
+    ASSERT_TRUE(Order(game, paramedic, "Lift", victim));
+    FramesUntil(
+        game, [&] { return paramedic->mCarriedPersonId == victim->GetId(); }, 20 * 90);
+    ASSERT_EQ(paramedic->mCarriedPersonId, victim->GetId());
+    FramesUntil(
+        game, [&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * 20);
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_07"));
-    ASSERT_TRUE(ambulance->AddTransported(victim));
-    m->OnTransportedAdded(ambulance, victim);
+    // ... and carries it into the ambulance, which is full and drives home
+    // along the main road to the entry point
+    ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
+    FramesUntil(
+        game, [&] { return victim->IsInVehicle(); }, 20 * 90);
+    EXPECT_EQ(victim->GetVehicle(), ambulance);
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_08"));
-    m->OnActionFinished("EActionReturnToBase", Info(ambulance));
+    FramesUntil(
+        game, [m] { return m->mVictimCarriedOff; }, 20 * 120);
     EXPECT_TRUE(m->mVictimCarriedOff);
+    // delivered at home: the victim leaves the scene
+    const int32_t victimId = m->mVictimId;
+    FramesUntil(
+        game, [&] { return mScene->GetPerson(victimId) == nullptr; }, 20 * 5);
+    EXPECT_EQ(mScene->GetPerson(victimId), nullptr);
     EXPECT_TRUE(mResults.empty());
 
     // 6. the crossing through the frames: the six moves and holds in turn
@@ -594,7 +726,10 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
         },
         4000);
     ASSERT_TRUE(m->mCrossFinished);
-    EXPECT_EQ(phases, (std::vector<int32_t>{0, 3, 4, 5, 6, 7, 8, 0}));
+    // (it may have begun in the frames that brought the ambulance home)
+    if (!phases.empty() && phases.front() == 0)
+        phases.erase(phases.begin());
+    EXPECT_EQ(phases, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 0}));
     EXPECT_TRUE(m->mCarReplaced);
     EXPECT_FALSE(slice->IsHidden());
     EXPECT_EQ(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
@@ -606,25 +741,47 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_09"));
     EXPECT_TRUE(Order(game, firefighter, "GetShears", engine));
     EXPECT_FALSE(m->mShearsStage);
-    // the fetch ends with the shears in hand (the walk to the engine is not
-    // this run's business)
-    firefighter->SetEquipment(EMission01::kJawsOfLife);
-    m->OnActionFinished("EActionGetEquipment", Info(firefighter, engine->GetId(), EMission01::kJawsOfLife));
-    EXPECT_TRUE(m->mShearsTaken);
+    // he walks to the engine and takes the shears from it
+    FramesUntil(
+        game, [m] { return m->mShearsTaken; }, 20 * 90);
+    ASSERT_TRUE(m->mShearsTaken);
+    EXPECT_EQ(firefighter->GetEquipment(), EMission01::kJawsOfLife);
     EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_05")), nullptr);
     // the crash left the reporter trapped in the car the shears cut open
     EXPECT_TRUE(Order(game, firefighter, "UseShears", slice));
     EXPECT_TRUE(m->mHint05Done);
-    m->OnActionStart("EActionUseEquipment", Info(firefighter, slice->GetId(), 0, EMission01::kJawsOfLife));
-    m->OnActionFinished("EActionUseEquipment", Info(firefighter, slice->GetId(), 0, EMission01::kJawsOfLife));
-    EXPECT_TRUE(m->mCarCutOpen);
-    Frame(game);
+    FramesUntil(
+        game, [m] { return m->mCarCutOpen; }, 20 * 60);
+    ASSERT_TRUE(m->mCarCutOpen);
+    EXPECT_NE(m->GetObjectives().Find(BLString("M01_OBJECTIVE_08")), nullptr);
     EXPECT_TRUE(mResults.empty());
 
-    // 8. an ambulance home wins, with achievement 12
-    m->OnActionFinished("EActionReturnToBase", Info(small));
+    // 8. the ambulance has come back to its place with its paramedics; the
+    // doctor sees to another injured person, the paramedics carry it into
+    // the ambulance, and its drive home wins, with achievement 12
     FramesUntil(
-        game, [this] { return !mResults.empty(); }, 200);
+        game, [&] { return !ambulance->IsHidden() && ambulance->GetActionList().GetCount() == 0; }, 20 * 120);
+    ASSERT_FALSE(ambulance->IsHidden());
+    ASSERT_TRUE(Order(game, ambulance, "EmptyCar", ambulance));
+    FramesUntil(
+        game, [&] { return !paramedic->IsInVehicle(); }, 20 * 30);
+    ASSERT_FALSE(paramedic->IsInVehicle());
+    EPerson* injured = mScene->FindPersonByName("injured_1");
+    ASSERT_NE(injured, nullptr);
+    ASSERT_TRUE(Order(game, doctor, "Heal", injured));
+    // examined and brought round far enough for the stretcher
+    FramesUntil(
+        game, [&] { return injured->mClassified != 0 && injured->mLife >= 0.75f * injured->mMaxLife; },
+        20 * 120);
+    ASSERT_TRUE(Order(game, paramedic, "Lift", injured));
+    FramesUntil(
+        game, [&] { return paramedic->mCarriedPersonId == injured->GetId(); }, 20 * 90);
+    ASSERT_EQ(paramedic->mCarriedPersonId, injured->GetId());
+    FramesUntil(
+        game, [&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * 20);
+    ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 20 * 180);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     EXPECT_EQ(mAchievements, (std::vector<int32_t>{0, 12}));
     EXPECT_EQ(car->mDestroyed, 0);

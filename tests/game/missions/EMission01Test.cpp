@@ -132,10 +132,10 @@ protected:
         person->SetRole(role);
         return person;
     }
-    static void Injure(EPerson* person, float energy)
+    static void Injure(EPerson* person, float life)
     {
         person->mLifeState = kPersonInjured;
-        person->mEnergy = energy;
+        person->mLife = life;
     }
     EPerson* Squad(const char16_t* name, EVehicle* vehicle)
     {
@@ -272,9 +272,9 @@ protected:
     void CarryVictimOff(EMission01& mission)
     {
         mVictim->mTreated = 1;
-        mVictim->mEnergy = 900.0f;
+        mVictim->mLife = 900.0f;
         mInjured->mTreated = 1;
-        mInjured->mEnergy = 900.0f;
+        mInjured->mLife = 900.0f;
         EXPECT_EQ(mission.GetResult(), 0);
         ASSERT_TRUE(mAmbulance->AddTransported(mVictim));
         mission.OnActionFinished("EActionReturnToBase", Info(mAmbulance));
@@ -832,7 +832,7 @@ TEST_F(Mission01Test, ObjectiveSixCompletesWhenTheFirstInjuredAreCaredFor)
     mission.mTut06Done = true;
     // one of two cared for
     mVictim->mTreated = 1;
-    mVictim->mEnergy = 900.0f;
+    mVictim->mLife = 900.0f;
     EXPECT_EQ(mission.GetResult(), 0);
     const MissionObjective* six = mMission->GetObjectives().Find(BLString("M01_OBJECTIVE_06"));
     EXPECT_EQ(six->GetCount(), 1);
@@ -863,7 +863,7 @@ TEST_F(Mission01Test, ALoadedGameHasNoInjuredListAndSkipsTheVictimStage)
     ASSERT_TRUE(mMission->SerializeFrom(&in));
     EXPECT_TRUE(mMission->mInjuredPersons.empty());
     mVictim->mTreated = 1;
-    mVictim->mEnergy = 900.0f;
+    mVictim->mLife = 900.0f;
     EXPECT_EQ(mMission->GetResult(), 0);
     EXPECT_TRUE(Done("M01_OBJECTIVE_06"));
     EXPECT_FALSE(mMission->mTut06Done);

@@ -3,6 +3,7 @@
 // and the tutorial is played through the controller's frames.
 
 #include "EMissionTutorialFixture.h"
+#include "MapRoutes.h"
 #include "TutorialPlaythrough.h"
 #include "game/controller/SessionHooks.h"
 #include "game/controller/UnitCatalogue.h"
@@ -161,6 +162,10 @@ const char* const kMapCameraLocations[] = {
     "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
 };
 
+// The training ground's road, west to east between the vehicles' row and
+// the persons'.
+const kit::Vector kTrainingRoad[] = {kit::Vector(200, 2800, 0), kit::Vector(12000, 2800, 0)};
+
 // The two markers' squares: the landing marker's corner, then the street
 // marker's 800 along x.
 const kit::Vector kLandingMarkerAt(1000.0f, 12000.0f, 0.0f);
@@ -272,6 +277,9 @@ protected:
         EVehicle* streetCar = mScene->FindVehicleByName("Street_Car");
         ASSERT_NE(streetCar, nullptr);
         streetCar->mDriverName = BLWString(u"Street_Dummy");
+        // the crashed car stands on the road, clear of the vehicles' row, so
+        // that the dummy cut out of it lies in the open
+        streetCar->SetPosition(kit::Vector(streetCar->GetPosition().x, kTrainingRoad[0].y, 0.0f));
         streetCar->SetFlags(EVehicle::kPersonEnclosedFlag);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
@@ -354,6 +362,12 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1500.0f;
         }
+        // the training ground's road past the vehicles' row, and the land
+        // exit at its west end the vehicles leave by
+        EStreet* road = maproutes::AddRoad(*mScene, {kTrainingRoad[0], kTrainingRoad[1]});
+        ASSERT_NE(road, nullptr);
+        road->SetName(BLWString(u"training_road"));
+        maproutes::AddLandExit(*mScene, kTrainingRoad[0], kit::Vector(-1, 0, 0));
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 

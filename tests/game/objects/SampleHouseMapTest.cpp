@@ -87,6 +87,15 @@ protected:
                          Mod("Prototypes/Houses/Samples/house.k7p"));
         house.mModelName = BLWString(u"mod:Models/Houses/house.model");
         house.mCollision = true;
+        // the walls the route finder's volume is made of: the sample
+        // house's footprint and height
+        PhysicsGeom walls;
+        walls.mClass = 1;
+        walls.mSize[0] = 300.0f;
+        walls.mSize[1] = 300.0f;
+        walls.mSize[2] = 200.0f;
+        walls.mPosition[2] = 100.0f;
+        house.mPhysics.AddRigidBody().mGeoms.push_back(walls);
         house.AddCommand(BLString("Extinguish"));
         auto roof = std::make_unique<EPrototypeFireChild>(BLWString(u"Roof"), kit::Vector(0, 0, 200), 40.0f,
                                                           150.0f, BLString("Wood"));

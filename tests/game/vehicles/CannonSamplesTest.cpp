@@ -52,6 +52,16 @@ protected:
         tanker.SetDefaultObjectFlags(kHoseSource | kShearsSource);
         for (const char* command : {"MoveTo", "EmptyCar", "LightOn", "LightOff"})
             tanker.AddCommand(BLString(command));
+        // the body the route finder's volume is made of: the model's size,
+        // a little shorter, so that tankers parked a model's length apart
+        // stand clear of each other
+        PhysicsGeom body;
+        body.mClass = 1;
+        body.mSize[0] = 380.0f;
+        body.mSize[1] = 180.0f;
+        body.mSize[2] = 200.0f;
+        body.mPosition[2] = 100.0f;
+        tanker.mPhysics.AddRigidBody().mGeoms.push_back(body);
         EPrototypeChild* cannon = tanker.AddChild(&part);
         // a fixed id: the process-wide counter depends on the tests run before
         cannon->mId = 1;
