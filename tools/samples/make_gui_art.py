@@ -26,6 +26,19 @@ and 16-bit PCM WAVE files:
   to letter26.dds (white digits and letters A to Z on clear ground, 32 x 32).
 - data/data/textures/Lightmaps/lightmap0_nos3tc.tga (plain white) and
   data/data/textures/Coronas/corona0.tga (a soft round glow), 16 x 16.
+- beside each sample personnel unit under data/data/Units/Personnel/ whose
+  prototype has no picture yet: its crew seat pictures
+  icon_<big>_<on|ov|cl|inactive>.dds (32 x 32), the unit's two letters on
+  its service's colour (grey when inactive), the same as the info bar's
+  seat pictures icon_infobar_<on|ov|cl>.dds, and its row in
+  data/data/specs/portraits.xml that names them, so that the vehicle
+  dialog's crew seats show who sits in them.
+- data/data/gui/Multiplayer/textfield.dds: the ground of the multiplayer
+  dialogs' text fields, near black with a grey rim (64 x 16), so that a
+  field shows on its panel before anything is typed.
+- data/data/gui/OrderMenu/btn_open.dds and btn_close.dds: the order menu's
+  strip that stays on screen while it is closed, an arrow pointing out
+  (open) or in (close) on the panel's colour (20 x 40).
 - data/data/Audio/FX/misc/Buttonklick01.wav (a short click) and
   data/data/Audio/FX/Vehicles/Rotor02.wav, Rotor03.wav (rotor beats) and
   Dropdown01.wav (a thud).
@@ -323,6 +336,76 @@ def rotor(beats_per_second):
             for i in range(n)]
 
 
+# the crew units' letters and big names on their seat pictures
+CREW = {
+    "DOCTOR": ("DR", "doctor"),
+    "PARAMEDICS": ("PM", "paramedics"),
+    "FIREFIGHTER": ("FI", "firefighter"),
+    "FIREFIGHTERMASK": ("FM", "firefightermask"),
+    "PO": ("PO", "po"),
+}
+CREW_COLOURS = {"Fire Department": (200, 40, 30), "Police": (40, 80, 190), "Ambulance": (235, 235, 235),
+                "TEC": (220, 180, 30)}
+
+
+def crew_seat(letters, colour, look):
+    fill = {
+        "on": colour,
+        "ov": tuple(min(255, c + 40) for c in colour),
+        "cl": tuple(c * 2 // 3 for c in colour),
+        "inactive": (110, 110, 110),
+    }[look]
+    ink = (200, 30, 30, 255) if colour == CREW_COLOURS["Ambulance"] and look != "inactive" else WHITE
+    lit = text_mask(letters, 2, 32, 32)
+
+    def paint(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return (20, 20, 20, 255)
+        return ink if (x, y) in lit else fill + (255,)
+
+    return paint
+
+
+def crew_pictures():
+    """The seat pictures of the crew units and their portrait rows."""
+    table = DATA / "specs" / "portraits.xml"
+    text = table.read_text()
+    rows = []
+    for unit in sorted((DATA / "Units" / "Personnel").glob("*/*/unit.xml")):
+        name = unit.parent.name
+        if name not in CREW:
+            continue
+        letters, big = CREW[name]
+        colour = CREW_COLOURS.get(unit.parent.parent.name, (110, 120, 130))
+        for look in ("on", "ov", "cl", "inactive"):
+            write_dds(unit.parent / f"icon_{big}_{look}.dds", 32, 32, crew_seat(letters, colour, look))
+            # the info bar's seat of a vehicle shows the same
+            if look != "inactive":
+                write_dds(unit.parent / f"icon_infobar_{look}.dds", 32, 32, crew_seat(letters, colour, look))
+        prototype = re.search(r'<prototype name="([^"]+)"', unit.read_text()).group(1)
+        if f'prototype="{prototype}"' not in text:
+            rows.append(f'\t<portrait prototype="{prototype}" unit="{name}" big="{big}"/>\n')
+    if rows:
+        table.write_text(text.replace("</portraits>", "".join(rows) + "</portraits>"))
+
+
+def text_field(x, y):
+    if x in (0, 63) or y in (0, 15):
+        return (120, 124, 132, 255)
+    return (14, 16, 20, 255)
+
+
+def order_strip(pointing_out):
+    def paint(x, y):
+        if x in (0, 19) or y in (0, 39):
+            return (20, 20, 20, 255)
+        # a white arrow head, 8 wide, in the middle
+        dx = x - 6 if pointing_out else 13 - x
+        return WHITE if 0 <= dx <= 7 and abs(y - 19.5) <= 8 - dx else (40, 44, 52, 255)
+
+    return paint
+
+
 def thud():
     n = int(22050 * 0.25)
     return [math.sin(2 * math.pi * 55 * i / 22050) * math.exp(-i / 1500.0) * 0.9 for i in range(n)]
@@ -358,6 +441,10 @@ def main():
     write_dds(DATA / "UI" / "Game" / "MainMenu" / "mm_icon_modoriginal.dds", 64, 64, mod_icon("V4", (180, 30, 30)))
     write_dds(Path("data/mods/samplemod/k7mod.dds"), 64, 64, mod_icon("SM", (40, 130, 60)))
     write_dds(DATA / "basedata" / "PlainWhite.dds", 8, 8, lambda x, y: WHITE)
+    crew_pictures()
+    write_dds(DATA / "gui" / "Multiplayer" / "textfield.dds", 64, 16, text_field)
+    write_dds(DATA / "gui" / "OrderMenu" / "btn_open.dds", 20, 40, order_strip(True))
+    write_dds(DATA / "gui" / "OrderMenu" / "btn_close.dds", 20, 40, order_strip(False))
     textures = DATA / "textures"
     write_dds(textures / "helirope.dds", 32, 32, rope)
     write_dds(textures / "voice_vehicle.dds", 32, 32, speaker)
