@@ -8,10 +8,12 @@
 // to the incident; the budget on the HUD falls by the car's price and the
 // order's. The clicks' pixels come from the element tree's rectangles, and
 // each click waits for its effect before the next one goes into the
-// script. Off-screen a screenshot shows the officers' pictures in the crew
+// script. The log names no file of the game's own data that could not be
+// opened and no text id without its text. Off-screen a screenshot shows the officers' pictures in the crew
 // seats; without a usable EGL driver the same clicks run headless.
 
 #include "ChildProgram.h"
+#include "ProgramTestHome.h"
 #include "ScreenRect.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
@@ -19,6 +21,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
+#include "ge_baselib/BLBaseSettings.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
@@ -27,6 +30,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
+#include "platform/system/SysPath.h"
 #include "platform/system/SysTime.h"
 #include "render/BitmapManager.h"
 #include "support/VxTest.h"
@@ -274,4 +278,13 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
     // the car and its crew are paid for: the HUD shows what is left
     EXPECT_LT(Budget(), bought);
     EXPECT_TRUE(ShowsBudget(Budget())) << OnTheHud("Budget");
+
+    // the whole play found every file of the game's own data it asked for
+    // and every text it showed
+    std::string faults;
+    for (const std::string& line :
+         apptest::DataFaults(apptest::FileLines(sys::Utf16ToUtf8(std::u16string_view(
+             fs_logfile.GetWideText().GetText() != nullptr ? fs_logfile.GetWideText().GetText() : u"")))))
+        faults += "\n  " + line;
+    EXPECT_TRUE(faults.empty()) << faults;
 }

@@ -41,7 +41,8 @@ and 16-bit PCM WAVE files:
   (open) or in (close) on the panel's colour (20 x 40).
 - data/data/Audio/FX/misc/Buttonklick01.wav (a short click) and
   data/data/Audio/FX/Vehicles/Rotor02.wav, Rotor03.wav (rotor beats) and
-  Dropdown01.wav (a thud).
+  Dropdown01.wav (a thud), data/data/Audio/FX/misc/railcrossing01.wav (a
+  level crossing's bell) and gate01.wav (a gate's creak).
 
 Run from the repository root."""
 
@@ -406,6 +407,23 @@ def order_strip(pointing_out):
     return paint
 
 
+def bell():
+    # two strokes a second of a bright bell
+    n = 22050
+    return [math.sin(2 * math.pi * 1250 * i / 22050) * math.exp(-(i % 11025) / 2500.0) * 0.6 for i in range(n)]
+
+
+def creak():
+    # a slow, falling saw tone
+    n = int(22050 * 0.6)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        phase += (180 - 80 * i / n) / 22050
+        out.append(((phase % 1.0) * 2 - 1) * 0.4 * min(1.0, i / 800.0))
+    return out
+
+
 def thud():
     n = int(22050 * 0.25)
     return [math.sin(2 * math.pi * 55 * i / 22050) * math.exp(-i / 1500.0) * 0.9 for i in range(n)]
@@ -460,6 +478,8 @@ def main():
     write_wav(audio / "Vehicles" / "Rotor02.wav", rotor(8))
     write_wav(audio / "Vehicles" / "Rotor03.wav", rotor(10))
     write_wav(audio / "Vehicles" / "Dropdown01.wav", thud())
+    write_wav(audio / "misc" / "railcrossing01.wav", bell())
+    write_wav(audio / "misc" / "gate01.wav", creak())
 
 
 if __name__ == "__main__":
