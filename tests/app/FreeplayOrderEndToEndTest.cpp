@@ -21,7 +21,6 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
-#include "ge_baselib/BLBaseSettings.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
@@ -30,7 +29,6 @@
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
-#include "platform/system/SysPath.h"
 #include "platform/system/SysTime.h"
 #include "render/BitmapManager.h"
 #include "support/VxTest.h"
@@ -281,10 +279,6 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
 
     // the whole play found every file of the game's own data it asked for
     // and every text it showed
-    std::string faults;
-    for (const std::string& line :
-         apptest::DataFaults(apptest::FileLines(sys::Utf16ToUtf8(std::u16string_view(
-             fs_logfile.GetWideText().GetText() != nullptr ? fs_logfile.GetWideText().GetText() : u"")))))
-        faults += "\n  " + line;
+    const std::string faults = apptest::DataFaultsOfThisRun();
     EXPECT_TRUE(faults.empty()) << faults;
 }

@@ -36,6 +36,9 @@ and 16-bit PCM WAVE files:
 - data/data/gui/Multiplayer/textfield.dds: the ground of the multiplayer
   dialogs' text fields, near black with a grey rim (64 x 16), so that a
   field shows on its panel before anything is typed.
+- data/data/gui/MainMenu/Freeplay/vx4100_fpNN_thumb_server.dds: the
+  create-server dialog's map pictures, the freeplay menu's pictures of the
+  same maps (vx4100_fpNN_thumb.dds).
 - data/data/gui/OrderMenu/btn_open.dds and btn_close.dds: the order menu's
   strip that stays on screen while it is closed, an arrow pointing out
   (open) or in (close) on the panel's colour (20 x 40).
@@ -43,6 +46,15 @@ and 16-bit PCM WAVE files:
   data/data/Audio/FX/Vehicles/Rotor02.wav, Rotor03.wav (rotor beats) and
   Dropdown01.wav (a thud), data/data/Audio/FX/misc/railcrossing01.wav (a
   level crossing's bell) and gate01.wav (a gate's creak).
+- data/data/Audio/Ambient/: the weather's loops Rain01.wav to Rain03.wav
+  (soft noise, each a little louder), Storm01.wav, Storm02.wav and
+  snowstorm.wav (noise swelling in gusts) and the thunder claps
+  Thunder01.wav and Thunder02.wav (a falling rumble).
+- data/data/lang/any/Audio/fx/voices/Supervisor/: the supervisor's spoken
+  result lines of the missions and the medals (SUPERV_RES01A to
+  SUPERV_RES05B, SUPERV_M01_RES01, SUPERV_M01_FAIL01, SUPERV_M01_FAIL02,
+  ID_SUPERV_AWARD_GOLD, _SILVER and _BRONZE): rising tones, one more for
+  each, so that they can be told apart by ear.
 
 Run from the repository root."""
 
@@ -424,6 +436,38 @@ def creak():
     return out
 
 
+def noise(seconds, level, gusts):
+    # a fixed pseudo-random sequence, so that the file is the same each run
+    n = int(22050 * seconds)
+    state = 12345
+    out = []
+    for i in range(n):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        swell = 0.6 + 0.4 * math.sin(2 * math.pi * i / 22050 * 0.7) if gusts else 1.0
+        out.append(((state >> 8) / float(1 << 23) - 1.0) * level * swell)
+    return out
+
+
+def rumble(seconds, pitch):
+    n = int(22050 * seconds)
+    return [math.sin(2 * math.pi * (pitch - 20 * i / n) * i / 22050) * math.exp(-i / 9000.0) * 0.8
+            for i in range(n)]
+
+
+def tones(count, rate=8000):
+    out = []
+    for tone in range(count):
+        frequency = 330.0 * (1.0 + 0.2 * tone)
+        out += [math.sin(2 * math.pi * frequency * i / rate) * 0.5 for i in range(int(rate * 0.08))]
+        out += [0.0] * int(rate * 0.05)
+    return out
+
+
+SUPERVISOR_LINES = ([f"SUPERV_RES{band:02d}{variant}" for band in range(1, 6) for variant in "AB"] +
+                    ["SUPERV_M01_RES01", "SUPERV_M01_FAIL01", "SUPERV_M01_FAIL02", "ID_SUPERV_AWARD_GOLD",
+                     "ID_SUPERV_AWARD_SILVER", "ID_SUPERV_AWARD_BRONZE"])
+
+
 def thud():
     n = int(22050 * 0.25)
     return [math.sin(2 * math.pi * 55 * i / 22050) * math.exp(-i / 1500.0) * 0.9 for i in range(n)]
@@ -460,6 +504,9 @@ def main():
     write_dds(Path("data/mods/samplemod/k7mod.dds"), 64, 64, mod_icon("SM", (40, 130, 60)))
     write_dds(DATA / "basedata" / "PlainWhite.dds", 8, 8, lambda x, y: WHITE)
     crew_pictures()
+    freeplay = DATA / "gui" / "MainMenu" / "Freeplay"
+    for thumb in sorted(freeplay.glob("vx4100_fp[0-9][0-9]_thumb.dds")):
+        (freeplay / thumb.name.replace("_thumb.dds", "_thumb_server.dds")).write_bytes(thumb.read_bytes())
     write_dds(DATA / "gui" / "Multiplayer" / "textfield.dds", 64, 16, text_field)
     write_dds(DATA / "gui" / "OrderMenu" / "btn_open.dds", 20, 40, order_strip(True))
     write_dds(DATA / "gui" / "OrderMenu" / "btn_close.dds", 20, 40, order_strip(False))
@@ -480,6 +527,16 @@ def main():
     write_wav(audio / "Vehicles" / "Dropdown01.wav", thud())
     write_wav(audio / "misc" / "railcrossing01.wav", bell())
     write_wav(audio / "misc" / "gate01.wav", creak())
+    ambient = DATA / "Audio" / "Ambient"
+    weather = {f"Rain0{n}.wav": noise(1.0, 0.15 + 0.05 * n, False) for n in (1, 2, 3)}
+    weather.update({"Storm01.wav": noise(1.0, 0.35, True), "Storm02.wav": noise(1.0, 0.45, True),
+                    "snowstorm.wav": noise(1.0, 0.3, True), "Thunder01.wav": rumble(1.5, 60),
+                    "Thunder02.wav": rumble(1.8, 45)})
+    for name, samples in weather.items():
+        write_wav(ambient / name, samples)
+    voices = DATA / "lang" / "any" / "Audio" / "fx" / "voices" / "Supervisor"
+    for number, name in enumerate(SUPERVISOR_LINES):
+        write_wav(voices / f"{name}.wav", tones(number + 1), rate=8000)
 
 
 if __name__ == "__main__":
