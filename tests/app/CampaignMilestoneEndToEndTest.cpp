@@ -204,6 +204,10 @@ TEST_F(CampaignMilestoneChild, PlaysMissionOneToItsHighScores)
         Child(&campaign, "startmission"), [] { return CQorLoadingPage::IsShown(); }, kLongLimit));
 
     PlayMissionOneFromItsLoadingPage();
+    // the play found every file of the game's own data it asked for and
+    // every text it showed
+    const std::string faults = DataFaultsOfThisRun();
+    EXPECT_TRUE(faults.empty()) << faults;
 }
 
 } // namespace apptest::milestone

@@ -11,12 +11,14 @@
 #include "ScreenRect.h"
 #include "app/GameApp.h"
 #include "game/router/ERouteFinder.h"
+#include "ge_baselib/BLBaseSettings.h"
 #include "ge_baselib/CommandManager.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitInput.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTimer.h"
 #include "platform/system/SysFolders.h"
+#include "platform/system/SysPath.h"
 #include "platform/system/SysTime.h"
 #include "support/OffscreenGL.h"
 #include "support/VxTest.h"
@@ -535,6 +537,18 @@ private:
 // The child's screenshot of the last shown frame, as the renderer writes it
 // beside the program: false (with a failure when the renderer could not
 // write it) unless it decodes at the given size.
+// The child's own log so far: its lines about files of the game's own data
+// that could not be opened and text ids without a text, one an indented
+// line; empty when there are none.
+inline std::string DataFaultsOfThisRun()
+{
+    const char16_t* log = fs_logfile.GetWideText().GetText();
+    std::string faults;
+    for (const std::string& line : DataFaults(FileLines(sys::Utf16ToUtf8(log != nullptr ? log : u""))))
+        faults += "\n  " + line;
+    return faults;
+}
+
 inline bool TakeScreenShot(const std::string& name, Picture& shot, int width, int height)
 {
     const std::filesystem::path file =

@@ -171,29 +171,6 @@ int RedIn(const Shot& shot, const Size& size, int left, int top, int right, int 
     return count;
 }
 
-// The log's lines about files of the game's own data that could not be
-// opened and about text ids without a text. The game's data is what its
-// devices name ("base:", "mod:", "lang:"); the user's own files ("save:")
-// and the kit's made-up or built-in names (no device, or in angle brackets)
-// are not.
-std::vector<std::string> DataFaults(const std::vector<std::string>& log)
-{
-    std::vector<std::string> faults;
-    for (const std::string& line : log)
-    {
-        const size_t open = line.find("Open(\"");
-        const std::string path = open == std::string::npos ? "" : line.substr(open + 6);
-        const bool gameData =
-            path.rfind("base:", 0) == 0 || path.rfind("mod:", 0) == 0 || path.rfind("lang:", 0) == 0;
-        const bool missingFile = line.find("Could not open") != std::string::npos && gameData &&
-                                 path.find('<') == std::string::npos;
-        const bool missingText = line.rfind("!StringsMetaList: no text for the id", 0) == 0;
-        if (missingFile || missingText)
-            faults.push_back(line);
-    }
-    return faults;
-}
-
 std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -239,7 +216,7 @@ TEST(FrontEndResolutionsEndToEnd, EveryPageFillsTheScreenAndItsButtonsWorkAtTwoS
         { return line.rfind("Loading Map 'mod:/Maps/samples/tutorial.k7m'", 0) == 0; };
         EXPECT_TRUE(std::any_of(run->log.begin(), run->log.end(), loaded)) << "the training was not loaded";
         // nothing of the game's data missing, no raw text id
-        const std::vector<std::string> faults = DataFaults(run->log);
+        const std::vector<std::string> faults = apptest::DataFaults(run->log);
         EXPECT_TRUE(faults.empty()) << Lines(faults);
     }
 

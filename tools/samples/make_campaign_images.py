@@ -58,6 +58,8 @@ for n in range(1, 6):
     colour = (48, 120 + 20 * n, 64)
     write("loading/bg_fp%d.dds" % n, 64, 48, colour)
     write("loading/bg_fp%d_01.dds" % n, 64, 48, colour)
+    for variant in range(2, 5):
+        write("loading/bg_fp%d_%02d.dds" % (n, variant), 64, 48, scaled(colour, 0.6 + 0.2 * variant))
 write("loading/bg_.dds", 64, 48, (32, 32, 32))
 write("loading/bg__01.dds", 64, 48, (32, 32, 32))
 write("loading/progressbar.dds", 256, 8, (232, 160, 32))

@@ -7,9 +7,14 @@
   both cursor kinds (cur_mouse01/02/03.dds, cur_mouse-left.dds,
   cur_mouse-right.dds, cur_maus_all.dds, cur_maus_shift.dds), 32 x 32
   uncompressed 32-bit DDS;
-- the hardware cursor files default.cur (an arrow, hotspot 0, 0) and
-  cur_moveto.cur (a cross, hotspot 15, 15), 32 x 32 at 32 bits with their
-  1-bit masks.
+- the hardware cursor files default.cur (an arrow, hotspot 0, 0),
+  cur_moveto.cur and cur_sendto.cur (the place an ordered vehicle is sent
+  to; both a cross, hotspot 15, 15), 32 x 32 at 32 bits with their 1-bit
+  masks;
+- the camera's edge-scroll cursors cursor_direction_<north|northeast|east|
+  southeast|south|southwest|west|northwest>01, each an arrow head pointing
+  out of the screen with its tip at the hotspot the game gives it, as a
+  DDS picture and a hardware cursor file.
 
 Run from the repository root."""
 
@@ -44,6 +49,37 @@ def cross(x, y):
     if abs(x - 15) <= 1 and 2 <= y <= 28 or abs(y - 15) <= 1 and 2 <= x <= 28:
         return BLACK if abs(x - 15) == 1 and abs(y - 15) > 1 or abs(y - 15) == 1 and abs(x - 15) > 1 else WHITE
     return CLEAR
+
+
+# the edge-scroll cursors: the direction (screen x right, y down) and the
+# hotspot where the arrow's tip lies
+DIRECTIONS = {
+    "north": ((0, -1), (13, 2)),
+    "northeast": ((1, -1), (22, 2)),
+    "east": ((1, 0), (25, 13)),
+    "southeast": ((1, 1), (20, 22)),
+    "south": ((0, 1), (13, 29)),
+    "southwest": ((-1, 1), (3, 24)),
+    "west": ((-1, 0), (2, 12)),
+    "northwest": ((-1, -1), (1, 2)),
+}
+
+
+def pointer(direction, tip):
+    """An arrow head 12 long pointing along the direction, its tip at tip."""
+    length = (direction[0] ** 2 + direction[1] ** 2) ** 0.5
+    ux, uy = direction[0] / length, direction[1] / length
+
+    def paint(x, y):
+        # along: how far back from the tip; across: how far to the side
+        dx, dy = tip[0] - x, tip[1] - y
+        along = dx * ux + dy * uy
+        across = abs(-dx * uy + dy * ux)
+        if 0 <= along <= 12 and across <= along * 0.6:
+            return BLACK if along >= 11 or across >= along * 0.6 - 1 else WHITE
+        return CLEAR
+
+    return paint
 
 
 def mouse(buttons):
@@ -118,6 +154,10 @@ def main():
     write_dds("cur_maus_shift.dds", picture(shift_key))
     write_cur("default.cur", picture(arrow), (0, 0))
     write_cur("cur_moveto.cur", picture(cross), (15, 15))
+    write_cur("cur_sendto.cur", picture(cross), (15, 15))
+    for name, (direction, tip) in DIRECTIONS.items():
+        write_dds(f"cursor_direction_{name}01.dds", picture(pointer(direction, tip)))
+        write_cur(f"cursor_direction_{name}01.cur", picture(pointer(direction, tip)), tip)
 
 
 if __name__ == "__main__":

@@ -26,9 +26,35 @@ and 16-bit PCM WAVE files:
   to letter26.dds (white digits and letters A to Z on clear ground, 32 x 32).
 - data/data/textures/Lightmaps/lightmap0_nos3tc.tga (plain white) and
   data/data/textures/Coronas/corona0.tga (a soft round glow), 16 x 16.
+- beside each sample personnel unit under data/data/Units/Personnel/ whose
+  prototype has no picture yet: its crew seat pictures
+  icon_<big>_<on|ov|cl|inactive>.dds (32 x 32), the unit's two letters on
+  its service's colour (grey when inactive), the same as the info bar's
+  seat pictures icon_infobar_<on|ov|cl>.dds, and its row in
+  data/data/specs/portraits.xml that names them, so that the vehicle
+  dialog's crew seats show who sits in them.
+- data/data/gui/Multiplayer/textfield.dds: the ground of the multiplayer
+  dialogs' text fields, near black with a grey rim (64 x 16), so that a
+  field shows on its panel before anything is typed.
+- data/data/gui/MainMenu/Freeplay/vx4100_fpNN_thumb_server.dds: the
+  create-server dialog's map pictures, the freeplay menu's pictures of the
+  same maps (vx4100_fpNN_thumb.dds).
+- data/data/gui/OrderMenu/btn_open.dds and btn_close.dds: the order menu's
+  strip that stays on screen while it is closed, an arrow pointing out
+  (open) or in (close) on the panel's colour (20 x 40).
 - data/data/Audio/FX/misc/Buttonklick01.wav (a short click) and
   data/data/Audio/FX/Vehicles/Rotor02.wav, Rotor03.wav (rotor beats) and
-  Dropdown01.wav (a thud).
+  Dropdown01.wav (a thud), data/data/Audio/FX/misc/railcrossing01.wav (a
+  level crossing's bell) and gate01.wav (a gate's creak).
+- data/data/Audio/Ambient/: the weather's loops Rain01.wav to Rain03.wav
+  (soft noise, each a little louder), Storm01.wav, Storm02.wav and
+  snowstorm.wav (noise swelling in gusts) and the thunder claps
+  Thunder01.wav and Thunder02.wav (a falling rumble).
+- data/data/lang/any/Audio/fx/voices/Supervisor/: the supervisor's spoken
+  result lines of the missions and the medals (SUPERV_RES01A to
+  SUPERV_RES05B, SUPERV_M01_RES01, SUPERV_M01_FAIL01, SUPERV_M01_FAIL02,
+  ID_SUPERV_AWARD_GOLD, _SILVER and _BRONZE): rising tones, one more for
+  each, so that they can be told apart by ear.
 
 Run from the repository root."""
 
@@ -323,6 +349,125 @@ def rotor(beats_per_second):
             for i in range(n)]
 
 
+# the crew units' letters and big names on their seat pictures
+CREW = {
+    "DOCTOR": ("DR", "doctor"),
+    "PARAMEDICS": ("PM", "paramedics"),
+    "FIREFIGHTER": ("FI", "firefighter"),
+    "FIREFIGHTERMASK": ("FM", "firefightermask"),
+    "PO": ("PO", "po"),
+}
+CREW_COLOURS = {"Fire Department": (200, 40, 30), "Police": (40, 80, 190), "Ambulance": (235, 235, 235),
+                "TEC": (220, 180, 30)}
+
+
+def crew_seat(letters, colour, look):
+    fill = {
+        "on": colour,
+        "ov": tuple(min(255, c + 40) for c in colour),
+        "cl": tuple(c * 2 // 3 for c in colour),
+        "inactive": (110, 110, 110),
+    }[look]
+    ink = (200, 30, 30, 255) if colour == CREW_COLOURS["Ambulance"] and look != "inactive" else WHITE
+    lit = text_mask(letters, 2, 32, 32)
+
+    def paint(x, y):
+        if x in (0, 31) or y in (0, 31):
+            return (20, 20, 20, 255)
+        return ink if (x, y) in lit else fill + (255,)
+
+    return paint
+
+
+def crew_pictures():
+    """The seat pictures of the crew units and their portrait rows."""
+    table = DATA / "specs" / "portraits.xml"
+    text = table.read_text()
+    rows = []
+    for unit in sorted((DATA / "Units" / "Personnel").glob("*/*/unit.xml")):
+        name = unit.parent.name
+        if name not in CREW:
+            continue
+        letters, big = CREW[name]
+        colour = CREW_COLOURS.get(unit.parent.parent.name, (110, 120, 130))
+        for look in ("on", "ov", "cl", "inactive"):
+            write_dds(unit.parent / f"icon_{big}_{look}.dds", 32, 32, crew_seat(letters, colour, look))
+            # the info bar's seat of a vehicle shows the same
+            if look != "inactive":
+                write_dds(unit.parent / f"icon_infobar_{look}.dds", 32, 32, crew_seat(letters, colour, look))
+        prototype = re.search(r'<prototype name="([^"]+)"', unit.read_text()).group(1)
+        if f'prototype="{prototype}"' not in text:
+            rows.append(f'\t<portrait prototype="{prototype}" unit="{name}" big="{big}"/>\n')
+    if rows:
+        table.write_text(text.replace("</portraits>", "".join(rows) + "</portraits>"))
+
+
+def text_field(x, y):
+    if x in (0, 63) or y in (0, 15):
+        return (120, 124, 132, 255)
+    return (14, 16, 20, 255)
+
+
+def order_strip(pointing_out):
+    def paint(x, y):
+        if x in (0, 19) or y in (0, 39):
+            return (20, 20, 20, 255)
+        # a white arrow head, 8 wide, in the middle
+        dx = x - 6 if pointing_out else 13 - x
+        return WHITE if 0 <= dx <= 7 and abs(y - 19.5) <= 8 - dx else (40, 44, 52, 255)
+
+    return paint
+
+
+def bell():
+    # two strokes a second of a bright bell
+    n = 22050
+    return [math.sin(2 * math.pi * 1250 * i / 22050) * math.exp(-(i % 11025) / 2500.0) * 0.6 for i in range(n)]
+
+
+def creak():
+    # a slow, falling saw tone
+    n = int(22050 * 0.6)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        phase += (180 - 80 * i / n) / 22050
+        out.append(((phase % 1.0) * 2 - 1) * 0.4 * min(1.0, i / 800.0))
+    return out
+
+
+def noise(seconds, level, gusts):
+    # a fixed pseudo-random sequence, so that the file is the same each run
+    n = int(22050 * seconds)
+    state = 12345
+    out = []
+    for i in range(n):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        swell = 0.6 + 0.4 * math.sin(2 * math.pi * i / 22050 * 0.7) if gusts else 1.0
+        out.append(((state >> 8) / float(1 << 23) - 1.0) * level * swell)
+    return out
+
+
+def rumble(seconds, pitch):
+    n = int(22050 * seconds)
+    return [math.sin(2 * math.pi * (pitch - 20 * i / n) * i / 22050) * math.exp(-i / 9000.0) * 0.8
+            for i in range(n)]
+
+
+def tones(count, rate=8000):
+    out = []
+    for tone in range(count):
+        frequency = 330.0 * (1.0 + 0.2 * tone)
+        out += [math.sin(2 * math.pi * frequency * i / rate) * 0.5 for i in range(int(rate * 0.08))]
+        out += [0.0] * int(rate * 0.05)
+    return out
+
+
+SUPERVISOR_LINES = ([f"SUPERV_RES{band:02d}{variant}" for band in range(1, 6) for variant in "AB"] +
+                    ["SUPERV_M01_RES01", "SUPERV_M01_FAIL01", "SUPERV_M01_FAIL02", "ID_SUPERV_AWARD_GOLD",
+                     "ID_SUPERV_AWARD_SILVER", "ID_SUPERV_AWARD_BRONZE"])
+
+
 def thud():
     n = int(22050 * 0.25)
     return [math.sin(2 * math.pi * 55 * i / 22050) * math.exp(-i / 1500.0) * 0.9 for i in range(n)]
@@ -358,6 +503,13 @@ def main():
     write_dds(DATA / "UI" / "Game" / "MainMenu" / "mm_icon_modoriginal.dds", 64, 64, mod_icon("V4", (180, 30, 30)))
     write_dds(Path("data/mods/samplemod/k7mod.dds"), 64, 64, mod_icon("SM", (40, 130, 60)))
     write_dds(DATA / "basedata" / "PlainWhite.dds", 8, 8, lambda x, y: WHITE)
+    crew_pictures()
+    freeplay = DATA / "gui" / "MainMenu" / "Freeplay"
+    for thumb in sorted(freeplay.glob("vx4100_fp[0-9][0-9]_thumb.dds")):
+        (freeplay / thumb.name.replace("_thumb.dds", "_thumb_server.dds")).write_bytes(thumb.read_bytes())
+    write_dds(DATA / "gui" / "Multiplayer" / "textfield.dds", 64, 16, text_field)
+    write_dds(DATA / "gui" / "OrderMenu" / "btn_open.dds", 20, 40, order_strip(True))
+    write_dds(DATA / "gui" / "OrderMenu" / "btn_close.dds", 20, 40, order_strip(False))
     textures = DATA / "textures"
     write_dds(textures / "helirope.dds", 32, 32, rope)
     write_dds(textures / "voice_vehicle.dds", 32, 32, speaker)
@@ -373,6 +525,18 @@ def main():
     write_wav(audio / "Vehicles" / "Rotor02.wav", rotor(8))
     write_wav(audio / "Vehicles" / "Rotor03.wav", rotor(10))
     write_wav(audio / "Vehicles" / "Dropdown01.wav", thud())
+    write_wav(audio / "misc" / "railcrossing01.wav", bell())
+    write_wav(audio / "misc" / "gate01.wav", creak())
+    ambient = DATA / "Audio" / "Ambient"
+    weather = {f"Rain0{n}.wav": noise(1.0, 0.15 + 0.05 * n, False) for n in (1, 2, 3)}
+    weather.update({"Storm01.wav": noise(1.0, 0.35, True), "Storm02.wav": noise(1.0, 0.45, True),
+                    "snowstorm.wav": noise(1.0, 0.3, True), "Thunder01.wav": rumble(1.5, 60),
+                    "Thunder02.wav": rumble(1.8, 45)})
+    for name, samples in weather.items():
+        write_wav(ambient / name, samples)
+    voices = DATA / "lang" / "any" / "Audio" / "fx" / "voices" / "Supervisor"
+    for number, name in enumerate(SUPERVISOR_LINES):
+        write_wav(voices / f"{name}.wav", tones(number + 1), rate=8000)
 
 
 if __name__ == "__main__":

@@ -129,6 +129,15 @@ UIElement* CQorMainMenuInGame::GetButton(const char* id) const
 
 // ---------------------------------------------------------------- opening
 
+namespace
+{
+
+// the training's continue, skip and cancel buttons (y 20 to 144) with the
+// panel's margin below them
+constexpr float kTutorialPanelHeight = 164.0f;
+
+} // namespace
+
 bool CQorMainMenuInGame::Create()
 {
     if (!Load(kLayout))
@@ -146,8 +155,11 @@ bool CQorMainMenuInGame::Create()
     SetShown(mTutCancel, false);
     SetShown(mTutContinue, false);
     SetShown(mTutSkip, false);
-    if (UIElement* panel = find("mainmenuingame"))
-        panel->CenterOnScreen();
+    mPanel = find("mainmenuingame");
+    mPanelPicture = find("bmpMainMenuInGame");
+    mPanelHeight = mPanel != nullptr ? mPanel->GetHeight() : 0.0f;
+    if (mPanel != nullptr)
+        mPanel->CenterOnScreen();
     Show();
     return true;
 }
@@ -198,6 +210,14 @@ void CQorMainMenuInGame::ShowInstantly()
         for (UIElement* button : {mTutCancel, mTutContinue, mTutSkip})
             SetShown(button, true);
     }
+    // the training's three buttons take the upper part of the panel: the
+    // panel ends 20 below the last, as it begins 20 above the first
+    const float height = MissionNumber() == kTutorialMission ? kTutorialPanelHeight : mPanelHeight;
+    for (UIElement* part : {mPanel, mPanelPicture})
+        if (part != nullptr && height > 0.0f)
+            part->SetHeight(height);
+    if (mPanel != nullptr)
+        mPanel->CenterOnScreen();
 }
 
 // ---------------------------------------------------------------- update

@@ -64,6 +64,11 @@ private:
     UIElement* mTutContinue = nullptr;
     UIElement* mTutSkip = nullptr;
     UIElement* mTutCancel = nullptr;
+    // the buttons' panel and its picture, and the panel's height as the
+    // layout gives it
+    UIElement* mPanel = nullptr;
+    UIElement* mPanelPicture = nullptr;
+    float mPanelHeight = 0.0f;
     AStream* mMusic = nullptr;
     bool mSavedButtonLock = false;
     UIElement* mPendingNoticeButton = nullptr;

@@ -972,6 +972,15 @@ protected:
         exit->mLength = 200.0f;
         exit->mVehicleType = 500;
         mScene->AddEntryExitPoint(exit);
+        // ordered vehicles come in at the main road's west end, heading east
+        auto* entry = new EntryExitPoint();
+        entry->mKind = EntryExitPoint::kEntry;
+        entry->mMode = EntryExitPoint::kLand;
+        entry->mPosition = kit::Vector(600, 4050, 0);
+        entry->mDirection = kit::Vector(1, 0, 0);
+        entry->mLength = 400.0f;
+        entry->mVehicleType = 500;
+        mScene->AddEntryExitPoint(entry);
         auto* street = new EPath();
         ASSERT_EQ(mScene->AddActor(street, false), street);
         street->SetName(BLWString(u"street01"));

@@ -26,10 +26,12 @@
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
 #include "ui/UISelectable.h"
 #include "ui/UIStaticText.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace guitest
@@ -309,6 +311,37 @@ TEST_F(InGameSaveTest, MenuStatesByGameAndMission)
     Release(mNotice.GetCancelButton());
     EXPECT_TRUE(QORInterface::IsAttached(mMenu));
     EXPECT_FALSE(mMenu->IsSleeping());
+}
+
+TEST_F(InGameSaveTest, TheTrainingsPanelEndsBelowItsThreeButtonsAndStaysCentred)
+{
+    // an element's rectangle in GUI units
+    const auto rectOf =
+        [](CQorMainMenuInGame& menu, const char* id, float& x, float& y, float& width, float& height)
+    {
+        UIRenderState state;
+        dynamic_cast<UIElement*>(menu.FindById(BLString(id)))->GetRenderState(state);
+        state.GetScreenRect(x, y, width, height);
+    };
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    for (const auto& [mission, panelHeight, lowest] :
+         {std::tuple{CQorMainMenuInGame::kTutorialMission, 164.0f, "tut_cancel"}, {1, 340.0f, "quit"}})
+    {
+        SCOPED_TRACE(mission);
+        mMission->SetMissionNumber(mission);
+        mMenu->ShowInstantly();
+        rectOf(*mMenu, "mainmenuingame", x, y, width, height);
+        EXPECT_FLOAT_EQ(height, panelHeight);
+        EXPECT_FLOAT_EQ(y, (UIRenderState::kVirtualHeight - panelHeight) / 2.0f);
+        float px = 0.0f, py = 0.0f, pw = 0.0f, ph = 0.0f;
+        rectOf(*mMenu, "bmpMainMenuInGame", px, py, pw, ph);
+        EXPECT_FLOAT_EQ(ph, panelHeight) << "the picture follows the panel";
+        float bx = 0.0f, by = 0.0f, bw = 0.0f, bh = 0.0f;
+        rectOf(*mMenu, lowest, bx, by, bw, bh);
+        EXPECT_LE(by + bh + 18.0f, y + height) << "the lowest button lies inside the panel";
+        EXPECT_GE(by + bh + 40.0f, y + height) << "no empty room below the lowest button";
+        mMenu->Detach();
+    }
 }
 
 TEST_F(InGameSaveTest, TutorialCancelGoesToTheMainMenuAndSkipStartsMissionOne)
