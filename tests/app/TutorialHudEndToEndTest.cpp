@@ -133,6 +133,11 @@ TEST(TutorialHudEndToEnd, TheTutorialShowsItsInstructionAndNoticeAndOkGoesOn)
     RunChildWithPictures("PlaysTheTutorialsStart");
 }
 
+TEST(TutorialHudEndToEnd, CancelOnTheNoticeLeavesForTheFirstMission)
+{
+    RunChildWithPictures("CancelsTheNotice");
+}
+
 TEST(TutorialHudEndToEnd, KeysAndClicksOpenTheBaseHelpAndSpeedWindowsOnTheGround)
 {
     RunChildWithPictures("OpensTheHudWindowsOnThePlainGround");
@@ -440,6 +445,31 @@ TEST_F(TutorialHudChild, PlaysTheTutorialsStart)
     EXPECT_EQ(base->GetState(), CQorBaseWindow::kClosed);
     EXPECT_FLOAT_EQ(base->GetHeight(), CQorBaseWindow::kClosedHeight);
     EXPECT_FALSE(base->IsSlidingNow());
+}
+
+// Cancel on the welcome notice ends the training and starts campaign
+// mission 1: its loading page comes up by itself.
+TEST_F(TutorialHudChild, CancelsTheNotice)
+{
+    CQorTutorialNotice* notice = CQorTutorialNotice::GetInstance();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("mission 20"));
+    ASSERT_TRUE(FramesUntil([] { return CQorLoadingPage::IsShown(); }));
+    ASSERT_TRUE(Key("Return", [] { return !CQorLoadingPage::IsShown(); }));
+    ASSERT_TRUE(FramesUntil([&] { return notice->IsAttached(); }, kClockLimit));
+    ASSERT_TRUE(Frames(3));
+
+    ASSERT_TRUE(Click(notice->GetCancelButton(), [&] { return !notice->IsAttached(); }));
+    EXPECT_TRUE(notice->IsAnswered());
+    EXPECT_FALSE(notice->GetResult());
+    ASSERT_TRUE(FramesUntil(
+        [] {
+            return Mission() != nullptr &&
+                   Mission()->GetMissionNumber() == CQorTutorialNotice::kFollowingMission;
+        },
+        kHudStepLimit))
+        << "no mission after Cancel: " << (Mission() != nullptr ? Mission()->GetMissionNumber() : -1);
+    EXPECT_TRUE(CQorLoadingPage::IsShown());
 }
 
 namespace

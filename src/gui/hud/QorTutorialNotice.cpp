@@ -3,7 +3,6 @@
 #include "audio/EMusicManager.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/controller/Game.h"
-#include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/TutorialHooks.h"
 #include "ge_baselib/BLConsole.h"
 #include "gui/front/QORInterface.h"
@@ -115,20 +114,15 @@ void CQorTutorialNotice::Cancel()
         music->StopAll();
     if (QORInterface* gui = QORInterface::GetInstance())
         gui->HideHud(true);
+    // The notice detaches here and gets no frame of its own after this, so
+    // the campaign's mission is left to the controller: its next frame
+    // starts the pending load.
     if (QOR::Game* game = QOR::Game::GetInstance())
+    {
         game->EndSession();
+        game->SetPendingLoad(kFollowingMission, false);
+    }
     Detach();
-    mStartCampaign = true;
-}
-
-void CQorTutorialNotice::Update()
-{
-    CQorSlidingDialog::Update();
-    if (!mStartCampaign)
-        return;
-    mStartCampaign = false;
-    if (ECampaignProgress* campaign = ECampaignProgress::GetInstance())
-        campaign->StartMission(kFollowingMission, false);
 }
 
 bool CQorTutorialNotice::OnEvent(const UIEvent& event)

@@ -3,7 +3,7 @@
 // point of the screen, so no click reaches the HUD or the world until it is
 // answered. OK answers yes and goes; Cancel leaves the tutorial: the music
 // stops, the HUD hides, the game ends and campaign mission 1 starts at the
-// notice's next frame.
+// controller's next frame.
 //
 // Layout "base:gui/Tutorial/TutorialNotice.xml". One instance at a time,
 // made with the HUD, reached through GetInstance. Main thread only.
@@ -28,7 +28,6 @@ public:
 
     const char* GetClassName() const override { return "CQorTutorialNotice"; }
     bool Create() override;
-    void Update() override;
     bool OnEvent(const UIEvent& event) override;
     bool HitTest(float x, float y, const UIRenderState& parentState, UIElement** out) override;
 
@@ -39,7 +38,6 @@ public:
     void ResetAnswer() { mAnswered = 0; }
     // Blocking, answer and result all cleared.
     void Reset();
-    bool IsCampaignStartPending() const { return mStartCampaign; }
 
     UIElement* GetOkButton() const { return mOk; }
     UIElement* GetCancelButton() const { return mCancel; }
@@ -60,5 +58,4 @@ private:
     uint8_t mBlocking = 0;
     uint8_t mAnswered = 0;
     uint8_t mResult = 0;
-    bool mStartCampaign = false;
 };

@@ -11,6 +11,7 @@
 #include "game/scene/DefaultRadar.h"
 #include "game/scene/SceneSaveParts.h"
 #include "game/world/Conditions.h"
+#include "ge_baselib/BLRandom.h"
 #include "net/NetBitStream.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -389,6 +390,9 @@ protected:
 
 TEST_F(TutorialMapTest, TheCommittedMapIsWhatTheWritersWrite)
 {
+    // a placed casualty draws its lying pose from the game's generator: the
+    // map must not depend on the tests that ran before
+    BLSRand(1);
     MakeMap();
     if (vxtest::RegeneratingSamples())
         CommitSample(kMapFile, kRepoMapFile);

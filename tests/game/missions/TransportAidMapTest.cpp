@@ -40,6 +40,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EntryExitPoint.h"
+#include "ge_baselib/BLRandom.h"
 #include "net/NetBitStream.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +367,9 @@ TEST_F(TransportAidMapTest, TheCommittedMapIsWhatTheWritersWrite)
     CheckCommittedSamples(harbour::kPrototypes);
     ScanCommittedSamples(harbour::kMapSamples);
     EPrototypeManager::GetInstance()->ScanPrototypes();
+    // a placed casualty draws its lying pose from the game's generator: the
+    // map must not depend on the tests that ran before
+    BLSRand(1);
     MakeMap();
     if (vxtest::RegeneratingSamples())
         CommitSample(kMapFile, kRepoMapFile);

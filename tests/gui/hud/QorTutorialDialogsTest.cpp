@@ -186,10 +186,6 @@ TEST_F(QorTutorialDialogsTest, TheScriptsReachTheDialogsAndCancelLeavesForTheCam
     EXPECT_TRUE(notice.IsAnswered());
     EXPECT_FALSE(notice.GetResult());
     EXPECT_FALSE(notice.IsAttached());
-    EXPECT_TRUE(notice.IsCampaignStartPending());
-    // the campaign's mission starts at the notice's next frame
-    Run(notice, 0.05f, 0.05f);
-    EXPECT_FALSE(notice.IsCampaignStartPending());
 
     CQorTutorialMessage::RemoveHooks();
     CQorTutorialOverlay::RemoveHooks();
