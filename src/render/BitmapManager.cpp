@@ -151,6 +151,38 @@ uint32_t ManagedBitmap::StateFlags() const
     return mRenderFlag ? kit::kStateFlagAlternative : 0u;
 }
 
+namespace
+{
+
+// Main thread only, as all drawing.
+kit::Quad2D& ScratchQuad()
+{
+    static kit::Quad2D quad{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0u, std::string(), std::string()};
+    return quad;
+}
+
+void SetCorners(kit::Quad2D& quad, float x1, float y1, float x2, float y2, float u1, float v1, float u2,
+                float v2)
+{
+    quad.x1 = x1;
+    quad.y1 = y1;
+    quad.x2 = x2;
+    quad.y2 = y2;
+    quad.u1 = u1;
+    quad.v1 = v1;
+    quad.u2 = u2;
+    quad.v2 = v2;
+}
+
+// The scratch record holds no texture or technique between draws.
+void LetGo(kit::Quad2D& quad)
+{
+    quad.techniqueObject.reset();
+    quad.textureObject.reset();
+}
+
+} // namespace
+
 void ManagedBitmap::Draw(kit::Renderer& renderer)
 {
     if (mTexture == nullptr)
@@ -174,19 +206,27 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         renderer.Draw2DTriangleList(std::move(list));
         return;
     }
-    const std::string technique = mTechnique != nullptr ? mTechnique->GetEffectName() : std::string();
+    // one quad record for every bitmap and frame: its names keep their room
+    kit::Quad2D& quad = ScratchQuad();
+    quad.texture = textureName;
+    if (mTechnique != nullptr)
+        quad.technique = mTechnique->GetEffectName();
+    else
+        quad.technique.clear();
+    quad.blendMode = mBlendMode;
+    quad.stateFlags = flags;
+    quad.renderTarget = false;
+    quad.techniqueObject = mTechnique;
+    quad.textureObject = mTexture;
     if (mHasQueuedQuads)
     {
         for (const QueuedQuad& q : mQueued)
         {
-            kit::Quad2D quad{q.x1,        q.y1,     q.x2, q.y2, q.u1, q.v1, q.u2, q.v2, q.color.ToRGBA(),
-                             textureName, technique};
-            quad.blendMode = mBlendMode;
-            quad.stateFlags = flags;
-            quad.techniqueObject = mTechnique;
-            quad.textureObject = mTexture;
+            SetCorners(quad, q.x1, q.y1, q.x2, q.y2, q.u1, q.v1, q.u2, q.v2);
+            quad.color = q.color.ToRGBA();
             renderer.Draw2DQuad(quad);
         }
+        LetGo(quad);
         mQueued.clear();
         mHasQueuedQuads = false;
         return;
@@ -204,15 +244,14 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
     const uint32_t color = mColor.ToRGBA();
     if (mRotation == 0.0f)
     {
-        kit::Quad2D quad{mX, mY, x2, y2, u1, v1, u2, v2, color, textureName, technique};
-        quad.blendMode = mBlendMode;
-        quad.stateFlags = flags;
+        SetCorners(quad, mX, mY, x2, y2, u1, v1, u2, v2);
+        quad.color = color;
         quad.renderTarget = mTexture != nullptr && mTexture->IsRenderable();
-        quad.techniqueObject = mTechnique;
-        quad.textureObject = mTexture;
         renderer.Draw2DQuad(quad);
+        LetGo(quad);
         return;
     }
+    LetGo(quad);
     // turned about the top-left corner; a technique is not used here
     mTransform.SetIdentity();
     mTransform.Translate(-mX, -mY);

@@ -45,6 +45,7 @@ namespace kit
 
 class Entity;
 class InputDeviceManager;
+class LightSource;
 class MeshBuffer;
 class MeshBufferObject;
 class RenderContext;
@@ -597,6 +598,13 @@ private:
     std::vector<ContextEntry> mContexts;
     FrameRecord mFrame;
     FrameRecord mLastPresented;
+    // The frame before the last presented one: its records lend their
+    // strings' storage to the frame being drawn, so that a frame that draws
+    // what the one before drew asks the heap for nothing.
+    FrameRecord mSpare;
+    // held lists RenderContexts and UpdateScreen refill every frame
+    std::vector<ContextEntry> mContextsHeld;
+    std::vector<LightSource*> mLightsHeld;
     int64_t mPresented = 0;
     int64_t mFrameLimit = 0;
     int64_t mPolled = 0;
