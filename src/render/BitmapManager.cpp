@@ -174,6 +174,25 @@ void SetCorners(kit::Quad2D& quad, float x1, float y1, float x2, float y2, float
     quad.v2 = v2;
 }
 
+kit::TriangleList2D& ScratchList()
+{
+    static kit::TriangleList2D list;
+    return list;
+}
+
+// Draws the scratch list with the bitmap's texture and render state; the
+// list keeps no texture afterwards.
+void DrawList(kit::Renderer& renderer, kit::TriangleList2D& list,
+              const std::shared_ptr<kit::Texture>& texture, int32_t blendMode, uint32_t flags)
+{
+    list.texture = texture->GetFilename();
+    list.textureObject = texture;
+    list.blendMode = blendMode;
+    list.stateFlags = flags;
+    renderer.Draw2DTriangleList(static_cast<const kit::TriangleList2D&>(list));
+    list.textureObject.reset();
+}
+
 // The scratch record holds no texture or technique between draws.
 void LetGo(kit::Quad2D& quad)
 {
@@ -194,16 +213,12 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         const kit::VideoConfig& screen = renderer.GetVideoConfig();
         const float scaleX = static_cast<float>(screen.width) / kVirtualWidth;
         const float scaleY = static_cast<float>(screen.height) / kVirtualHeight;
-        kit::TriangleList2D list;
-        list.vertices.reserve(mVertices.size());
+        kit::TriangleList2D& list = ScratchList();
+        list.vertices.clear();
         for (const BitmapVertex& v : mVertices)
             list.vertices.push_back(
                 kit::Vertex2D{v.x * scaleX + mX, v.y * scaleY + mY, v.u, v.v, v.color.ToRGBA()});
-        list.texture = textureName;
-        list.textureObject = mTexture;
-        list.blendMode = mBlendMode;
-        list.stateFlags = flags;
-        renderer.Draw2DTriangleList(std::move(list));
+        DrawList(renderer, list, mTexture, mBlendMode, flags);
         return;
     }
     // one quad record for every bitmap and frame: its names keep their room
@@ -259,19 +274,15 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
     mTransform.Translate(mX, mY);
     const float corners[6][4] = {{mX, mY, u1, v1}, {x2, mY, u2, v1}, {x2, y2, u2, v2},
                                  {mX, mY, u1, v1}, {x2, y2, u2, v2}, {mX, y2, u1, v2}};
-    kit::TriangleList2D list;
-    list.vertices.reserve(6);
+    kit::TriangleList2D& list = ScratchList();
+    list.vertices.clear();
     for (const auto& corner : corners)
     {
         kit::Vertex2D v{0.0f, 0.0f, corner[2], corner[3], color};
         mTransform.TransformPoint(corner[0], corner[1], v.x, v.y);
         list.vertices.push_back(v);
     }
-    list.texture = textureName;
-    list.textureObject = mTexture;
-    list.blendMode = mBlendMode;
-    list.stateFlags = flags;
-    renderer.Draw2DTriangleList(std::move(list));
+    DrawList(renderer, list, mTexture, mBlendMode, flags);
 }
 
 // ---- BitmapManager

@@ -665,7 +665,8 @@ void LetGoOfObjects(FrameRecord& spare)
         quad.techniqueObject.reset();
         quad.textureObject.reset();
     }
-    spare.triangleLists.clear();
+    for (TriangleList2D& list : spare.triangleLists)
+        list.textureObject.reset();
 }
 
 } // namespace
@@ -787,10 +788,20 @@ void Renderer::Draw2DTriangle(const Triangle2D& triangle)
     mFrame.triangles.back().order = order;
 }
 
-void Renderer::Draw2DTriangleList(TriangleList2D list)
+void Renderer::Draw2DTriangleList(TriangleList2D&& list)
 {
     list.order = NextOverlayOrder(mFrame);
     mFrame.triangleLists.push_back(std::move(list));
+}
+
+void Renderer::Draw2DTriangleList(const TriangleList2D& list)
+{
+    const size_t slot = mFrame.triangleLists.size();
+    if (slot >= mSpare.triangleLists.size())
+        return Draw2DTriangleList(TriangleList2D(list));
+    TriangleList2D& spare = mSpare.triangleLists[slot];
+    spare = list;
+    Draw2DTriangleList(std::move(spare));
 }
 
 void Renderer::DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color)

@@ -528,7 +528,9 @@ public:
     void Draw2DQuad(const Quad2D& quad);
     void DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color);
     void Draw2DTriangle(const Triangle2D& triangle);
-    void Draw2DTriangleList(TriangleList2D list);
+    void Draw2DTriangleList(TriangleList2D&& list);
+    // A list the caller keeps and refills: copied into held room.
+    void Draw2DTriangleList(const TriangleList2D& list);
     void DrawText2D(float x, float y, const std::string& text, uint32_t color);
     // Every visible screen mask as a quad, in mask order.
     void RenderScreenMasks();
