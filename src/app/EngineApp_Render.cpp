@@ -36,18 +36,12 @@ void EngineApp_cl::OnRenderHook(uint32_t hook, const kit::RenderContext* context
     }
     else if (hook == kHookPresent && mUpscaleTechnique)
     {
-        kit::Quad2D quad{0.0f,
-                         0.0f,
-                         static_cast<float>(r_xres.GetInt()),
-                         static_cast<float>(r_yres.GetInt()),
-                         0.0f,
-                         0.0f,
-                         1.0f,
-                         1.0f,
-                         0xFFFFFFFFu,
-                         "upscale color target",
-                         mUpscaleTechnique->GetEffectName(),
-                         true};
+        // held: its names keep their room from frame to frame
+        static kit::Quad2D quad{
+            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu, "upscale color target", "", true};
+        quad.x2 = static_cast<float>(r_xres.GetInt());
+        quad.y2 = static_cast<float>(r_yres.GetInt());
+        quad.technique = mUpscaleTechnique->GetEffectName();
         kit::GetRenderer().Draw2DQuad(quad);
     }
 }

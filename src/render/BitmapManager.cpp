@@ -151,6 +151,57 @@ uint32_t ManagedBitmap::StateFlags() const
     return mRenderFlag ? kit::kStateFlagAlternative : 0u;
 }
 
+namespace
+{
+
+// Main thread only, as all drawing.
+kit::Quad2D& ScratchQuad()
+{
+    static kit::Quad2D quad{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0u, std::string(), std::string()};
+    return quad;
+}
+
+void SetCorners(kit::Quad2D& quad, float x1, float y1, float x2, float y2, float u1, float v1, float u2,
+                float v2)
+{
+    quad.x1 = x1;
+    quad.y1 = y1;
+    quad.x2 = x2;
+    quad.y2 = y2;
+    quad.u1 = u1;
+    quad.v1 = v1;
+    quad.u2 = u2;
+    quad.v2 = v2;
+}
+
+kit::TriangleList2D& ScratchList()
+{
+    static kit::TriangleList2D list;
+    return list;
+}
+
+// Draws the scratch list with the bitmap's texture and render state; the
+// list keeps no texture afterwards.
+void DrawList(kit::Renderer& renderer, kit::TriangleList2D& list,
+              const std::shared_ptr<kit::Texture>& texture, int32_t blendMode, uint32_t flags)
+{
+    list.texture = texture->GetFilename();
+    list.textureObject = texture;
+    list.blendMode = blendMode;
+    list.stateFlags = flags;
+    renderer.Draw2DTriangleList(static_cast<const kit::TriangleList2D&>(list));
+    list.textureObject.reset();
+}
+
+// The scratch record holds no texture or technique between draws.
+void LetGo(kit::Quad2D& quad)
+{
+    quad.techniqueObject.reset();
+    quad.textureObject.reset();
+}
+
+} // namespace
+
 void ManagedBitmap::Draw(kit::Renderer& renderer)
 {
     if (mTexture == nullptr)
@@ -162,31 +213,35 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
         const kit::VideoConfig& screen = renderer.GetVideoConfig();
         const float scaleX = static_cast<float>(screen.width) / kVirtualWidth;
         const float scaleY = static_cast<float>(screen.height) / kVirtualHeight;
-        kit::TriangleList2D list;
-        list.vertices.reserve(mVertices.size());
+        kit::TriangleList2D& list = ScratchList();
+        list.vertices.clear();
         for (const BitmapVertex& v : mVertices)
             list.vertices.push_back(
                 kit::Vertex2D{v.x * scaleX + mX, v.y * scaleY + mY, v.u, v.v, v.color.ToRGBA()});
-        list.texture = textureName;
-        list.textureObject = mTexture;
-        list.blendMode = mBlendMode;
-        list.stateFlags = flags;
-        renderer.Draw2DTriangleList(std::move(list));
+        DrawList(renderer, list, mTexture, mBlendMode, flags);
         return;
     }
-    const std::string technique = mTechnique != nullptr ? mTechnique->GetEffectName() : std::string();
+    // one quad record for every bitmap and frame: its names keep their room
+    kit::Quad2D& quad = ScratchQuad();
+    quad.texture = textureName;
+    if (mTechnique != nullptr)
+        quad.technique = mTechnique->GetEffectName();
+    else
+        quad.technique.clear();
+    quad.blendMode = mBlendMode;
+    quad.stateFlags = flags;
+    quad.renderTarget = false;
+    quad.techniqueObject = mTechnique;
+    quad.textureObject = mTexture;
     if (mHasQueuedQuads)
     {
         for (const QueuedQuad& q : mQueued)
         {
-            kit::Quad2D quad{q.x1,        q.y1,     q.x2, q.y2, q.u1, q.v1, q.u2, q.v2, q.color.ToRGBA(),
-                             textureName, technique};
-            quad.blendMode = mBlendMode;
-            quad.stateFlags = flags;
-            quad.techniqueObject = mTechnique;
-            quad.textureObject = mTexture;
+            SetCorners(quad, q.x1, q.y1, q.x2, q.y2, q.u1, q.v1, q.u2, q.v2);
+            quad.color = q.color.ToRGBA();
             renderer.Draw2DQuad(quad);
         }
+        LetGo(quad);
         mQueued.clear();
         mHasQueuedQuads = false;
         return;
@@ -204,15 +259,14 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
     const uint32_t color = mColor.ToRGBA();
     if (mRotation == 0.0f)
     {
-        kit::Quad2D quad{mX, mY, x2, y2, u1, v1, u2, v2, color, textureName, technique};
-        quad.blendMode = mBlendMode;
-        quad.stateFlags = flags;
+        SetCorners(quad, mX, mY, x2, y2, u1, v1, u2, v2);
+        quad.color = color;
         quad.renderTarget = mTexture != nullptr && mTexture->IsRenderable();
-        quad.techniqueObject = mTechnique;
-        quad.textureObject = mTexture;
         renderer.Draw2DQuad(quad);
+        LetGo(quad);
         return;
     }
+    LetGo(quad);
     // turned about the top-left corner; a technique is not used here
     mTransform.SetIdentity();
     mTransform.Translate(-mX, -mY);
@@ -220,19 +274,15 @@ void ManagedBitmap::Draw(kit::Renderer& renderer)
     mTransform.Translate(mX, mY);
     const float corners[6][4] = {{mX, mY, u1, v1}, {x2, mY, u2, v1}, {x2, y2, u2, v2},
                                  {mX, mY, u1, v1}, {x2, y2, u2, v2}, {mX, y2, u1, v2}};
-    kit::TriangleList2D list;
-    list.vertices.reserve(6);
+    kit::TriangleList2D& list = ScratchList();
+    list.vertices.clear();
     for (const auto& corner : corners)
     {
         kit::Vertex2D v{0.0f, 0.0f, corner[2], corner[3], color};
         mTransform.TransformPoint(corner[0], corner[1], v.x, v.y);
         list.vertices.push_back(v);
     }
-    list.texture = textureName;
-    list.textureObject = mTexture;
-    list.blendMode = mBlendMode;
-    list.stateFlags = flags;
-    renderer.Draw2DTriangleList(std::move(list));
+    DrawList(renderer, list, mTexture, mBlendMode, flags);
 }
 
 // ---- BitmapManager

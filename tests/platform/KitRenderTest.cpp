@@ -422,3 +422,61 @@ TEST(KitRender, HeadlessPictureKeepsTheOrderOfQuadsAndTriangles)
     EXPECT_EQ(at(7, 7)[0], 255);
     EXPECT_EQ(at(7, 7)[2], 0);
 }
+
+// Each frame's record holds what that frame drew and nothing of the frames
+// before it, whose records lend their storage to the next ones: fewer,
+// more and other quads and texts, and an empty frame between them.
+TEST(KitRender, FramesDrawnOneAfterAnotherHoldOnlyTheirOwnRecords)
+{
+    HeadlessRenderer h;
+    const std::string longName = "a/texture/name/longer/than/a/short/string.tga";
+    const auto texture = std::make_shared<kit::Texture>("held.tga", 4, 4, kit::TextureFormat::Rgba8, false);
+    struct Case
+    {
+        std::vector<std::string> quads;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{longName, "b.tga", longName + "2"}, {"first text that is not short", "x"}},
+        {{"c.tga"}, {}},
+        {{}, {"only a text"}},
+        {{longName, longName, "d.tga", "e.tga"}, {"one", "two", "three that is longer than fifteen"}},
+        {{"f.tga"}, {"y"}},
+    };
+    int64_t number = 0;
+    for (const Case& c : cases)
+    {
+        for (size_t i = 0; i < c.quads.size(); ++i)
+        {
+            kit::Quad2D quad{static_cast<float>(i), 0, 1, 1, 0, 0, 1, 1, 0xFFu, c.quads[i], ""};
+            // only the first quad of a frame carries its texture object
+            if (i == 0)
+                quad.textureObject = texture;
+            h.renderer.Draw2DQuad(quad);
+        }
+        for (const std::string& text : c.texts)
+            h.renderer.DrawText2D(1, 2, text, 0xFFu);
+        h.renderer.UpdateScreen();
+        ++number;
+        for (const kit::FrameRecord* frame :
+             {&h.renderer.GetLastPresentedFrame(), &h.backend->GetLastFrame()})
+        {
+            EXPECT_EQ(frame->number, number);
+            ASSERT_EQ(frame->quads.size(), c.quads.size());
+            for (size_t i = 0; i < c.quads.size(); ++i)
+            {
+                EXPECT_EQ(frame->quads[i].texture, c.quads[i]);
+                EXPECT_EQ(frame->quads[i].x1, static_cast<float>(i));
+                EXPECT_EQ(frame->quads[i].order, static_cast<uint32_t>(i));
+                EXPECT_EQ(frame->quads[i].textureObject != nullptr, i == 0);
+                EXPECT_TRUE(frame->quads[i].technique.empty());
+            }
+            ASSERT_EQ(frame->texts.size(), c.texts.size());
+            for (size_t i = 0; i < c.texts.size(); ++i)
+                EXPECT_EQ(frame->texts[i].text, c.texts[i]);
+        }
+        EXPECT_TRUE(h.renderer.GetCurrentFrame().quads.empty());
+        EXPECT_TRUE(h.renderer.GetCurrentFrame().texts.empty());
+        EXPECT_EQ(h.renderer.GetCurrentFrame().width, 64);
+    }
+}

@@ -127,7 +127,8 @@ void Game::RunThinkFunctions()
     // A snapshot: think functions may create or remove entities.
     CloseHoles();
     std::vector<Entity*> snapshot;
-    snapshot.reserve(mEntities.size());
+    snapshot.swap(mThinkSnapshot);
+    snapshot.clear();
     for (const auto& e : mEntities)
         snapshot.push_back(e.get());
     for (Entity* e : snapshot)
@@ -140,6 +141,7 @@ void Game::RunThinkFunctions()
         if (!e->IsRemoved() && e->GetThinkFunctionStatus())
             e->ThinkFunction();
     }
+    snapshot.swap(mThinkSnapshot);
 }
 
 bool Game::Project2D(const Vector& world, float& x, float& y) const

@@ -78,6 +78,9 @@ private:
     // live entities in creation order; a removed one leaves a null slot
     // until CloseHoles
     mutable std::vector<std::unique_ptr<Entity>> mEntities;
+    // RunThinkFunctions' snapshot, held so that a frame asks the heap for
+    // nothing (a nested call makes its own)
+    std::vector<Entity*> mThinkSnapshot;
     mutable size_t mHoles = 0;
     std::vector<std::unique_ptr<Entity>> mRemoved;
     int32_t mFrameCounter = 0;

@@ -427,6 +427,7 @@ bool Renderer::InitEngine(const VideoConfig& config)
     // a fresh engine has shown nothing yet
     mPresented = 0;
     mLastPresented = FrameRecord();
+    mSpare = FrameRecord();
     mFrame = FrameRecord();
     mFrame.width = config.width;
     mFrame.height = config.height;
@@ -597,6 +598,79 @@ void Renderer::RenderEntities(const std::vector<const Entity*>& entities, const 
     }
 }
 
+namespace
+{
+
+// The place of the next quad, triangle or triangle list in the frame.
+uint32_t NextOverlayOrder(const FrameRecord& frame)
+{
+    return static_cast<uint32_t>(frame.quads.size() + frame.triangles.size() + frame.triangleLists.size());
+}
+
+// A context's record for the frame, made of the spare record's one at the
+// same place when there is one (its strings and lists keep their room).
+ContextDraw SpareContextDraw(FrameRecord& spare, size_t slot)
+{
+    if (slot >= spare.contexts.size())
+        return ContextDraw{std::string(), 0.0f, 0, 0, ContextView(), std::string(), 0, 0, {}, {}, {}};
+    ContextDraw draw = std::move(spare.contexts[slot]);
+    draw.entities = 0;
+    draw.meshObjects = 0;
+    draw.view = ContextView();
+    draw.target.clear();
+    draw.clears = 0;
+    draw.clearColor = 0;
+    draw.loopEntities.clear();
+    draw.loopMeshes.clear();
+    draw.loopPasses.clear();
+    return draw;
+}
+
+// An empty record of the frame's size whose lists keep the room they had
+// (every other field as a new record has it).
+void StartFrameRecord(FrameRecord& frame, int32_t width, int32_t height)
+{
+    FrameRecord fresh;
+    fresh.width = width;
+    fresh.height = height;
+    const auto keepRoom = [](auto& to, auto& from)
+    {
+        to = std::move(from);
+        to.clear();
+    };
+    keepRoom(fresh.contexts, frame.contexts);
+    keepRoom(fresh.quads, frame.quads);
+    keepRoom(fresh.triangles, frame.triangles);
+    keepRoom(fresh.triangleLists, frame.triangleLists);
+    keepRoom(fresh.texts, frame.texts);
+    keepRoom(fresh.lines, frame.lines);
+    keepRoom(fresh.debugTriangles, frame.debugTriangles);
+    keepRoom(fresh.boxes, frame.boxes);
+    keepRoom(fresh.labels, frame.labels);
+    frame = std::move(fresh);
+}
+
+// The spare record keeps only what lends room (strings, lists): the
+// objects its records held go with the frame that drew them.
+void LetGoOfObjects(FrameRecord& spare)
+{
+    for (ContextDraw& draw : spare.contexts)
+    {
+        draw.loopEntities.clear();
+        draw.loopMeshes.clear();
+        draw.loopPasses.clear();
+    }
+    for (Quad2D& quad : spare.quads)
+    {
+        quad.techniqueObject.reset();
+        quad.textureObject.reset();
+    }
+    for (TriangleList2D& list : spare.triangleLists)
+        list.textureObject.reset();
+}
+
+} // namespace
+
 void Renderer::RenderScreenPass(const Technique* technique, const std::shared_ptr<Texture>& source,
                                 const std::shared_ptr<Texture>& target)
 {
@@ -628,15 +702,20 @@ void Renderer::RenderScreenPass(const Technique* technique, const std::shared_pt
 void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list)
 {
     Game& game = GetGame();
-    // a copy: a context hook may add or remove contexts
-    const std::vector<ContextEntry> contexts = mContexts;
+    // a copy: a context hook may add or remove contexts (a call from within
+    // a hook finds the held list taken and makes its own)
+    std::vector<ContextEntry> contexts;
+    contexts.swap(mContextsHeld);
+    contexts = mContexts;
     for (const ContextEntry& entry : contexts)
     {
         if (entry.list != list || entry.priority < minPriority || entry.priority >= maxPriority)
             continue;
         if (!entry.context->IsRenderingEnabled())
             continue;
-        ContextDraw draw{entry.name, entry.priority, 0, 0, ContextView(), std::string(), 0, 0, {}, {}, {}};
+        ContextDraw draw = SpareContextDraw(mSpare, mFrame.contexts.size());
+        draw.name = entry.name;
+        draw.priority = entry.priority;
         if (const std::shared_ptr<Texture>& target = entry.context->GetColorTarget())
             draw.target = target->GetFilename();
         const RenderContext& context = *entry.context;
@@ -681,21 +760,24 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
         }
         mFrame.contexts.push_back(std::move(draw));
     }
+    contexts.swap(mContextsHeld);
 }
-
-namespace
-{
-// The place of the next quad, triangle or triangle list in the frame.
-uint32_t NextOverlayOrder(const FrameRecord& frame)
-{
-    return static_cast<uint32_t>(frame.quads.size() + frame.triangles.size() + frame.triangleLists.size());
-}
-} // namespace
 
 void Renderer::Draw2DQuad(const Quad2D& quad)
 {
     const uint32_t order = NextOverlayOrder(mFrame);
-    mFrame.quads.push_back(quad);
+    const size_t slot = mFrame.quads.size();
+    if (slot < mSpare.quads.size())
+    {
+        // copied into the spare record's strings, then moved with them
+        Quad2D& spare = mSpare.quads[slot];
+        spare = quad;
+        mFrame.quads.push_back(std::move(spare));
+    }
+    else
+    {
+        mFrame.quads.push_back(quad);
+    }
     mFrame.quads.back().order = order;
 }
 
@@ -706,10 +788,20 @@ void Renderer::Draw2DTriangle(const Triangle2D& triangle)
     mFrame.triangles.back().order = order;
 }
 
-void Renderer::Draw2DTriangleList(TriangleList2D list)
+void Renderer::Draw2DTriangleList(TriangleList2D&& list)
 {
     list.order = NextOverlayOrder(mFrame);
     mFrame.triangleLists.push_back(std::move(list));
+}
+
+void Renderer::Draw2DTriangleList(const TriangleList2D& list)
+{
+    const size_t slot = mFrame.triangleLists.size();
+    if (slot >= mSpare.triangleLists.size())
+        return Draw2DTriangleList(TriangleList2D(list));
+    TriangleList2D& spare = mSpare.triangleLists[slot];
+    spare = list;
+    Draw2DTriangleList(std::move(spare));
 }
 
 void Renderer::DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color)
@@ -719,6 +811,17 @@ void Renderer::DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t co
 
 void Renderer::DrawText2D(float x, float y, const std::string& text, uint32_t color)
 {
+    const size_t slot = mFrame.texts.size();
+    if (slot < mSpare.texts.size())
+    {
+        Text2D& spare = mSpare.texts[slot];
+        spare.x = x;
+        spare.y = y;
+        spare.color = color;
+        spare.text = text;
+        mFrame.texts.push_back(std::move(spare));
+        return;
+    }
     mFrame.texts.push_back(Text2D{x, y, color, text});
 }
 
@@ -769,10 +872,9 @@ void Renderer::DrawText3D(const Vector& position, const std::string& text, uint3
 
 void Renderer::UpdateScreen()
 {
-    std::vector<LightSource*> lights;
-    GetLightSources(lights);
-    mFrame.lights = static_cast<int32_t>(
-        std::count_if(lights.begin(), lights.end(), [](const LightSource* l) { return l->IsEnabled(); }));
+    GetLightSources(mLightsHeld);
+    mFrame.lights = static_cast<int32_t>(std::count_if(mLightsHeld.begin(), mLightsHeld.end(),
+                                                       [](const LightSource* l) { return l->IsEnabled(); }));
     // the profiling display lies over everything else of the frame
     GetProfiling().AppendDisplay(mFrame);
     mFrame.fog = mFog;
@@ -784,17 +886,13 @@ void Renderer::UpdateScreen()
         mBackend->Present(mFrame);
     // a texture file missing in this frame may be there in the next
     GetTextureManager().ForgetMisses();
-    mLastPresented = std::move(mFrame);
-    mFrame = FrameRecord();
-    mFrame.width = mConfig.width;
-    mFrame.height = mConfig.height;
-    // room for what the frame before drew: an overlay record is large, and
-    // a list that grows moves every record it holds
-    mFrame.contexts.reserve(mLastPresented.contexts.size());
-    mFrame.quads.reserve(mLastPresented.quads.size());
-    mFrame.triangles.reserve(mLastPresented.triangles.size());
-    mFrame.triangleLists.reserve(mLastPresented.triangleLists.size());
-    mFrame.texts.reserve(mLastPresented.texts.size());
+    // three records take turns: the one drawn becomes the last presented,
+    // the last presented the spare, and the spare's lists (emptied, their
+    // room kept) take the next frame
+    std::swap(mSpare, mLastPresented);
+    LetGoOfObjects(mSpare);
+    std::swap(mLastPresented, mFrame);
+    StartFrameRecord(mFrame, mConfig.width, mConfig.height);
     if (mFrameLimit > 0 && mPresented >= mFrameLimit)
         mQuit = true;
 }

@@ -45,6 +45,7 @@ namespace kit
 
 class Entity;
 class InputDeviceManager;
+class LightSource;
 class MeshBuffer;
 class MeshBufferObject;
 class RenderContext;
@@ -527,7 +528,9 @@ public:
     void Draw2DQuad(const Quad2D& quad);
     void DrawSolidQuad(float x1, float y1, float x2, float y2, uint32_t color);
     void Draw2DTriangle(const Triangle2D& triangle);
-    void Draw2DTriangleList(TriangleList2D list);
+    void Draw2DTriangleList(TriangleList2D&& list);
+    // A list the caller keeps and refills: copied into held room.
+    void Draw2DTriangleList(const TriangleList2D& list);
     void DrawText2D(float x, float y, const std::string& text, uint32_t color);
     // Every visible screen mask as a quad, in mask order.
     void RenderScreenMasks();
@@ -597,6 +600,13 @@ private:
     std::vector<ContextEntry> mContexts;
     FrameRecord mFrame;
     FrameRecord mLastPresented;
+    // The frame before the last presented one: its records lend their
+    // strings' storage to the frame being drawn, so that a frame that draws
+    // what the one before drew asks the heap for nothing.
+    FrameRecord mSpare;
+    // held lists RenderContexts and UpdateScreen refill every frame
+    std::vector<ContextEntry> mContextsHeld;
+    std::vector<LightSource*> mLightsHeld;
     int64_t mPresented = 0;
     int64_t mFrameLimit = 0;
     int64_t mPolled = 0;

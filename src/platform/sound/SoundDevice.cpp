@@ -34,6 +34,10 @@ struct Core
     // SDL output
     SDL_AudioDeviceID mSdl = 0;
     bool mSdlSubsystem = false;
+    // the mix's sums and the block a device without output renders, held
+    // across blocks (under mLock) so that mixing asks the heap for nothing
+    std::vector<float> mMixSums;
+    std::vector<uint8_t> mBlock;
 
     Core() : mListener(new Listener(*this)) {}
 
@@ -174,7 +178,8 @@ void SdlCallback(void* user, Uint8* stream, int len)
 void Core::Mix(uint32_t frames, uint8_t* out)
 {
     const uint32_t outChannels = mPrimary.mChannels;
-    std::vector<float> acc(static_cast<size_t>(frames) * outChannels, 0.0f);
+    std::vector<float>& acc = mMixSums;
+    acc.assign(static_cast<size_t>(frames) * outChannels, 0.0f);
     for (Buffer* b : mBuffers)
         if (b->mPlaying && !b->mLost && (b->mCaps & kCapsPrimary) == 0)
             MixBuffer(*b, frames, acc, outChannels);
@@ -993,9 +998,9 @@ bool Device::Advance(uint32_t frames)
 {
     if (mCore->mKind == OutputKind::Sdl)
         return false;
-    std::vector<uint8_t> block;
-    Render(frames, block);
     std::lock_guard<std::recursive_mutex> hold(mCore->mLock);
+    std::vector<uint8_t>& block = mCore->mBlock;
+    Render(frames, block);
     if (mCore->mWav != nullptr && !block.empty())
     {
         if (std::fwrite(block.data(), 1, block.size(), mCore->mWav) == block.size())
