@@ -47,6 +47,7 @@
 #include "game/sound/EVoiceTable.h"
 #include "game/sound/SoundHooks.h"
 #include "game/world/EFirehose.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAchievementWindow.h"
@@ -427,6 +428,14 @@ bool VoiceReloadFilled()
 bool SoundHooksFilled()
 {
     return static_cast<bool>(GetSoundHooks().isQuitting);
+}
+
+// The options menu's vehicle texts are painted only into the pictures this
+// list names; without it the build button paints nothing.
+bool UserTextureListServes()
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    return fs != nullptr && fs->Exists(BLWString(u"mod:Specs/userdeftextures.xml"), true);
 }
 
 // A mod switch moves every engine file's stamp on, so that the kit reloads its
@@ -1052,9 +1061,9 @@ const WiringRow kWiringTable[] = {
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
     {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
     {"FollowHooks", "bulldoze", WiringState::Open, "what the wheel loader's equipment does with a bulldozable object on its way, which its description leaves open; until then the object is only driven through", nullptr},
-    // ---- stand-ins of owners still to come
+    // ---- the application's quitting flag and the options menu's vehicle texts
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
-    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "the list \"mod:Specs/userdeftextures.xml\" and the vehicles' texture images in the sample data", nullptr},
+    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::Installed, "CQorOptionsMenu's build and clear buttons over the list \"mod:Specs/userdeftextures.xml\" and the pictures below textures/userdef of the sample data (tools/samples/make_userdef_bmps.py)", UserTextureListServes},
     // ---- the GUI manager's cursor questions
     {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
     {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},
