@@ -1007,7 +1007,7 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "arrival voice", WiringState::Installed, "GameWiring: GameOrderStackWorld, \"VehicleArrived\" on the voice table's commands in the voice set of the vehicle's prototype", OrderWorldFilled},
     {"IOrderStackWorld", "turn passing", WiringState::Installed, "GameWiring: GameOrderStackWorld, the controller's request for the next active player", OrderWorldFilled},
-    {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "the restored orders' icons on the navigator: a loaded game shows its pending orders again only as they arrive", nullptr},
+    {"EOrderStack", "ReannounceOrders", WiringState::Installed, "GameWiring: GameOrderStackWorld, the navigator's hook for a loaded game's orders under way, which shows no icon again: they show as they arrive", OrderWorldFilled},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
