@@ -48,6 +48,7 @@
 #include "game/sound/EVoiceTable.h"
 #include "game/sound/SoundHooks.h"
 #include "game/world/EFirehose.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorAchievementWindow.h"
@@ -429,6 +430,14 @@ bool VoiceReloadFilled()
 bool SoundHooksFilled()
 {
     return static_cast<bool>(GetSoundHooks().isQuitting);
+}
+
+// The options menu's vehicle texts are painted only into the pictures this
+// list names; without it the build button paints nothing.
+bool UserTextureListServes()
+{
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    return fs != nullptr && fs->Exists(BLWString(u"mod:Specs/userdeftextures.xml"), true);
 }
 
 // A mod switch moves every engine file's stamp on, so that the kit reloads its
@@ -1005,7 +1014,7 @@ const WiringRow kWiringTable[] = {
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "arrival voice", WiringState::Installed, "GameWiring: GameOrderStackWorld, \"VehicleArrived\" on the voice table's commands in the voice set of the vehicle's prototype", OrderWorldFilled},
     {"IOrderStackWorld", "turn passing", WiringState::Installed, "GameWiring: GameOrderStackWorld, the controller's request for the next active player", OrderWorldFilled},
-    {"EOrderStack", "ReannounceOrders", WiringState::StandIn, "the restored orders' icons on the navigator: a loaded game shows its pending orders again only as they arrive", nullptr},
+    {"EOrderStack", "ReannounceOrders", WiringState::Installed, "GameWiring: GameOrderStackWorld, the navigator's hook for a loaded game's orders under way, which shows no icon again: they show as they arrive", OrderWorldFilled},
     {"ICommandActions", "", WiringState::Installed, "GameWiring: ExecuteCommandActions (EActionExecuteCommand)", CommandActionsFilled},
     {"IFadeOverlay", "", WiringState::Installed, "the game systems' creation, after QOR::Game::Create: UIFadeOverlay, the UI manager's screen overlay", FadeOverlayFilled},
     {"GameHooks", "setAnimationSpeed, startInterface", WiringState::Installed, "GameWiring", GameHooksFilled},
@@ -1059,9 +1068,9 @@ const WiringRow kWiringTable[] = {
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
     {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
     {"FollowHooks", "bulldoze", WiringState::Open, "what the wheel loader's equipment does with a bulldozable object on its way, which its description leaves open; until then the object is only driven through", nullptr},
-    // ---- stand-ins of owners still to come
+    // ---- the application's quitting flag and the options menu's vehicle texts
     {"SoundHooks", "isQuitting", WiringState::Installed, "GameWiring: the application's running flag", SoundHooksFilled},
-    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::StandIn, "the list \"mod:Specs/userdeftextures.xml\" and the vehicles' texture images in the sample data", nullptr},
+    {"EUserTextureBuilder", "the user vehicle texture table", WiringState::Installed, "CQorOptionsMenu's build and clear buttons over the list \"mod:Specs/userdeftextures.xml\" and the pictures below textures/userdef of the sample data (tools/samples/make_userdef_bmps.py)", UserTextureListServes},
     // ---- the GUI manager's cursor questions
     {"SessionHooks", "refreshCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework at the game start and emptied by ShutdownGui", GuiHooksInstalled},
     {"CameraHooks", "hudHoldsCursor", WiringState::Installed, "InstallGuiHooks (ui/GuiFrame.cpp), run by InitUIFramework: the GUI manager's element under the mouse or pressed selectable", GuiHooksInstalled},

@@ -37,6 +37,16 @@ bool LookUp(const BLWString& name, OrderPrototypeInfo* info)
     return g_orderWorld != nullptr && g_orderWorld->LookUpPrototype(name, info);
 }
 
+// With the in-game page the navigator's distance factor over the order's
+// speed; without it the order's own time.
+float TravelTime(IOrderStackWorld& world, const EOrder& order, int32_t category)
+{
+    if (!world.HasInGamePage())
+        return order.mTimeLeft;
+    const double factor = world.GetDistanceFactor(category);
+    return static_cast<float>(factor / (static_cast<double>(order.mSpeed) / 3.5));
+}
+
 // The vehicle type and movement category an order's prototype matches entry
 // points with; a prototype that is no vehicle has no type (-1) and goes by
 // road.
@@ -336,13 +346,11 @@ void EOrderStack::InternalPush(const EOrder& order, int32_t player)
         world->TakeFromStock(order.mPrototype);
     world->SpendMoney(order.mCost);
 
-    float travelTime = order.mTimeLeft;
     const int32_t vehicleType = info.mIsVehicle ? info.mVehicleType : 0;
+    const int32_t category = info.mIsVehicle ? OrderCategoryOfVehicleType(vehicleType) : 0;
+    const float travelTime = TravelTime(*world, order, category);
     if (world->HasInGamePage())
     {
-        const int32_t category = info.mIsVehicle ? OrderCategoryOfVehicleType(vehicleType) : 0;
-        const double factor = world->GetDistanceFactor(category);
-        travelTime = static_cast<float>(factor / (static_cast<double>(order.mSpeed) / 3.5));
         world->NotifyIncoming(category, vehicleType, static_cast<int32_t>(order.mCrew.size()), travelTime);
         OnOrderExecuted(vehicleType);
     }
@@ -407,6 +415,23 @@ bool EOrderStack::PushFromNetwork(const EOrder& order, int32_t player)
         checked.mTimeLeft = 1200.0f / checked.mSpeed;
     InternalPush(checked, player);
     return true;
+}
+
+void EOrderStack::ReannounceOrders()
+{
+    IOrderStackWorld* world = g_orderWorld;
+    if (world == nullptr)
+        return;
+    for (const EOrder& order : mOrders)
+    {
+        OrderPrototypeInfo info;
+        if (order.mTimeLeft <= 0.0f || !LookUp(order.mPrototype, &info))
+            continue;
+        const int32_t vehicleType = info.mIsVehicle ? info.mVehicleType : 0;
+        const int32_t category = info.mIsVehicle ? OrderCategoryOfVehicleType(vehicleType) : 0;
+        world->NotifyRestored(category, vehicleType, static_cast<int32_t>(order.mCrew.size()),
+                              TravelTime(*world, order, category), order.mTimeLeft);
+    }
 }
 
 void EOrderStack::OnOrderExecuted(int32_t vehicleType)

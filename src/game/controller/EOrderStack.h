@@ -45,6 +45,9 @@ public:
     // before it is trusted (see the .cpp); false when refused.
     bool PushFromNetwork(const EOrder& order, int32_t player);
     void OnOrderExecuted(int32_t vehicleType);
+    // After a saved game was read: every order still under way is passed
+    // to the navigator again.
+    void ReannounceOrders();
     int32_t CountOrders(const BLWString& prototype) const;
     // One simulation tick of dt game seconds.
     void Update(float dt);

@@ -178,6 +178,14 @@ void GameOrderStackWorld::NotifyIncoming(int32_t category, int32_t vehicleType, 
     (void)category, (void)vehicleType, (void)crew, (void)travelTime;
 }
 
+// The navigator shows no icon again for an order a loaded game still has
+// under way: the order shows as it arrives.
+void GameOrderStackWorld::NotifyRestored(int32_t category, int32_t vehicleType, int32_t crew,
+                                         float travelTime, float timeLeft)
+{
+    (void)category, (void)vehicleType, (void)crew, (void)travelTime, (void)timeLeft;
+}
+
 void GameOrderStackWorld::SetUnitLocked(const char16_t* unit, bool locked)
 {
     if (const auto& lock = GetOrderStackHudHooks().setUnitLocked)

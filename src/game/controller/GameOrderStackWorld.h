@@ -31,6 +31,8 @@ public:
     bool HasInGamePage() override;
     float GetDistanceFactor(int32_t category) override;
     void NotifyIncoming(int32_t category, int32_t vehicleType, int32_t crew, float travelTime) override;
+    void NotifyRestored(int32_t category, int32_t vehicleType, int32_t crew, float travelTime,
+                        float timeLeft) override;
     void SetUnitLocked(const char16_t* unit, bool locked) override;
     void SetUnitCountdown(const char16_t* unit, float seconds) override;
 

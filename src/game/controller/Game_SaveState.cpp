@@ -294,7 +294,10 @@ bool Game::SerializeFrom(EArchive* archive)
     if (scene != nullptr)
         scene->UpdateRadarBounds();
     if (dialogs.restoreStrategicMap)
+    {
         dialogs.restoreStrategicMap();
+        mOrderStack.ReannounceOrders();
+    }
     if (!ReadDialogs(archive, {&dialogs.baseWindow, &dialogs.messageTicker}))
         return false;
     if (scene != nullptr && dialogs.showInfoObject)

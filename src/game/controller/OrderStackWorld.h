@@ -49,6 +49,10 @@ public:
     virtual bool HasInGamePage() = 0;
     virtual float GetDistanceFactor(int32_t category) = 0;
     virtual void NotifyIncoming(int32_t category, int32_t vehicleType, int32_t crew, float travelTime) = 0;
+    // The navigator's hook for an order a loaded game still has under way,
+    // with the time it has left.
+    virtual void NotifyRestored(int32_t category, int32_t vehicleType, int32_t crew, float travelTime,
+                                float timeLeft) = 0;
     // The vehicle browser's lock and count-down of a unit.
     virtual void SetUnitLocked(const char16_t* unit, bool locked) = 0;
     virtual void SetUnitCountdown(const char16_t* unit, float seconds) = 0;

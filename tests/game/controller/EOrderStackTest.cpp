@@ -51,6 +51,11 @@ public:
     bool HasInGamePage() override { return mInGamePage; }
     float GetDistanceFactor(int32_t category) override { return mFactors[category]; }
     void NotifyIncoming(int32_t, int32_t, int32_t, float) override {}
+    void NotifyRestored(int32_t category, int32_t vehicleType, int32_t crew, float travelTime,
+                        float timeLeft) override
+    {
+        mRestored.push_back({category, vehicleType, crew, travelTime, timeLeft});
+    }
     void SetUnitLocked(const char16_t*, bool locked) override { mLocked = locked; }
     void SetUnitCountdown(const char16_t*, float seconds) override { mCountdown = seconds; }
     std::vector<const EntryExitPoint*> GetEntryPoints() override
@@ -144,6 +149,12 @@ public:
     std::vector<EVehicle*> mArrived;
     std::array<float, 3> mDestination{};
     std::array<float, 2> mFarPoint{};
+    struct Restored
+    {
+        int32_t category, vehicleType, crew;
+        float travelTime, timeLeft;
+    };
+    std::vector<Restored> mRestored;
 };
 
 EOrder MakeOrder(const char16_t* prototype, float timeLeft, int32_t cost = 100)
@@ -403,6 +414,52 @@ TEST_F(EOrderStackTest, BlockedPointsMakeAWaitingVehicleThatEntersLater)
     EXPECT_FALSE(mWorld.mHidden[waiting]);
     EXPECT_FLOAT_EQ(mWorld.mPositions[waiting][0], 10.0f);
     EXPECT_EQ(Stack().GetOrders().size(), 1u);
+}
+
+// A loaded game passes every order still under way to the navigator again:
+// its category, crew, travel time by the navigator's factor and the time it
+// has left; an order whose prototype is gone is left out.
+TEST_F(EOrderStackTest, ALoadedGameReannouncesItsOrdersUnderWay)
+{
+    for (int32_t mode : {0, 1, 2})
+        mWorld.AddPoint(EntryExitPoint::kEntry, mode, 500, 0.0f);
+    Stack().Push(MakeOrder(u"van", 30.0f));
+    Stack().Push(MakeOrder(u"boat", 40.0f));
+    Stack().Push(MakeOrder(u"heli", 50.0f));
+    Stack().Update(10.0f);
+    ASSERT_EQ(Stack().GetOrders().size(), 3u);
+
+    EMemoryArchive out;
+    out.SetVersion(291);
+    ASSERT_TRUE(Stack().SerializeTo(&out));
+    EOrderStack loaded;
+    EMemoryArchive in(*out.GetStream());
+    in.SetVersion(291);
+    ASSERT_TRUE(loaded.SerializeFrom(&in));
+    mWorld.mPrototypes.erase("boat");
+    mWorld.mInGamePage = true;
+    mWorld.mFactors[2] = 10.0f;
+    loaded.ReannounceOrders();
+
+    ASSERT_EQ(mWorld.mRestored.size(), 2u);
+    const RecordingWorld::Restored& van = mWorld.mRestored[0];
+    EXPECT_EQ(van.category, 0);
+    EXPECT_EQ(van.vehicleType, 7);
+    EXPECT_EQ(van.crew, 2);
+    EXPECT_FLOAT_EQ(van.travelTime, 0.1f);
+    EXPECT_FLOAT_EQ(van.timeLeft, 20.0f);
+    const RecordingWorld::Restored& heli = mWorld.mRestored[1];
+    EXPECT_EQ(heli.category, 2);
+    EXPECT_EQ(heli.vehicleType, 16);
+    EXPECT_FLOAT_EQ(heli.travelTime, 1.0f);
+    EXPECT_FLOAT_EQ(heli.timeLeft, 40.0f);
+
+    // without the in-game page the order's own time is its travel time
+    mWorld.mRestored.clear();
+    mWorld.mInGamePage = false;
+    loaded.ReannounceOrders();
+    ASSERT_EQ(mWorld.mRestored.size(), 2u);
+    EXPECT_FLOAT_EQ(mWorld.mRestored[1].travelTime, 40.0f);
 }
 
 TEST_F(EOrderStackTest, AircraftPendingTargetCooldownAndFarPoint)

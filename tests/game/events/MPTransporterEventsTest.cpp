@@ -245,6 +245,7 @@ public:
     bool HasInGamePage() override { return false; }
     float GetDistanceFactor(int32_t) override { return 1.0f; }
     void NotifyIncoming(int32_t, int32_t, int32_t, float) override {}
+    void NotifyRestored(int32_t, int32_t, int32_t, float, float) override {}
     void SetUnitLocked(const char16_t*, bool) override {}
     void SetUnitCountdown(const char16_t*, float) override {}
     // the harbour's water entry, where the boat would come in

@@ -552,7 +552,8 @@ TEST_F(UserTextureTest, AFolderThatCannotBeMadeSkipsTheTexture)
               std::vector<std::string>{"?Could not create save directory for units/a.bmp"});
 }
 
-// The shipped list and pictures build without a message.
+// The shipped list and pictures build without a message, and every picture
+// wears its service's text: the same list built without texts differs.
 TEST_F(UserTextureTest, ShippedSamplesBuild)
 {
     const std::filesystem::path data = vxtest::SourceDir() / "data/data";
@@ -564,23 +565,37 @@ TEST_F(UserTextureTest, ShippedSamplesBuild)
         const std::string file = std::string("textures/userdef/") + name + ".bmp";
         WriteFile("game/data/" + file, vxtest::ReadFileBytes(data / file));
     }
-    EUserTextureBuilder builder;
-    for (int32_t service = 0; service < EUserTextureBuilder::kServiceCount; ++service)
-        builder.SetServiceText(service, W("Wache 7"));
-    builder.BuildUserTextures();
-    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>());
-    for (const char* name : pictures)
+    auto build = [&](const char* text)
     {
-        const std::string dds = SaveFile(std::string("textures/userdef/") + name + ".dds");
-        kit::DecodedImage image;
-        EXPECT_TRUE(kit::DecodeImage("sample.dds", std::vector<uint8_t>(dds.begin(), dds.end()), image))
-            << name;
-        EXPECT_EQ(image.width, 64) << name;
+        EUserTextureBuilder builder;
+        for (int32_t service = 0; service < EUserTextureBuilder::kServiceCount; ++service)
+            builder.SetServiceText(service, W(text));
+        builder.BuildUserTextures();
+        std::vector<std::vector<uint8_t>> images;
+        for (const char* name : pictures)
+        {
+            const std::string dds = SaveFile(std::string("textures/userdef/") + name + ".dds");
+            kit::DecodedImage image;
+            EXPECT_TRUE(kit::DecodeImage("sample.dds", std::vector<uint8_t>(dds.begin(), dds.end()), image))
+                << name;
+            EXPECT_EQ(image.width, 64) << name;
+            images.push_back(image.rgba);
+        }
+        return images;
+    };
+    const std::vector<std::vector<uint8_t>> plain = build("");
+    const std::vector<std::vector<uint8_t>> lettered = build("Wache 7");
+    EXPECT_EQ(mConsole->Lines(), std::vector<std::string>());
+    for (size_t i = 0; i < std::size(pictures); ++i)
+    {
+        const char* name = pictures[i];
         // the pure-blue corner is see-through, the rest opaque
-        ASSERT_EQ(image.rgba.size(), 64u * 32u * 4u) << name;
-        EXPECT_EQ(image.rgba[3], 0) << name;
-        EXPECT_EQ(image.rgba[(20 * 64 + 40) * 4 + 3], 255) << name;
+        ASSERT_EQ(lettered[i].size(), 64u * 32u * 4u) << name;
+        EXPECT_EQ(lettered[i][3], 0) << name;
+        EXPECT_EQ(lettered[i][(20 * 64 + 40) * 4 + 3], 255) << name;
+        EXPECT_NE(lettered[i], plain[i]) << name << " shows no text";
     }
+    EUserTextureBuilder builder;
     builder.RemoveUserTextures();
     EXPECT_EQ(mConsole->Lines(), std::vector<std::string>());
     for (const char* name : pictures)
