@@ -176,6 +176,9 @@ void XGUIContainer::RemoveChild(XGUIElement* child)
             held = true;
         }
     }
+    // the attached element goes with its slot (a bar deleted by its owner)
+    if (child == mAttached)
+        mAttached = nullptr;
     if (held)
         child->SetParent(nullptr);
 }

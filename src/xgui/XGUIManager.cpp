@@ -10,6 +10,7 @@
 #include "xgui/XGUIKeys.h"
 #include "xgui/XGUIPainter.h"
 #include "xgui/XGUIRenderer.h"
+#include "xgui/XGUIToolMenuBar.h"
 
 bool XGUIManager::Startup()
 {
@@ -19,6 +20,8 @@ bool XGUIManager::Startup()
     XGUIRenderer::Create();
     XGUIPainter::Create();
     XGUIDesktop::Create();
+    // the application menu bar; the frame hooks run while it exists
+    XGUIToolMenuBar::Create();
     Create();
     // the desktop reads key and character events, the game's bindings keep
     // their actions
@@ -32,6 +35,7 @@ void XGUIManager::Shutdown()
 {
     ConsolePrintf("Destroy XGUI...");
     Destroy();
+    XGUIToolMenuBar::Destroy();
     XGUIDesktop::Destroy();
     XGUIPainter::Destroy();
     XGUIInput::Destroy();
@@ -49,14 +53,22 @@ bool XGUIManager::PollModal()
 void XGUIManager::Update()
 {
     XGUIDesktop* desktop = XGUIDesktop::GetInstance();
-    if (desktop != nullptr && desktop->IsShown())
-        desktop->NotifyListener();
+    if (XGUIToolMenuBar::GetInstance() == nullptr || desktop == nullptr || !desktop->IsShown())
+        return;
+    // the desktop follows the screen's size (and the menu bar the desktop's
+    // width); only on a change, since its update also resets the mouse clip
+    // a drag may have set
+    const XGUIRect& screen = *desktop->GetRect();
+    if (screen.w != static_cast<float>(XGUIScreenWidth()) ||
+        screen.h != static_cast<float>(XGUIScreenHeight()))
+        desktop->Update();
+    desktop->NotifyListener();
 }
 
 void XGUIManager::Draw()
 {
     XGUIDesktop* desktop = XGUIDesktop::GetInstance();
-    if (desktop == nullptr)
+    if (XGUIToolMenuBar::GetInstance() == nullptr || desktop == nullptr)
         return;
     XGUIDrawLayer& layer = XGUIDrawLayer::Get();
     layer.Begin(&kit::GetRenderer());

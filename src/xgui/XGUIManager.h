@@ -1,7 +1,8 @@
 #pragma once
 // The editor's widget toolkit as a whole: it exists only while the editor
 // runs. Start-up makes the toolkit's singletons (the input state, the
-// renderer, the painter, the desktop) and the key-name map; the frame hooks
+// renderer, the painter, the desktop, the application menu bar) and the
+// key-name map; while the menu bar exists the frame hooks
 // dispatch the input at the start of the game tick, tell the desktop's
 // listener after the world update and draw the desktop in the 2D pass; the
 // shut-down deletes them again. Game mode never starts it.
@@ -15,12 +16,14 @@ public:
     // exist yet; the keyboard queues the key and character events the
     // desktop reads. True.
     static bool Startup();
-    // Writes "Destroy XGUI..." and deletes the desktop (with its windows),
-    // the painter, the input state and the renderer, in that order.
+    // Writes "Destroy XGUI..." and deletes the menu bar, the desktop (with
+    // its windows), the painter, the input state and the renderer, in that
+    // order.
     static void Shutdown();
 
-    // The frame hooks; each does nothing without a desktop. The modal
-    // poll (the dispatch) never stops the game tick.
+    // The frame hooks; each does nothing without a desktop, the update and
+    // the drawing nothing without the menu bar either. The modal poll (the
+    // dispatch) never stops the game tick.
     bool PollModal();
     void Update();
     void Draw();

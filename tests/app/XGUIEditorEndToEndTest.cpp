@@ -2,17 +2,25 @@
 // off-screen (headless without off-screen OpenGL here: the states are
 // checked, the pictures left out). A test window with a gradient, a bitmap
 // and a text is put on the desktop and dragged by the kit's mouse through a
-// press on one of its children; the screenshots are measured. Game mode
-// makes no toolkit.
+// press on one of its children; the screenshots are measured. The
+// application menu bar opens its "&Game" menu to a click of the kit's
+// mouse, and the editor hears the desktop. Game mode makes no toolkit.
 
 #include "ChildProgram.h"
 #include "JpegPicture.h"
+#include "editor/Editor.h"
+#include "platform/kit/KitTimer.h"
+#include "platform/system/SysTime.h"
 #include "xgui/XGUIContainer.h"
 #include "xgui/XGUIDesktop.h"
 #include "xgui/XGUIFont.h"
 #include "xgui/XGUIManager.h"
+#include "xgui/XGUIMenu.h"
+#include "xgui/XGUIMenuItem.h"
+#include "xgui/XGUIMenubar.h"
 #include "xgui/XGUIPainter.h"
 #include "xgui/XGUIRenderer.h"
+#include "xgui/XGUIToolMenuBar.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -50,17 +58,18 @@ int RunToolkitChild(const std::string& filter, const std::string& backend, std::
     return status;
 }
 
-} // namespace
-
-TEST(XGUIEditorEndToEnd, TheEditorsDesktopDrawsAWindowThatTheMouseDrags)
+// One child test in a program of its own, off-screen when it can start
+// (a second editor start in one process reads the mouse at 0, 0); the
+// toolkit's start-up and shut-down lines in its log.
+void RunEditorChild(const std::string& filter)
 {
     std::string errors;
     std::string log;
-    int status = RunToolkitChild("XGUIEditorChild.*", "offscreen", errors, log);
+    int status = RunToolkitChild(filter, "offscreen", errors, log);
     if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
     {
         vxtest::NoteWithoutOffscreen(errors);
-        status = RunToolkitChild("XGUIEditorChild.*", "headless", errors, log);
+        status = RunToolkitChild(filter, "headless", errors, log);
     }
     ASSERT_EQ(status, 0) << errors << "\nits log:\n" << log;
     const size_t init = log.find("Init XGUI...");
@@ -69,6 +78,18 @@ TEST(XGUIEditorEndToEnd, TheEditorsDesktopDrawsAWindowThatTheMouseDrags)
     EXPECT_NE(destroy, std::string::npos) << log;
     EXPECT_LT(init, destroy);
     EXPECT_EQ(log.find("?Texture error"), std::string::npos) << log;
+}
+
+} // namespace
+
+TEST(XGUIEditorEndToEnd, TheEditorsDesktopDrawsAWindowThatTheMouseDrags)
+{
+    RunEditorChild("XGUIEditorChild.DragsItsWindowByTheMouse");
+}
+
+TEST(XGUIEditorEndToEnd, TheMenuBarOpensItsMenuToTheMouse)
+{
+    RunEditorChild("XGUIEditorChild.TheMenuBarOpensItsGameMenuToAClickAndTheEditorHearsTheDesktop");
 }
 
 TEST(XGUIEditorEndToEnd, GameModeMakesNoToolkit)
@@ -172,6 +193,11 @@ bool Red(const uint8_t* p)
 bool Blue(const uint8_t* p)
 {
     return p[2] > 200 && p[0] < 60 && p[1] < 60;
+}
+// the menus' light blue-grey
+bool MenuColoured(const uint8_t* p)
+{
+    return p[0] > 110 && p[1] > 120 && p[2] > 140 && p[2] >= p[0];
 }
 bool Dark(const uint8_t* p)
 {
@@ -279,9 +305,76 @@ TEST_F(XGUIEditorChild, DragsItsWindowByTheMouse)
     }
 }
 
+TEST_F(XGUIEditorChild, TheMenuBarOpensItsGameMenuToAClickAndTheEditorHearsTheDesktop)
+{
+    XGUIDesktop* desktop = XGUIDesktop::GetInstance();
+    XGUIToolMenuBar* tools = XGUIToolMenuBar::GetInstance();
+    Editor* editor = Editor::GetInstance();
+    ASSERT_NE(desktop, nullptr);
+    ASSERT_NE(tools, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(desktop->GetListener(), editor);
+    BeginSteps();
+    // the toolkit's clock (the menus' fade-in) steps with the frames
+    struct StepTicks
+    {
+        StepTicks()
+        {
+            sys::SetTickCountSource(
+                [] { return static_cast<uint32_t>(kit::GetTimer().GetTickCount() * 1000.0); });
+        }
+        ~StepTicks() { sys::SetTickCountSource(nullptr); }
+    } ticks;
+    const int32_t heard = editor->GetDesktopFrames();
+    ASSERT_TRUE(Frames(3));
+    EXPECT_GE(editor->GetDesktopFrames(), heard + 3);
+
+    // the bar over the right half of the top edge, its titles in the font
+    XGUIMenubar* bar = tools->GetMenubar();
+    EXPECT_EQ(bar->GetRect()->x, kWidth / 2.0f);
+    EXPECT_EQ(bar->GetRect()->w, kWidth / 2.0f);
+    const XGUIRect title = *bar->GetChild(0)->GetRect();
+    EXPECT_GT(title.h, 10.0f);
+    XGUIMenu* game = tools->GetGameMenu();
+    const bool clicked = PlayFrame([&] { Mouse().SetPosition(title.x + 10.0f, title.y + 5.0f); }) &&
+                         PlayFrame([] { Mouse().SetButtonDown(0, true); }) &&
+                         PlayFrame([] { Mouse().SetButtonDown(0, false); });
+    ASSERT_TRUE(clicked);
+    ASSERT_TRUE(Frames(15));
+    EXPECT_EQ(desktop->GetPopup(), game);
+    const XGUIRect menu = *game->GetRect();
+    EXPECT_GT(menu.y, title.y + title.h);
+    if (mPictures)
+    {
+        apptest::Picture open;
+        ASSERT_TRUE(apptest::TakeScreenShot("xgui_menu", open, kWidth, kHeight));
+        // the bar's far end, the open menu's area, the quit item's text
+        const int x = static_cast<int>(bar->GetRect()->x);
+        EXPECT_GT(CountIn(open, kWidth - 60, 3, kWidth - 10, 12, MenuColoured), 300);
+        const int mx = static_cast<int>(menu.x);
+        const int my = static_cast<int>(menu.y);
+        EXPECT_GT(CountIn(open, mx + 2, my + 2, mx + static_cast<int>(menu.w) - 2,
+                          my + static_cast<int>(menu.h) - 2, MenuColoured),
+                  static_cast<int>(menu.w * menu.h / 3.0f));
+        EXPECT_GT(CountIn(open, mx + 4, my + 2, mx + 40, my + static_cast<int>(menu.h) - 2, Dark), 10);
+        // nothing of the toolkit over the left half's top edge
+        EXPECT_EQ(CountIn(open, 10, 3, x - 10, 12, MenuColoured), 0);
+    }
+
+    // a press on the background closes it
+    const bool closed = PlayFrame([] { Mouse().SetPosition(300.0f, 500.0f); }) &&
+                        PlayFrame([] { Mouse().SetButtonDown(0, true); }) &&
+                        PlayFrame([] { Mouse().SetButtonDown(0, false); });
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(Frames(2));
+    EXPECT_EQ(desktop->GetPopup(), nullptr);
+    EXPECT_FALSE(game->IsVisible());
+}
+
 TEST_F(XGUIGameModeChild, HasNoToolkit)
 {
     EXPECT_EQ(XGUIManager::GetInstance(), nullptr);
     EXPECT_EQ(XGUIDesktop::GetInstance(), nullptr);
     EXPECT_EQ(XGUIRenderer::GetInstance(), nullptr);
+    EXPECT_EQ(XGUIToolMenuBar::GetInstance(), nullptr);
 }

@@ -3,6 +3,7 @@
 // Also the toolkit's start-up and shut-down and the input state's clip.
 
 #include "xgui/XGUIDesktop.h"
+#include "XGUIDesktopFixture.h"
 #include "XGUITestElements.h"
 #include "XGUITestFixture.h"
 #include "ge_baselib/ConsoleVar.h"
@@ -15,6 +16,7 @@
 #include "xgui/XGUIKeys.h"
 #include "xgui/XGUIManager.h"
 #include "xgui/XGUIPopup.h"
+#include "xgui/XGUIToolMenuBar.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,105 +32,12 @@ ConsoleVar r_yres("r_yres", 768, 0);
 namespace
 {
 
-uint32_t g_now = 0;
-uint32_t Now()
-{
-    return g_now;
-}
-
-kit::Mouse& KitMouse()
-{
-    return kit::GetInputDeviceManager().GetMouse();
-}
-kit::Keyboard& KitKeys()
-{
-    return kit::GetInputDeviceManager().GetKeyboard();
-}
-
-constexpr int32_t kKeyA = 127;
-constexpr int32_t kKeyAUmlaut = 207;
-
-class XGUIDesktopTest : public xguitest::XGUITest
-{
-protected:
-    void SetUp() override
-    {
-        XGUITest::SetUp();
-        g_now = 100000;
-        sys::SetTickCountSource(Now);
-        GetInputDeviceHooks().tickCountMs = Now;
-        GetInputDeviceHooks().frameTime = [] { return 0.0f; };
-        KitKeys().Reset();
-        KitMouse().Reset();
-        ASSERT_TRUE(InitInput());
-        ASSERT_TRUE(XGUIManager::Startup());
-        mDesktop = XGUIDesktop::GetInstance();
-        ASSERT_NE(mDesktop, nullptr);
-        mDesktop->SetListener(&mBackground);
-        // the pointer at rest in a corner no window covers
-        Frame([] { KitMouse().SetPosition(1000.0f, 700.0f); });
-        mBackground.events.clear();
-    }
-
-    void TearDown() override
-    {
-        XGUIManager::Shutdown();
-        DestroyInput();
-        KitKeys().Reset();
-        KitMouse().Reset();
-        GetInputDeviceHooks() = InputDeviceHooks();
-        sys::SetTickCountSource(nullptr);
-        XGUITest::TearDown();
-    }
-
-    // One frame: the kit's devices fed, the input devices stepped, the
-    // toolkit's dispatch; 50 ms pass.
-    void Frame(const std::function<void()>& feed = {})
-    {
-        KitMouse().BeginFrame();
-        KitKeys().BeginFrame();
-        if (feed)
-            feed();
-        InputManager* input = InputManager::GetInstance();
-        input->GetPrimaryMouse()->Update();
-        input->GetKeyboard()->Update();
-        XGUIManager::GetInstance()->PollModal();
-        g_now += 50;
-    }
-    void MoveTo(float x, float y)
-    {
-        Frame([&] { KitMouse().SetPosition(x, y); });
-    }
-    void Button(bool down)
-    {
-        Frame([&] { KitMouse().SetButtonDown(0, down); });
-    }
-    void ClickAt(float x, float y)
-    {
-        MoveTo(x, y);
-        Button(true);
-        Button(false);
-    }
-    void Key(int32_t code, bool down)
-    {
-        Frame([&] { KitKeys().SetKeyDown(code, down); });
-    }
-    void Tap(int32_t code)
-    {
-        Key(code, true);
-        Key(code, false);
-    }
-
-    TestBox* Window(float x, float y, float w, float h, const char* name)
-    {
-        auto* window = new TestBox(XGUIRect{x, y, w, h}, name);
-        mDesktop->AddChild(window);
-        return window;
-    }
-
-    XGUIDesktop* mDesktop = nullptr;
-    RecordingListener mBackground;
-};
+using xguitest::g_now;
+using xguitest::KitKeys;
+using xguitest::KitMouse;
+using xguitest::kKeyA;
+using xguitest::kKeyAUmlaut;
+using xguitest::XGUIDesktopTest;
 
 // A popup menu whose children are its plain items.
 class TestPopup : public XGUIPopup
@@ -425,14 +334,18 @@ TEST_F(XGUIDesktopTest, ActivatingTheBottomWindowRaisesItAndClosesTheGaps)
     TestBox* c = Window(0, 0, 10, 10, "c");
     mDesktop->RemoveChild(gap);
     delete gap;
-    ASSERT_EQ(mDesktop->GetChild(1), nullptr);
+    // slot 0 holds the application menu bar, the first window shown
+    XGUIElement* bar = mDesktop->GetAttached();
+    ASSERT_EQ(mDesktop->GetChild(0), bar);
+    ASSERT_EQ(mDesktop->GetChild(2), nullptr);
     RecordingListener heard;
     a->SetListener(&heard);
     mDesktop->Activate(a);
-    EXPECT_EQ(mDesktop->GetChild(0), b);
-    EXPECT_EQ(mDesktop->GetChild(1), c);
-    EXPECT_EQ(mDesktop->GetChild(2), a);
-    for (int i = 3; i < mDesktop->GetChildSlotCount(); ++i)
+    EXPECT_EQ(mDesktop->GetChild(0), bar);
+    EXPECT_EQ(mDesktop->GetChild(1), b);
+    EXPECT_EQ(mDesktop->GetChild(2), c);
+    EXPECT_EQ(mDesktop->GetChild(3), a);
+    for (int i = 4; i < mDesktop->GetChildSlotCount(); ++i)
         EXPECT_EQ(mDesktop->GetChild(i), nullptr) << i;
     EXPECT_EQ(mDesktop->GetTopWindow(), a);
     EXPECT_EQ(mDesktop->GetFocus(), a);
@@ -457,10 +370,11 @@ TEST_F(XGUIDesktopTest, HidingReleasesCaptureHoverAndFocusOfTheChildrenToo)
     EXPECT_EQ(mDesktop->GetHover(), nullptr);
     EXPECT_NE(mDesktop->GetFocus(), child);
     EXPECT_EQ(mDesktop->GetFocus(), below);
-    // a destroyed focus leaves nothing behind
+    // a destroyed focus leaves nothing behind: the focus goes to the slot
+    // just below the highest one left (the hidden window's), the menu bar's
     mDesktop->Activate(below);
     delete below;
-    EXPECT_EQ(mDesktop->GetFocus(), mDesktop);
+    EXPECT_EQ(mDesktop->GetFocus(), mDesktop->GetAttached());
 }
 
 TEST_F(XGUIDesktopTest, WhatNoWindowTakesReachesTheListenerAsBackgroundNotifications)
@@ -558,7 +472,14 @@ TEST(XGUIManagerTest, StartUpMakesTheToolkitAndShutDownUndoesIt)
     EXPECT_NE(XGUIRenderer::GetInstance(), nullptr);
     EXPECT_NE(XGUIPainter::GetInstance(), nullptr);
     ASSERT_NE(XGUIDesktop::GetInstance(), nullptr);
-    EXPECT_EQ(XGUIDesktop::GetInstance()->GetFocus(), XGUIDesktop::GetInstance());
+    // the application menu bar, attached to the desktop and activated as
+    // it was added
+    ASSERT_NE(XGUIToolMenuBar::GetInstance(), nullptr);
+    XGUIElement* bar = XGUIDesktop::GetInstance()->GetAttached();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar, XGUIToolMenuBar::GetInstance()->GetMenubar());
+    EXPECT_EQ(XGUIDesktop::GetInstance()->GetFocus(), bar);
+    EXPECT_TRUE(InputManager::GetInstance()->IsToolkitInput());
     EXPECT_EQ(XGUIDesktop::GetInstance()->GetColor(), 0u);
     EXPECT_EQ(xgui::GetKeyNameCount(), 54);
     // the keyboard queues what the desktop reads
@@ -576,6 +497,7 @@ TEST(XGUIManagerTest, StartUpMakesTheToolkitAndShutDownUndoesIt)
 
     XGUIManager::Shutdown();
     EXPECT_EQ(XGUIManager::GetInstance(), nullptr);
+    EXPECT_EQ(XGUIToolMenuBar::GetInstance(), nullptr);
     EXPECT_EQ(XGUIDesktop::GetInstance(), nullptr);
     EXPECT_EQ(XGUIPainter::GetInstance(), nullptr);
     EXPECT_EQ(XGUIInput::GetInstance(), nullptr);

@@ -2,7 +2,8 @@
 // The toolkit tests' world: a renderer whose frame record the tests read, a
 // captured console, and the files of the toolkit (its bitmaps at 16 x 16,
 // a 64 x 32 picture and the font "base:Fonts/T": A 8 x 16, B 4 x 16, space
-// 8, line height 16) served by the kit's file reader.
+// 8, line height 16, also as the desktop's font) served by the kit's file
+// reader.
 
 #include "ge_baselib/ConsoleCapture.h"
 #include "platform/kit/KitFile.h"
@@ -46,6 +47,9 @@ protected:
         AppendGlyph(def, ' ', 16, 0, 24, 16);
         mFiles["base:fonts/t.def"] = def;
         mFiles["base:fonts/t.dds"] = vxtest::DdsHeader(64, 64);
+        // the desktop's own font is the same
+        mFiles["base:fonts/arial12.def"] = def;
+        mFiles["base:fonts/arial12.dds"] = vxtest::DdsHeader(64, 64);
         kit::SetFileReader(
             [this](const std::string& name, std::vector<uint8_t>& bytes)
             {
