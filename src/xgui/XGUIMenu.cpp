@@ -3,6 +3,7 @@
 #include "platform/system/SysTime.h"
 #include "xgui/XGUIDesktop.h"
 #include "xgui/XGUIKeys.h"
+#include "xgui/XGUIMenuIconItem.h"
 #include "xgui/XGUIMenuItem.h"
 #include "xgui/XGUIPainter.h"
 
@@ -37,8 +38,17 @@ XGUIMenu::XGUIMenu(const BLString& caption)
 
 XGUIMenu::~XGUIMenu()
 {
+    // closed while it is still a whole menu: the desktop hides its popup
+    XGUIDesktop* desktop = XGUIDesktop::GetInstance();
+    if (desktop != nullptr && desktop->GetPopup() == this)
+        desktop->ClosePopup(this);
     if (mOwnerItem != nullptr)
+    {
+        if (XGUIMenu* parent = mOwnerItem->GetMenu())
+            if (parent->mOpenSubmenu == this)
+                parent->mOpenSubmenu = nullptr;
         mOwnerItem->SetSubmenu(nullptr);
+    }
     mOwnerItem = nullptr;
 }
 
@@ -206,6 +216,8 @@ void XGUIMenu::Relayout()
             continue;
         child->GetRect()->w = mClientRect.w;
         child->UpdateLayout();
+        // a submenu sits at its opener's right edge, which has just moved
+        child->MoveBy(0.0f, 0.0f);
     }
 }
 
@@ -301,9 +313,9 @@ void XGUIMenu::RestorePosition()
     mSavedY = -1.0f;
 }
 
-XGUIMenuItem* XGUIMenu::AddItem(const BLString& caption)
+template <class Item>
+Item* XGUIMenu::Take(Item* item)
 {
-    auto* item = new XGUIMenuItem(caption);
     item->SetParent(this);
     item->SetListener(mListener);
     auto slot = std::find(mChildren.begin(), mChildren.end(), nullptr);
@@ -321,6 +333,16 @@ XGUIMenuItem* XGUIMenu::AddItem(const BLString& caption)
     return item;
 }
 
+XGUIMenuItem* XGUIMenu::AddItem(const BLString& caption)
+{
+    return Take(new XGUIMenuItem(caption));
+}
+
+XGUIMenuIconItem* XGUIMenu::AddIconItem(const BLString& path)
+{
+    return Take(new XGUIMenuIconItem(path));
+}
+
 XGUIMenu* XGUIMenu::AddSubmenu(XGUIMenu* menu)
 {
     XGUIMenuItem* item = AddItem(*menu->GetText());
@@ -333,6 +355,9 @@ XGUIMenu* XGUIMenu::AddSubmenu(XGUIMenu* menu)
     }
     menu->SetListener(mListener);
     menu->SetParent(this);
+    // taking this menu as parent shifted it by the client origin: back to
+    // the opener's right edge
+    item->MoveBy(0.0f, 0.0f);
     return menu;
 }
 

@@ -10,6 +10,7 @@
 #include "xgui/XGUIPopup.h"
 
 class XGUIMenuItem;
+class XGUIMenuIconItem;
 
 class XGUIMenu : public XGUIPopup
 {
@@ -38,6 +39,8 @@ public:
     virtual bool FlipVertical();
     virtual void RestorePosition();
     virtual XGUIMenuItem* AddItem(const BLString& caption);
+    // An item showing the bitmap of the path.
+    virtual XGUIMenuIconItem* AddIconItem(const BLString& path);
     // An item with the menu's text, accelerator and hotkey opening it.
     virtual XGUIMenu* AddSubmenu(XGUIMenu* menu);
     // A key press that is one of the items' accelerators.
@@ -65,6 +68,9 @@ private:
     // The next active, non-separator item from the slot, cyclically.
     int32_t StepItem(int32_t from, int32_t step) const;
     void Send(XGUIElement* element, int32_t type);
+    // The item into the first free slot, with the menu's listener.
+    template <class Item>
+    Item* Take(Item* item);
 
     uint32_t mOpenTime = 0;
     XGUIMenuItem* mOwnerItem = nullptr;

@@ -7,6 +7,7 @@
 #include "XGUIDesktopFixture.h"
 #include "gui/front/QorAppServices.h"
 #include "xgui/XGUIKeys.h"
+#include "xgui/XGUIMenuIconItem.h"
 #include "xgui/XGUIMenuItem.h"
 #include "xgui/XGUIMenubar.h"
 #include "xgui/XGUIToolMenuBar.h"
@@ -289,4 +290,75 @@ TEST_F(XGUIMenuTest, TheFrameHooksRunWhileTheMenuBarExists)
     EXPECT_EQ(listener.Count(XGUIEvent::kFrame), 1);
     XGUIManager::GetInstance()->Draw();
     EXPECT_EQ(window->draws, 1);
+}
+
+TEST_F(XGUIMenuTest, TheArrowKeysWalkTheBarAndTheSubmenus)
+{
+    constexpr int32_t kLeft = 92;
+    constexpr int32_t kRight = 93;
+    XGUIMenu* game = mBar->GetGameMenu();
+    XGUIMenu* tools = mBar->GetToolsMenu();
+    XGUIMenuItem* first = tools->AddItem(BLString("First"));
+    XGUIMenu* more = tools->AddSubmenu(new XGUIMenu(BLString("&More")));
+    XGUIMenuItem* inner = more->AddItem(BLString("Inner"));
+    XGUIMenuItem* opener = static_cast<XGUIMenuItem*>(tools->GetChild(1));
+
+    ClickOn(GameTitle());
+    ASSERT_EQ(mDesktop->GetPopup(), game);
+    // right in a menu without a submenu goes on to the bar: the next title
+    Tap(kRight);
+    EXPECT_EQ(mDesktop->GetPopup(), tools);
+    EXPECT_EQ(mDesktop->GetFocus(), tools);
+    EXPECT_FALSE(game->IsVisible());
+    // and back, cyclically
+    Tap(kRight);
+    EXPECT_EQ(mDesktop->GetPopup(), game);
+    Tap(kLeft);
+    EXPECT_EQ(mDesktop->GetPopup(), tools);
+
+    // down twice: the first item, then the submenu's opener, which opens it
+    Tap(kDown);
+    EXPECT_EQ(first->GetHighlight(), XGUIMenuItem::kLit);
+    Tap(kDown);
+    EXPECT_EQ(first->GetHighlight(), XGUIMenuItem::kNormal);
+    EXPECT_EQ(opener->GetHighlight(), XGUIMenuItem::kOpen);
+    EXPECT_EQ(tools->GetOpenSubmenu(), more);
+    EXPECT_TRUE(more->IsVisible());
+    // right into the submenu, its first item lit; left back to the parent
+    Tap(kRight);
+    EXPECT_EQ(mDesktop->GetFocus(), more);
+    EXPECT_EQ(inner->GetHighlight(), XGUIMenuItem::kLit);
+    Tap(kLeft);
+    EXPECT_EQ(mDesktop->GetFocus(), tools);
+    EXPECT_EQ(inner->GetHighlight(), XGUIMenuItem::kNormal);
+    // the submenu lies right of its opener
+    EXPECT_EQ(more->GetRect()->x, opener->GetRect()->x + opener->GetRect()->w);
+
+    ClickAt(100, 400);
+    EXPECT_EQ(mDesktop->GetPopup(), nullptr);
+    EXPECT_FALSE(more->IsVisible());
+}
+
+TEST_F(XGUIMenuTest, AnIconItemTakesItsBitmapsSizeAndDrawsIt)
+{
+    XGUIMenu* tools = mBar->GetToolsMenu();
+    XGUIMenuIconItem* icon = tools->AddIconItem(BLString("pic.tga"));
+    ASSERT_TRUE(icon->HasIcon());
+    EXPECT_FALSE(tools->AddItem(BLString("Text"))->HasIcon());
+    EXPECT_EQ(icon->GetIcon().GetWidth(), 64.0f);
+    EXPECT_EQ(icon->GetRect()->h, 32.0f);
+    // the menu as wide as its widest item and 5 more
+    EXPECT_GE(tools->GetRect()->w, 69.0f);
+
+    ClickOn(ToolsTitle());
+    ASSERT_EQ(mDesktop->GetPopup(), tools);
+    kit::GetRenderer().UpdateScreen();
+    XGUIManager::GetInstance()->Draw();
+    const kit::FrameRecord& frame = kit::GetRenderer().GetCurrentFrame();
+    const XGUIRect& at = *icon->GetRect();
+    bool drawn = false;
+    for (const kit::Quad2D& quad : frame.quads)
+        drawn = drawn || (quad.texture == "pic.tga" && quad.x1 == at.x && quad.y1 == at.y &&
+                          quad.x2 == at.x + 64.0f && quad.y2 == at.y + 32.0f);
+    EXPECT_TRUE(drawn);
 }
