@@ -7,6 +7,14 @@
 #include "xgui/XGUIMenuItem.h"
 #include "xgui/XGUIMenubar.h"
 
+namespace
+{
+
+// a program that ends without the toolkit's shut-down still frees the bar
+BLSingletonExitHolder<XGUIToolMenuBar> g_toolMenuBarHolder;
+
+} // namespace
+
 bool XGUIToolMenuBar::QuitListener::OnEvent(const XGUIEvent& event)
 {
     if (event.type != XGUIEvent::kClicked || event.source == nullptr || event.source != mOwner.mQuitItem)
