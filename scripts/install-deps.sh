@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   ca-certificates g++ make cmake ninja-build pkg-config
+  # the compiler and linker of the sanitizer builds (scripts/test.sh)
+  clang lld libclang-rt-14-dev
   ccache git python3 clang-format
   libgtest-dev libgmock-dev
   zlib1g-dev

@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 # seconds longer).
 build=build/tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_WERROR=ON -DVX_BUILD_BENCHMARKS=OFF \
+  -DCMAKE_C_COMPILER="${VX_CC:-clang}" -DCMAKE_CXX_COMPILER="${VX_CXX:-clang++}" \
   -DVX_SESSION_TESTS=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \

@@ -90,9 +90,15 @@ export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 
 jobs=${VX_JOBS:-$(nproc)}
 build=build/test
+# Clang, not the system's GCC, compiles both sanitizer builds: at -O0 with
+# the sanitizers it takes less than half of GCC's CPU time (most of the
+# build: the tests' sources and the ThreadSanitizer build), and about a tenth
+# less at -O1 (the program's code). VX_CC and VX_CXX choose others; a build
+# folder configured with another compiler is configured anew.
+export VX_CC="${VX_CC:-clang}" VX_CXX="${VX_CXX:-clang++}"
 begin_step
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DVX_SANITIZERS=ON -DVX_WERROR=ON \
-  -DVX_REQUIRE_BENCH=ON
+  -DCMAKE_C_COMPILER="$VX_CC" -DCMAKE_CXX_COMPILER="$VX_CXX" -DVX_REQUIRE_BENCH=ON
 cmake --build "$build" -j "$jobs"
 end_step "sanitizer build"
 # The network and session tests once more under ThreadSanitizer (their own

@@ -104,8 +104,8 @@ protected:
         // frame 2: the pointer onto "ok" (GUI units 310, 90); frame 8: onto
         // "close" (410, 90); frame 10: a left click. The script moves in
         // pixels.
-        const auto at = [&](int32_t x, int32_t y)
-        { return "Move=" + std::to_string(x * width / 1024) + ";" + std::to_string(y * height / 768); };
+        const auto at = [w = width, h = height](int32_t x, int32_t y)
+        { return "Move=" + std::to_string(x * w / 1024) + ";" + std::to_string(y * h / 768); };
         mGui.Start({{2, at(310, 90)}, {8, at(410, 90)}, {10, "MouseLeft"}}, width, height, true);
         ASSERT_FALSE(HasFatalFailure());
         UIManager::GetInstance()->SetupTooltip(BLWString(u"base:Fonts/T"), BLColor::White(), 10.0f, 0.0f,

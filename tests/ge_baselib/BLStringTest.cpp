@@ -277,7 +277,8 @@ TEST(BLString, AssignCopiesDeeplyAndNeverShrinksBelowTheSource)
     BLString self("same");
     const char* before = self.GetText();
     self.Assign(self);
-    self = self;
+    BLString& same = self;
+    self = same;
     EXPECT_STREQ(self.GetText(), "same");
     EXPECT_EQ(self.GetText(), before);
 

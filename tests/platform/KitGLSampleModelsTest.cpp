@@ -192,11 +192,12 @@ TEST_F(KitGLSampleModels, EachModelShowsItsColoursOnLitAndShadedFaces)
         EXPECT_GT(drawn, kWidth * kHeight / 40);
         // the faces towards the sun and those away from it
         EXPECT_GT(brightest - darkest, 60);
-        for (const auto& [name, is] : sample.colours)
+        for (const auto& colour : sample.colours)
         {
+            const auto& [name, is] = colour;
             SCOPED_TRACE(name);
             int count = 0;
-            ForEachPixel([&](const Rgb& p) { count += is(p) ? 1 : 0; });
+            ForEachPixel([&](const Rgb& p) { count += colour.second(p) ? 1 : 0; });
             EXPECT_GT(count, 20);
         }
     }

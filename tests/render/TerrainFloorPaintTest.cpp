@@ -18,10 +18,8 @@ constexpr int32_t kSide = TerrainFloor::kTextureSide;
 class TestOutline : public FloorPaintOutline
 {
 public:
-    TestOutline(std::vector<std::pair<float, float>> points, bool closed)
-        : mPoints(std::move(points)), mClosed(closed)
-    {
-    }
+    // (the painter asks a closed and an open outline the same questions)
+    TestOutline(std::vector<std::pair<float, float>> points, bool /*closed*/) : mPoints(std::move(points)) {}
 
     int32_t GetPointCount() const override { return static_cast<int32_t>(mPoints.size()); }
     void GetBounds(float& minX, float& minY, float& maxX, float& maxY) const override
@@ -94,7 +92,6 @@ private:
     }
 
     std::vector<std::pair<float, float>> mPoints;
-    bool mClosed;
 };
 
 // An image of one colour.

@@ -43,7 +43,7 @@ public:
 
     const kit::Vector& GetDirection() const { return mDirection; }
     const kit::Vector& GetPosition() const { return mPosition; }
-    float GetRadius() const { return mRadius; }
+    float GetRadius() const override { return mRadius; }
     // atan2(y, x) of the direction, in [0, 2 pi).
     float GetHeading() const;
 

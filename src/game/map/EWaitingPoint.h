@@ -61,7 +61,7 @@ public:
 
     const kit::Vector& GetDirection() const { return mDirection; }
     const kit::Vector& GetPosition() const { return mPosition; }
-    float GetRadius() const { return mRadius; }
+    float GetRadius() const override { return mRadius; }
     float GetCatchmentRadius() const { return mCatchmentRadius; }
     float GetProbability() const { return mProbability; }
 

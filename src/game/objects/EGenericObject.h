@@ -1062,7 +1062,7 @@ public:
     // houses) by one.
     void SetBurning(bool burning) override;
     // SetBurning with whether an active fire object burns.
-    virtual void UpdateBurning();
+    void UpdateBurning() override;
     // An active fire object burns; the inside and outside forms look only at
     // the fire objects with and without the "Inhouse" flag. (The actor's
     // IsBurning answers the byte that UpdateBurning keeps; a vehicle also

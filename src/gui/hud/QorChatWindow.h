@@ -58,7 +58,7 @@ public:
     void LendToPausePage();
     void TakeBackFromPausePage();
     // At a game's end: no lines, the input emptied and hidden, closed.
-    void Clear();
+    void Clear() override;
 
     // The height of a line of the text in the line font at the width; the
     // default lets the text element break it.

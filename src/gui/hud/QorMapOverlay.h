@@ -101,9 +101,5 @@ private:
     std::array<std::vector<Point>, kPathCount> mPaths;
     std::array<float, kPathCount> mPathLengths{};
     float mElapsed = 0.0f;
-    // never made: the overlay has no layout
-    std::array<UIElement*, kIconCount> mIconElements{};
-    std::array<UIElement*, kPointCount> mPointElements{};
-    UIElement* mPointText = nullptr;
     std::vector<MissionPoint> mMissionPoints;
 };

@@ -374,7 +374,7 @@ TEST_F(PrototypeManagerTest, SuperstructureCyclesAreRefusedAndNothingOfThemStays
 {
     // vehicles, each carrying one superstructure
     std::filesystem::create_directories(Path("game/data/Prototypes/Vehicles/Loop"));
-    auto write = [this](const char* name, const char* carried)
+    auto write = [](const char* name, const char* carried)
     {
         const auto path = [](const char* file)
         { return Mod(std::string("Prototypes/Vehicles/Loop/") + file + ".k7p"); };

@@ -177,7 +177,8 @@ TEST_F(HandleTest, CopyAndAttachFollowTheActor)
     EXPECT_EQ(copy.GetId(), a->GetId());
     copy.Attach(b);
     EXPECT_EQ(copy.GetId(), b->GetId());
-    handle = handle;
+    ObjectHandle& same = handle;
+    handle = same;
     EXPECT_EQ(handle.GetId(), a->GetId());
     copy.Attach(nullptr);
     EXPECT_FALSE(copy.IsValid());

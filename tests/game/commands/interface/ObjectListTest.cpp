@@ -239,7 +239,8 @@ TEST_F(ObjectListTest, CopiesAssignmentAndReplacedSlots)
     ObjectList<PersonObject> assigned;
     assigned.FillByName(nullptr);
     assigned.Assign(list);
-    assigned = assigned;
+    auto& same = assigned;
+    assigned = same;
     EXPECT_EQ(IdsOf(assigned), IdsOf(list));
 
     // replacing a slot and allocating anew delete what was held

@@ -43,8 +43,7 @@ protected:
         hooks.baseWindow = [this] { return &mBase; };
         hooks.pressEquipment = [this](const BLString& command) { mPressed.emplace_back(command.GetText()); };
         hooks.setRadarMap = [this](const BLString& picture) { mRadarMap = picture.GetText(); };
-        hooks.blinkCommand = [this](const char* command, bool)
-        { return std::string(command) == "Extinguish"; };
+        hooks.blinkCommand = [](const char* command, bool) { return std::string(command) == "Extinguish"; };
     }
     void TearDown() override
     {
