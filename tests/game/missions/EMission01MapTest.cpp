@@ -337,24 +337,11 @@ protected:
     // A frame of the controller, then what the program's frame does after
     // it: the entities' animations move on by the frame's time (the
     // stretcher waits for them).
-    void Frame(QOR::Game* game)
-    {
-        missiontest::StepFrame(mTime, game);
-        kit::Game& engine = kit::GetGame();
-        for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
-        {
-            kit::Entity* entity = engine.GetEntity(i);
-            if (entity != nullptr && entity->GetAnimConfig() != nullptr)
-                entity->HandleAnimations(mTime.delta);
-        }
-    }
+    void Frame(QOR::Game* game) { missiontest::StepFrameAndAnimations(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        int32_t frames = 0;
-        for (; !done() && frames < limit; ++frames)
-            Frame(game);
-        return frames;
+        return missiontest::StepsUntil([&] { Frame(game); }, done, limit);
     }
     // The introduction through the frames: the objectives run after it.
     void RunIntroduction(QOR::Game* game, EMission01* mission)

@@ -4,6 +4,7 @@
 // of a burning evacuation house out and burn building 04 down.
 
 #include "../objects/KindTestFixture.h"
+#include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/commands/ECommand.h"
@@ -53,8 +54,10 @@
 // the road block), the squad vehicles of the sample set with the town's own
 // vehicles of the other counted types, three hidden reserve vehicles, the
 // evacuation spawn points and the convoy's truck spawn point with their
-// paths, the barricade area and the camera markers. To regenerate it after an intended change of a
-// format:
+// paths, the barricade area and the camera markers; and what play needs
+// besides: the town road with the ambulance's entry point and land exit, the
+// source house where the fire can spread into it, and the town's scoring
+// values. To regenerate it after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission02Map*'
 
 namespace mission02maptest
@@ -219,6 +222,29 @@ const char16_t* const kTownSpawns[] = {u"evak01_spawn", u"evak02_spawn", u"evak0
                                        u"convoy01"};
 const char* const kTownMarkers[] = {"cutscene0",     "cutscene1",     "cutscene2", "09_cutscene01",
                                     "09_cutscene02", "08_cutscene01", "outro01"};
+
+// The town road runs east to west between the persons' and the vehicles'
+// rows, out of the playing area's east edge to the squad's entry point and
+// the land exit beside it.
+// (All within the terrain, which ends at x 16384.)
+const kit::Vector kTownRoad[] = {kit::Vector(1000, 7300, 0), kit::Vector(16300, 7300, 0)};
+constexpr float kTownBoundsEast = 15400.0f;
+const kit::Vector kTownEntry(15800, 7300, 0);
+const kit::Vector kTownExit(16200, 7300, 0);
+constexpr int32_t kTownAmbulanceType = 24;
+// The source house's distance from the target of sparks 03: their fire
+// objects are near enough for the heat to pass.
+constexpr float kSourceHouseGap = 120.0f;
+// The town's scoring values, by index (minimum, maximum and weight in
+// percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
+// and minutes played, then the bronze, silver and gold limits). Nobody hurt
+// or dead and at most two houses burnt out is worth 70000, and the time
+// makes the rest, full within 8 minutes and nothing after 30: the town's
+// fire kept small and the ill cured quickly is gold.
+const std::pair<int32_t, int32_t> kTownScoring[] = {
+    {0, 0},  {1, 5},  {2, 20},  {3, 0},   {4, 3},      {5, 30},     {6, 2},      {7, 8},
+    {8, 20}, {15, 8}, {16, 30}, {17, 30}, {21, 50000}, {22, 70000}, {23, 85000},
+};
 
 // Where the town puts its things: houses in a row, props and open houses in
 // rows of their own; the roof houses carry their persons.
@@ -447,7 +473,51 @@ protected:
                                       kit::Vector(45.0f, 30.0f, 0.0f));
             at += 1500.0f;
         }
+        AddTownRoadsAndScoring();
         ASSERT_TRUE(WriteSceneAsMap(kTownMap));
+    }
+
+    // What play needs of the town besides its names: the town road in front
+    // of the squad's row, the ambulance driving in along it from the entry
+    // point east of the playing area and leaving by the land exit there, the
+    // source house wall to wall with the target of sparks 03 so that the
+    // fire spreads into it, and the town's scoring values.
+    void AddTownRoadsAndScoring()
+    {
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(kTownBoundsEast, 0, 0),
+                                          kit::Vector(kTownBoundsEast, 12000, 0), kit::Vector(0, 12000, 0)})
+            bounds.AddPoint(corner, false);
+        EStreet* road = maproutes::AddRoad(*mScene, {kTownRoad[0], kTownRoad[1]});
+        ASSERT_NE(road, nullptr);
+        road->SetName(BLWString(u"town_road"));
+        EStartEntryPoint* entry =
+            maproutes::AddStartEntry(*mScene, u"squad_entry", kTownEntry, kit::Vector(-1, 0, 0));
+        ASSERT_NE(entry, nullptr);
+        EVehicle* ambulance = TownAmbulance();
+        ASSERT_NE(ambulance, nullptr);
+        maproutes::DriveInFrom(*entry, {ambulance}, 0.0f);
+        maproutes::AddLandExit(*mScene, kTownExit, kit::Vector(1, 0, 0));
+        EGenericObject* source = Named(u"maxlib", kActorHouse);
+        EGenericObject* target = Named(u"sparks03b", kActorHouse);
+        ASSERT_TRUE(source != nullptr && target != nullptr);
+        source->SetPosition(target->GetPosition() + kit::Vector(kSourceHouseGap, 0, 0));
+        for (const auto& [index, value] : kTownScoring)
+            mScene->SetScoringValue(index, value);
+    }
+    // The town's ambulance on duty (the reserve one waits hidden).
+    EVehicle* TownAmbulance() const
+    {
+        const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+        for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr;
+             node = vehicles->Next(node))
+        {
+            EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+            if (vehicle != nullptr && vehicle->GetFunctionType() == kTownAmbulanceType &&
+                vehicle->mStayAtStart == 0)
+                return vehicle;
+        }
+        return nullptr;
     }
 
     // The committed town loaded as the mission command loads it, and the
@@ -458,11 +528,13 @@ protected:
         EPrototypeManager::GetInstance()->ScanPrototypes();
         return missiontest::LoadAndStartMission(EMission02::kMissionNumber, Mod(kTownMap));
     }
-    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    // (the entities' animations move on with the frames: the crews' actions
+    // wait for them)
+    void Frame(QOR::Game* game) { missiontest::StepFrameAndAnimations(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, game, done, limit);
+        return missiontest::StepsUntil([&] { Frame(game); }, done, limit);
     }
     // The intro's flight over the markers to its end.
     void RunIntro(QOR::Game* game, EMission02* mission)
@@ -592,6 +664,9 @@ TEST_F(Mission02MapTest, OnTheSampleTownTheMissionBindsEveryName)
         EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << TownText(BLWString(name));
     for (const char* name : kTownMarkers)
         EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
+    // the medal limits and the ratings' ranges the win is measured by
+    for (const auto& [index, value] : kTownScoring)
+        EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
 }
 
 TEST_F(Mission02MapTest, TheFramesCarrySparksFromTheRightFireObjectOnly)
@@ -943,6 +1018,124 @@ TEST_F(Mission02MapTest, ASaveGameKeepsWhatTheHangingPersonAndTheTimersNeed)
     EXPECT_EQ(hanging->GetScriptState(), 2);
     EXPECT_EQ(hanging->GetHoldCount(), 0);
     EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission02maptest
+
+namespace mission02maptest
+{
+
+TEST_F(Mission02MapTest, TheTownIsWonByTheDoctorsCureAndTheFireFoundAtItsSource)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    // the ambulance waits at the entry point and drives in along the town
+    // road to its place while the introduction runs
+    EVehicle* ambulance = TownAmbulance();
+    ASSERT_NE(ambulance, nullptr);
+    EXPECT_TRUE(ambulance->IsHidden());
+    const kit::Vector home = ambulance->mHomePosition;
+    const EScene::ActorMap* streets = mScene->GetMapOfKind(kActorStreet);
+    ASSERT_NE(streets, nullptr);
+    const auto* roadNode = streets->First();
+    ASSERT_NE(roadNode, nullptr);
+    auto* road = static_cast<EStreet*>(roadNode->mValue);
+    EXPECT_TRUE(road->GetName().EqualsNoCase(BLWString(u"town_road")));
+    float offRoad = 0.0f;
+    int32_t seenOnTheWay = 0;
+    FramesUntil(
+        game,
+        [&]
+        {
+            const kit::Vector& at = ambulance->GetPosition();
+            if (!ambulance->IsHidden() && at.x > home.x + 2500.0f)
+            {
+                ++seenOnTheWay;
+                offRoad = std::max(offRoad, maproutes::DistanceToRoad(*road, at));
+            }
+            return !m->GetCutsceneController().IsCutsceneRunning() && !ambulance->IsHidden() &&
+                   ambulance->GetActionList().GetCount() == 0;
+        },
+        20 * 180);
+    EXPECT_GT(seenOnTheWay, 5 * 20);
+    EXPECT_LE(offRoad, maproutes::kRoadWidth + 1.0f);
+    const kit::Vector arrived = ambulance->GetPosition() - home;
+    EXPECT_LT(std::hypot(arrived.x, arrived.y), 50.0f);
+
+    // 1. the ill persons fall ill one after another on the illness timer;
+    // the doctor walks to each and cures it
+    auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+    ASSERT_NE(doctor, nullptr);
+    const auto nextIll = [this, m]() -> EPerson*
+    {
+        for (const EMission02::IllPerson& record : m->mIllPersons)
+        {
+            EPerson* person = record.mUsed ? mScene->GetPerson(record.mPerson) : nullptr;
+            if (person != nullptr && person->mContaminated[EMission02::kContaminationBiological] != 0)
+                return person;
+        }
+        return nullptr;
+    };
+    const auto treating = [doctor]
+    {
+        const EAction* head = doctor->GetCurrentAction();
+        return head != nullptr && std::string(head->GetClassName()) == "EActionTreatPerson";
+    };
+    for (int32_t cured = 0; cured < 3; ++cured)
+    {
+        SCOPED_TRACE(cured);
+        FramesUntil(
+            game, [&] { return nextIll() != nullptr; }, 20 * 240);
+        EPerson* ill = nextIll();
+        ASSERT_NE(ill, nullptr);
+        EXPECT_EQ(m->mContaminatedTotal, cured + 1);
+        ASSERT_TRUE(Order(game, doctor, "Heal", ill));
+        FramesUntil(game, treating, 20 * 60);
+        ASSERT_TRUE(treating());
+        EXPECT_LT(doctor->GetDistance(ill), 300.0f);
+        FramesUntil(
+            game, [ill] { return ill->mContaminated[EMission02::kContaminationBiological] == 0; }, 20 * 60);
+        EXPECT_EQ(ill->mContaminated[EMission02::kContaminationBiological], 0);
+        EXPECT_EQ(ill->mLifeState, kPersonHealthy);
+    }
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")); }, 40);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
+    EXPECT_EQ(m->mContaminatedTotal, 3);
+    // (once for each ill person cured before the next fell ill)
+    EXPECT_GE(std::count(mHints.begin(), mHints.end(), "HINT_M02_OBJ_01"), 1);
+    EXPECT_FALSE(m->mOutroStarted);
+
+    // 2. the town's fire breaks out in the source of sparks 03 (the story's
+    // start, not a unit's deed): the sparks carry it over, and it spreads
+    // into the source house wall to wall with their target
+    ASSERT_TRUE(m->IgniteFireObjectByName(Named(u"sparks03a", kActorHouse), u"FireObject1"));
+    EGenericObject* source = Named(u"maxlib", kActorHouse);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->HasBurningFireObject());
+    FramesUntil(
+        game, [m] { return m->mSourceFireStarted; }, 20 * 120);
+    ASSERT_TRUE(m->mSourceFireStarted);
+    EXPECT_TRUE(Named(u"sparks03b", kActorHouse)->HasBurningFireObject());
+    EXPECT_TRUE(source->HasBurningFireObject());
+    EXPECT_EQ(m->GetCounter("Injured Persons"), 0);
+
+    // 3. the three objectives done, the outro's convoy and the win
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 20 * 60);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_TRUE(m->mOutroStarted);
+    EXPECT_EQ(m->mConvoyCount, 6);
+    // nobody hurt, no house burnt out and done within the town's minutes
+    // for the full mark: its limits give gold, with a bonus for the time
+    // left
+    MissionRating rating;
+    m->RateMission(rating);
+    EXPECT_LT(rating.mMinutes, 8.0f);
+    EXPECT_FLOAT_EQ(rating.mTotal, 1.0f);
+    EXPECT_GT(rating.mScore, 100000);
+    EXPECT_EQ(rating.mMedal, 1);
 }
 
 } // namespace mission02maptest

@@ -4,6 +4,7 @@
 // losses.
 
 #include "../objects/KindTestFixture.h"
+#include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionUse.h"
@@ -58,7 +59,9 @@ using missiontest::StepTime;
 // right-hand side lies behind a bridge install point, the blocking car and a
 // box stand in "ign_area_block", a guest in "hotelarea1", two rubble objects
 // hold trapped persons and the two hazard triggers lie over the pipe and the
-// sparks. To regenerate them after an intended change of a format:
+// sparks; and what play needs besides: the left side's road with the
+// squad's entry point and land exit, and the site's scoring values. To
+// regenerate them after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission03Map*'
 
 constexpr const char* kMapFile = "Maps/Samples/mission03.k7m";
@@ -150,6 +153,26 @@ const char* const kOrders[] = {"Heal",    "CallDog",    "Extinguish", "Repair",
                                "SendDog", "GetJumppad", "UseJumppad"};
 
 const char* const kMapCameraLocations[] = {"cutscene0", "cutscene1", "gondelcamera", "hotelcamera"};
+
+// The left side's road runs west to east in front of the vehicles' row up
+// to the river, out of the playing area's west edge to the squad's entry
+// point and the land exit beside it.
+const kit::Vector kSiteRoad[] = {kit::Vector(100, 5700, 0), kit::Vector(7000, 5700, 0)};
+constexpr float kSiteBoundsWest = 600.0f;
+const kit::Vector kSiteEntry(350, 5700, 0);
+const kit::Vector kSiteExit(150, 5700, 0);
+const char* const kSiteSquadVehicles[] = {"bkf", "blf", "tlf"};
+constexpr float kSiteSecondsApart = 4.0f;
+// The site's scoring values, by index (minimum, maximum and weight in
+// percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
+// and minutes played, then the bronze, silver and gold limits). Nobody hurt
+// or dead and nothing burnt is worth 70000, and the time makes the rest,
+// full within 8 minutes and nothing after 25: the cabin person saved well
+// before the countdown and the site cleared quickly is gold.
+const std::pair<int32_t, int32_t> kSiteScoring[] = {
+    {0, 0},  {1, 4},  {2, 25},  {3, 0},   {4, 2},      {5, 35},     {9, 0},      {10, 2},
+    {11, 5}, {15, 8}, {16, 25}, {17, 30}, {21, 50000}, {22, 70000}, {23, 85000},
+};
 
 class Mission03MapTest : public KindTest
 {
@@ -378,7 +401,37 @@ protected:
             mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
             at += 1000.0f;
         }
+        AddSiteRoadAndScoring();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    // What play needs of the site besides its names: the road of the left
+    // side in front of the vehicles' row, the squad's three vehicles driving
+    // in along it from the entry point west of the playing area and leaving
+    // by the land exit there, and the site's scoring values.
+    void AddSiteRoadAndScoring()
+    {
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner :
+             {kit::Vector(kSiteBoundsWest, 0, 0), kit::Vector(16000, 0, 0), kit::Vector(16000, 16000, 0),
+              kit::Vector(kSiteBoundsWest, 16000, 0)})
+            bounds.AddPoint(corner, false);
+        EStreet* road = maproutes::AddRoad(*mScene, {kSiteRoad[0], kSiteRoad[1]});
+        ASSERT_NE(road, nullptr);
+        road->SetName(BLWString(u"site_road"));
+        EStartEntryPoint* entry =
+            maproutes::AddStartEntry(*mScene, u"squad_entry", kSiteEntry, kit::Vector(1, 0, 0));
+        ASSERT_NE(entry, nullptr);
+        std::vector<EVehicle*> squad;
+        for (const char* name : kSiteSquadVehicles)
+        {
+            squad.push_back(mScene->FindVehicleByName(name));
+            ASSERT_NE(squad.back(), nullptr) << name;
+        }
+        maproutes::DriveInFrom(*entry, {squad[0], squad[1], squad[2]}, kSiteSecondsApart);
+        maproutes::AddLandExit(*mScene, kSiteExit, kit::Vector(-1, 0, 0));
+        for (const auto& [index, value] : kSiteScoring)
+            mScene->SetScoringValue(index, value);
     }
 
     // The committed map loaded as the mission command loads it, and the
@@ -496,6 +549,62 @@ TEST_F(Mission03MapTest, OnTheSampleSiteTheMissionFindsEveryName)
     EXPECT_FLOAT_EQ(m->mCountdownCabinPerson, 300.0f);
     EXPECT_EQ(m->mSupplyCountDoctor, 2);
     EXPECT_TRUE(m->mInStartCutscene);
+}
+
+TEST_F(Mission03MapTest, TheSquadDrivesInAlongTheRoadDuringTheOpening)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission03*>(game->GetMission());
+    // the medal limits and the ratings' ranges the win is measured by
+    for (const auto& [index, value] : kSiteScoring)
+        EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
+    std::vector<EVehicle*> squad;
+    for (const char* name : kSiteSquadVehicles)
+        squad.push_back(mScene->FindVehicleByName(name));
+    const EScene::ActorMap* streets = mScene->GetMapOfKind(kActorStreet);
+    ASSERT_TRUE(streets != nullptr && streets->First() != nullptr);
+    auto* road = static_cast<EStreet*>(streets->First()->mValue);
+    // they wait hidden at the entry point, then drive in one after the other
+    // to where the map placed them, those placed further in along the road's
+    // lanes (the tank engine stands just inside the edge)
+    for (EVehicle* vehicle : squad)
+    {
+        ASSERT_NE(vehicle, nullptr);
+        EXPECT_TRUE(vehicle->IsHidden());
+    }
+    const auto arrived = [&]
+    {
+        return std::all_of(squad.begin(), squad.end(),
+                           [](EVehicle* vehicle)
+                           { return !vehicle->IsHidden() && vehicle->GetActionList().GetCount() == 0; });
+    };
+    float offRoad = 0.0f;
+    int32_t seenOnTheWay = 0;
+    FramesUntil(
+        game,
+        [&]
+        {
+            for (EVehicle* vehicle : squad)
+            {
+                const kit::Vector& at = vehicle->GetPosition();
+                if (vehicle->IsHidden() || at.x > vehicle->mHomePosition.x - 1000.0f)
+                    continue;
+                ++seenOnTheWay;
+                offRoad = std::max(offRoad, maproutes::DistanceToRoad(*road, at));
+            }
+            return arrived() && m->mStarted;
+        },
+        20 * 180);
+    ASSERT_TRUE(arrived());
+    EXPECT_GT(seenOnTheWay, 20);
+    EXPECT_LE(offRoad, maproutes::kRoadWidth + 1.0f);
+    for (EVehicle* vehicle : squad)
+    {
+        const kit::Vector to = vehicle->GetPosition() - vehicle->mHomePosition;
+        EXPECT_LT(std::hypot(to.x, to.y), 50.0f) << Text(vehicle->GetName());
+    }
+    EXPECT_TRUE(mResults.empty());
 }
 
 TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)

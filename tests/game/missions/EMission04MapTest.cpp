@@ -4,6 +4,7 @@
 // losses.
 
 #include "../objects/KindTestFixture.h"
+#include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionWolfAttack.h"
@@ -54,7 +55,9 @@ using missiontest::Text;
 // prototypes made beside it: the rescuers are civilians made squad members
 // whose commands the map gives them, the paramedic's prototype has the
 // stretcher animation, the vehicles carry the function types the mission
-// acts on. To regenerate them after an intended change of a format:
+// acts on; and what play needs besides: the road with the police
+// transports' entry point and land exit, and the snowfield's scoring
+// values. To regenerate them after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission04Map*'
 
 using missiontest::StepTime;
@@ -123,6 +126,27 @@ constexpr float kPackY = 4000.0f;
 constexpr float kTrapX = 7000.0f;
 constexpr float kTrapY = 7000.0f;
 constexpr float kNoWolfX = 6500.0f;
+
+// The snowfield's road runs east to west between the persons' and the
+// vehicles' rows, out of the playing area's east edge to the squad's entry
+// point and the land exit beside it (all within the terrain, which ends at
+// x 16384).
+const kit::Vector kSnowfieldRoad[] = {kit::Vector(500, 5300, 0), kit::Vector(16300, 5300, 0)};
+constexpr float kSnowfieldBoundsEast = 15000.0f;
+const kit::Vector kSnowfieldEntry(15500, 5300, 0);
+const kit::Vector kSnowfieldExit(16100, 5300, 0);
+constexpr float kSnowfieldSecondsApart = 4.0f;
+const kit::Vector kSnowfieldTransportPlaces[] = {kit::Vector(3800, 6000, 0), kit::Vector(4600, 6000, 0)};
+// The snowfield's scoring values, by index (minimum, maximum and weight in
+// percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
+// and minutes played, then the bronze, silver and gold limits). Nobody hurt
+// by the wolves or the frost and nobody dead is worth 70000, and the time
+// makes the rest, full within 10 minutes and nothing after 25 (the frost
+// comes at 25): a quick clean rescue is gold.
+const std::pair<int32_t, int32_t> kSnowfieldScoring[] = {
+    {0, 0},   {1, 4},   {2, 30},  {3, 0},      {4, 2},      {5, 40},
+    {15, 10}, {16, 25}, {17, 30}, {21, 50000}, {22, 70000}, {23, 85000},
+};
 
 const char* const kMapCameraLocations[] = {"cutscene0",  "cutscene1",  "cutscene01", "cutscene02",
                                            "cutscene03", "cutscene04", "cutscene05"};
@@ -410,7 +434,38 @@ protected:
             at += 1000.0f;
         }
         mScene->GetSnow().SetIntensity(0.7f);
+        AddSnowfieldRoadAndScoring();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
+    }
+
+    // What play needs of the snowfield besides its names: the road in front
+    // of the vehicles' row, the two police transports driving in along it
+    // from the entry point east of the playing area and leaving by the land
+    // exit there, and the snowfield's scoring values.
+    void AddSnowfieldRoadAndScoring()
+    {
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const kit::Vector& corner :
+             {kit::Vector(0, 0, 0), kit::Vector(kSnowfieldBoundsEast, 0, 0),
+              kit::Vector(kSnowfieldBoundsEast, 16000, 0), kit::Vector(0, 16000, 0)})
+            bounds.AddPoint(corner, false);
+        EStreet* road = maproutes::AddRoad(*mScene, {kSnowfieldRoad[0], kSnowfieldRoad[1]});
+        ASSERT_NE(road, nullptr);
+        road->SetName(BLWString(u"snowfield_road"));
+        EStartEntryPoint* entry =
+            maproutes::AddStartEntry(*mScene, u"squad_entry", kSnowfieldEntry, kit::Vector(-1, 0, 0));
+        ASSERT_NE(entry, nullptr);
+        // their places a vehicle's length apart, clear of the loader, so
+        // that each can be driven into
+        EVehicle* first = mScene->FindVehicleByName("gtw1");
+        EVehicle* second = mScene->FindVehicleByName("gtw2");
+        ASSERT_TRUE(first != nullptr && second != nullptr);
+        first->SetPosition(kSnowfieldTransportPlaces[0]);
+        second->SetPosition(kSnowfieldTransportPlaces[1]);
+        maproutes::DriveInFrom(*entry, {first, second}, kSnowfieldSecondsApart);
+        maproutes::AddLandExit(*mScene, kSnowfieldExit, kit::Vector(1, 0, 0));
+        for (const auto& [index, value] : kSnowfieldScoring)
+            mScene->SetScoringValue(index, value);
     }
 
     std::vector<std::string> Errors() const
@@ -543,6 +598,63 @@ TEST_F(Mission04MapTest, OnTheSampleSnowfieldTheMissionFindsEveryName)
         EXPECT_EQ(wolf->GetRole()->GetBehaviour(), 14);
         EXPECT_EQ(Text(record.mPack), "WR1");
     }
+}
+
+TEST_F(Mission04MapTest, ThePoliceTransportsDriveInAlongTheRoadDuringTheIntro)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    // the medal limits and the ratings' ranges the win is measured by
+    for (const auto& [index, value] : kSnowfieldScoring)
+        EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
+    std::vector<EVehicle*> transports;
+    for (const char* name : {"gtw1", "gtw2"})
+        transports.push_back(mScene->FindVehicleByName(name));
+    ASSERT_TRUE(transports[0] != nullptr && transports[1] != nullptr);
+    const EScene::ActorMap* streets = mScene->GetMapOfKind(kActorStreet);
+    ASSERT_TRUE(streets != nullptr && streets->First() != nullptr);
+    auto* road = static_cast<EStreet*>(streets->First()->mValue);
+    // they wait hidden at the entry point, then drive in one after the other
+    // on the road's lanes to where the map placed them
+    float offRoad = 0.0f;
+    int32_t seenOnTheWay = 0;
+    const auto arrived = [&]
+    {
+        for (EVehicle* vehicle : transports)
+        {
+            if (vehicle->IsHidden() || vehicle->GetActionList().GetCount() != 0)
+                return false;
+        }
+        return true;
+    };
+    for (EVehicle* vehicle : transports)
+        EXPECT_TRUE(vehicle->IsHidden());
+    FramesUntil(
+        game,
+        [&]
+        {
+            for (EVehicle* vehicle : transports)
+            {
+                const kit::Vector& at = vehicle->GetPosition();
+                if (vehicle->IsHidden() || at.x < vehicle->mHomePosition.x + 2500.0f)
+                    continue;
+                ++seenOnTheWay;
+                offRoad = std::max(offRoad, maproutes::DistanceToRoad(*road, at));
+            }
+            return arrived();
+        },
+        20 * 180);
+    ASSERT_TRUE(arrived());
+    EXPECT_GT(seenOnTheWay, 2 * 5 * 20);
+    EXPECT_LE(offRoad, maproutes::kRoadWidth + 1.0f);
+    for (EVehicle* vehicle : transports)
+    {
+        const kit::Vector to = vehicle->GetPosition() - vehicle->mHomePosition;
+        EXPECT_LT(std::hypot(to.x, to.y), 50.0f) << Text(vehicle->GetName());
+    }
+    EXPECT_TRUE(mResults.empty());
+    EXPECT_EQ(mission->mFailReason, 0);
 }
 
 TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)

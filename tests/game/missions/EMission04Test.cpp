@@ -10,7 +10,9 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionDogDig.h"
 #include "game/actions/EActionList.h"
+#include "game/actions/EActionUnlinkPerson.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/freeplay/EAchievements.h"
@@ -1043,18 +1045,38 @@ TEST_F(Mission04Test, SmallHooksActAsTheMissionNeeds)
     mTransport->mStayAtStart = 1;
     mission.OnVehicleArrived(mTransport);
     EXPECT_TRUE(Hinted("HINT_M04_SUPPLY_04"));
-    // a dog handler's unlink releases the dog; a dog's dig speaks once
-    EActionInfo info;
-    info.mOwner = mUnits[0];
-    mission.OnActionFinished("EActionUnlinkPerson", info);
-    EXPECT_FALSE(mission.mDogReleased);
-    info.mOwner = mUnits[4];
-    EXPECT_EQ(mission.OnActionFinished("EActionUnlinkPerson", info), 0);
-    EXPECT_TRUE(mission.mDogReleased);
-    info.mOwner = mDog;
-    mission.OnActionFinished("EActionDogDig", info);
-    mission.OnActionFinished("EActionDogDig", info);
-    EXPECT_EQ(HintCount("HINT_M04_12"), 1);
+    // the actions run through their owners' action lists to their ends,
+    // which the lists report to the mission: a dog handler's unlink releases
+    // the dog, another unit's does not; a dog's dig speaks once
+    struct Step
+    {
+        const char* what;
+        EPerson* owner;
+        bool dig;
+        bool released;
+        int32_t digHints;
+    };
+    const Step steps[] = {
+        {"another unit unlinks", mUnits[0], false, false, 0},
+        {"the dog handler unlinks", mUnits[4], false, true, 0},
+        {"the dog digs", mDog, true, true, 1},
+        {"the dog digs again", mDog, true, true, 1},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const char* name = step.dig ? "EActionDogDig" : "EActionUnlinkPerson";
+        step.owner->ClearActions();
+        if (step.dig)
+            ASSERT_NE(step.owner->PushAction<EActionDogDig>(0, 0.2f), nullptr);
+        else
+            ASSERT_NE(step.owner->PushAction<EActionUnlinkPerson>(0), nullptr);
+        for (int32_t update = 0; update < 100 && step.owner->HasAction(name); ++update)
+            step.owner->GetActionList().Update();
+        EXPECT_FALSE(step.owner->HasAction(name));
+        EXPECT_EQ(mission.mDogReleased, step.released);
+        EXPECT_EQ(HintCount("HINT_M04_12"), step.digHints);
+    }
 }
 
 TEST_F(Mission04Test, TheIntroEndsIntoTheObjectivesAndTheNewUnitHints)

@@ -4,6 +4,8 @@
 
 #include "game/controller/Game.h"
 #include "ge_baselib/BLString.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "render/CoreTime.h"
 
 #include <cstdint>
@@ -50,6 +52,21 @@ inline void StepFrame(StepTime& time, QOR::Game* game)
     game->UpdateFrame(1);
 }
 
+// One frame of the controller, then what the program's frame does after it:
+// the entities' animations move on by the frame's time (actions that wait
+// for an animation's end wait for them).
+inline void StepFrameAndAnimations(StepTime& time, QOR::Game* game)
+{
+    StepFrame(time, game);
+    kit::Game& engine = kit::GetGame();
+    for (int32_t i = 0; i < engine.GetEntityCount(); ++i)
+    {
+        kit::Entity* entity = engine.GetEntity(i);
+        if (entity != nullptr && entity->GetAnimConfig() != nullptr)
+            entity->HandleAnimations(time.delta);
+    }
+}
+
 // Frames until the test holds or the limit runs out; the frames taken.
 template <typename Fn>
 int32_t FramesUntil(StepTime& time, QOR::Game* game, Fn done, int32_t limit)
@@ -60,6 +77,17 @@ int32_t FramesUntil(StepTime& time, QOR::Game* game, Fn done, int32_t limit)
         StepFrame(time, game);
         ++frames;
     }
+    return frames;
+}
+
+// Frames made by the step until the test holds or the limit runs out; the
+// frames taken.
+template <typename Step, typename Fn>
+int32_t StepsUntil(Step step, Fn done, int32_t limit)
+{
+    int32_t frames = 0;
+    for (; !done() && frames < limit; ++frames)
+        step();
     return frames;
 }
 
