@@ -20,8 +20,6 @@
 #include "gui/hud/VehicleInfo.h"
 #include "ui/UIManager.h"
 
-#include <algorithm>
-
 namespace
 {
 
@@ -83,14 +81,9 @@ T* Made(HudDialog dialog)
     return dynamic_cast<T*>(FindHudDialog(dialog));
 }
 
-// The lists' names are the units' ids in the catalogue.
-BLString NarrowName(const BLWString& name)
-{
-    return name.ToNarrow();
-}
-
-// The script's view of a list follows the list's rows; the selection stays
-// on its name while the row is there.
+// The script's view of a list follows the list's rows, named by the units'
+// ids in the catalogue; the selection stays on its name while the row is
+// there.
 void FollowRows(HudVehicleList& view, std::vector<BLString> names)
 {
     BLString selected;
@@ -122,7 +115,7 @@ HudVehicleList* BrowserView(HudDialog dialog)
     if (UIQorVehicleList* list = browser->GetList())
         for (int32_t i = 0; i < list->GetItemCount(); ++i)
             if (const VehicleEntry* entry = list->GetEntry(i); entry != nullptr && entry->unit != nullptr)
-                names.push_back(NarrowName(entry->unit->mId));
+                names.push_back(entry->unit->mId.ToNarrow());
     FollowRows(browser->GetScriptView(), std::move(names));
     return &browser->GetScriptView();
 }
@@ -135,7 +128,7 @@ HudVehicleList* InfoPanelView()
     std::vector<BLString> names;
     for (const VehicleCrewType& crew : VehicleInfo::GetRecord().mCrew)
         if (!crew.mUnitName.IsEmpty())
-            names.push_back(NarrowName(crew.mUnitName));
+            names.push_back(crew.mUnitName.ToNarrow());
     FollowRows(info->GetScriptView(), std::move(names));
     return &info->GetScriptView();
 }
