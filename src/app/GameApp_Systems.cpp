@@ -33,7 +33,6 @@
 #include "ge_baselib/BLSplitPath.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorFullscreenVideo.h"
-#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputManager.h"
 #include "net/EVersionCheck.h"
@@ -174,7 +173,6 @@ void GameApp_cl::StartGame(const BLWString& mapName)
     if (EAchievements* achievements = EAchievements::Create())
         achievements->Load();
     SupervisorPlayer::Create();
-    HudStandIn::Create();
     // the GUI's element classes before the GUI that builds them
     QORInterface::RegisterElementClasses();
     // the GUI's navigation actions, for bindings by name
@@ -226,7 +224,6 @@ void GameApp_cl::DestroyGameSystems()
     }
     // the game controller and its GUI
     SupervisorPlayer::Destroy();
-    HudStandIn::Destroy();
     CQorLobby::Destroy();
     QOR::Game::Destroy();
     // every game dialog, then the GUI manager, the HUD registry, the GUI's

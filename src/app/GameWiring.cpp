@@ -62,7 +62,7 @@
 #include "gui/front/QorSaveGameHooks.h"
 #include "gui/front/QorShowLocalHighscore.h"
 #include "gui/hud/HudMessageHooks.h"
-#include "gui/hud/HudStandIn.h"
+#include "gui/hud/HudScriptHooks.h"
 #include "gui/hud/HudVoice.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorBaseWindow.h"
@@ -81,7 +81,6 @@
 #include "gui/hud/QorTutorialNotice.h"
 #include "gui/hud/QorTutorialOverlay.h"
 #include "gui/hud/SupervisorPlayer.h"
-#include "gui/hud/TutorialWindowsStandIn.h"
 #include "gui/hud/VehicleOrderingHooks.h"
 #include "gui/hud/VoiceRules.h"
 #include "input/InputManager.h"
@@ -843,9 +842,10 @@ bool ParticleListenerFilled()
     return particles != nullptr && particles->GetListener() != nullptr;
 }
 
-// The voice-command rules see the in-game interface while the HUD's
-// stand-in exists: the transport menu, the navigator's switches, the
-// vehicle browsers, the base window and the radar's bookmarks answer.
+// The voice-command rules see the in-game interface while the game's GUI
+// exists: the transport menu, the navigator's switches, the vehicle
+// browsers, the vehicle info dialog, the base window and the radar's
+// bookmarks answer (each as closed while it is not on the screen).
 HudVoice g_voiceHud;
 
 // The rules of the spoken sentences; a send-to word that goes releases the
@@ -853,7 +853,7 @@ HudVoice g_voiceHud;
 void InstallVoiceControl()
 {
     voice::InstallRules([]() -> VoiceHud*
-                        { return HudStandIn::GetInstance() != nullptr ? &g_voiceHud : nullptr; });
+                        { return QORInterface::GetInstance() != nullptr ? &g_voiceHud : nullptr; });
     GetVoiceTokenHooks().flushPendingOrders = [](bool refresh)
     {
         if (QOR::Game* game = QOR::Game::GetInstance())
@@ -1050,9 +1050,13 @@ const WiringRow kWiringTable[] = {
     {"ClickHooks", "cursorPosition, setCursorImage", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor; without it the kit mouse's position", CursorHooksFilled},
     {"ClickHooks", "setCursorNotAllowed, setCursorTooltip", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor, its picture disabled (a new picture enables it again), and the GUI manager's tooltip at the cursor", CursorHooksFilled},
     {"ClickHooks", "setCursorAnimated", WiringState::Open, "an animated cursor picture; the GUI manager's cursor shows still pictures only, so until then the picture stays still", nullptr},
-    {"ClickHooks", "showCommandTooltip, resetCommandBar, pendingOrdersBlocked, missionWantsCursorAnimation, cameraSpecialMode, orderSelection", WiringState::Open, "the info bar's command tooltip, the command bar's reset, the campaign's and freeplay's parked-order block, the mission's cursor animation, the camera's special mode and the scene's group order; until then each goes nowhere or answers false", nullptr},
+    {"ClickHooks", "resetCommandBar", WiringState::Installed, "GameWiring: CQorActions::InstallHooks, the command bar's Reset (no listed commands, no armed one)", CQorActions::HooksInstalled},
+    {"ClickHooks", "showCommandTooltip", WiringState::Open, "a command line of the info bar that clears again: the descriptions send the armed command's tooltip there every tick but never say when it goes; until then the info bar shows no command", nullptr},
+    {"ClickHooks", "pendingOrdersBlocked", WiringState::Open, "what of a campaign entry or the freeplay controller's state blocks cancelling parked orders, which their descriptions leave open; until then a click cancels them", nullptr},
+    {"ClickHooks", "missionWantsCursorAnimation", WiringState::Open, "the mission's question for the cursor's animation, which no mission's description asks and which the still cursor could not show; until then it answers false", nullptr},
+    {"ClickHooks", "cameraSpecialMode, orderSelection", WiringState::Open, "the camera's special mode and the scene's order of a group selection, which the camera's and the scene's descriptions leave open; until then Shift-click adds look-alikes and a group keeps the order it was selected in", nullptr},
     {"CameraHooks", "hasCursorObject, setCursorPicture", WiringState::Installed, "GameWiring: the GUI manager's mouse cursor", CursorHooksFilled},
-    {"CameraHooks", "setDirectionMode", WiringState::Open, "the HUD's direction mode of the camera cursor; until then the cursor shows no direction", nullptr},
+    {"CameraHooks", "setDirectionMode", WiringState::Open, "the mouse cursor's direction mode, which its description gives only as on and off with no look of its own; the edge scroll's direction pictures show all the same", nullptr},
     {"ControllerHooks", "actingUnitPreparesAim", WiringState::Installed, "GameWiring: the acting player's first selected unit's head action kind against EActionPrepareAim", AimQuestionFilled},
     // ---- game: objects, vehicles, actions, missions
     {"ObjectHooks", "getInfoObject, setInfoObject, releaseObject", WiringState::Installed, "GameWiring: CQorInfos::InstallHooks, the info bar of the moment", CQorInfos::HooksInstalled},
@@ -1061,9 +1065,9 @@ const WiringRow kWiringTable[] = {
     {"ActionHudHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the ticker's network front (PostTickerMessage), which shows through MPEventHooks", FreeplayEventsInstalled},
     {"FreeplayNetHooks", "", WiringState::Installed, "GameWiring: InstallFreeplayEvents, the freeplay and weather events", FreeplayEventsInstalled},
     {"MissionHooks", "supervisor, money displays, countdown, achievement window, hint display, HUD cutscene flag, supervisor release, achievement shown", WiringState::Installed, "GameWiring: SupervisorPlayer::InstallMissionHooks, the supervisor's voices and the values the HUD's dialogs show", SupervisorPlayer::MissionHooksInstalled},
-    {"TutorialHooks", "", WiringState::Installed, "GameWiring: TutorialWindowsStandIn::InstallHooks, the stand-in that keeps the command bar's and sliding windows' state for the tutorial's questions; the notice's answer is CQorNotice's", TutorialWindowsStandIn::HooksInstalled},
-    {"InterfaceHooks", "", WiringState::Installed, "GameWiring: HudStandIn::InstallInterfaceHooks, the HUD's stand-in that keeps the dialogs' and tutorial boxes' state for the scripts' questions; the radar's, navigator's, info bar's, command bar's and objectives window's showing and sliding also reach the GUI's own dialogs", HudStandIn::InterfaceHooksInstalled},
-    {"VehicleHooks", "", WiringState::Open, "the object replication's hit of a vehicle in a network game; until then a hit is not passed on", nullptr},
+    {"TutorialHooks", "", WiringState::Installed, "GameWiring: InstallHudScriptHooks (gui/hud), the command bar's highlight, the sliding windows' open and close buttons, the navigator's buttons, the objectives window's restore and the camera icon's window by the HUD's own dialogs; the notice's answer is CQorNotice's", HudTutorialHooksInstalled},
+    {"InterfaceHooks", "dialogs and HUD state", WiringState::Installed, "GameWiring: InstallHudScriptHooks (gui/hud), the in-game dialogs of the moment (a department's list by its vehicle browser): showing, sliding, the ordering and blinking locks, the command bar's, lists' and info panel's script view, the pop-up menu's blinking command, the radar's map and colour, the ticker's float option, the objectives' option byte, the cursor and the navigator's points", HudScriptHooksInstalled},
+    {"VehicleHooks", "", WiringState::Open, "what the network controller does with a vehicle's hit in a network game, which the vehicles' description leaves open (it only says the hook is told); until then a hit is not passed on", nullptr},
     {"TransporterHooks", "", WiringState::Installed, "GameWiring: InstallTransporterEvents, the transfer events", TransporterEventsInstalled},
     {"FlyToSearchHooks", "", WiringState::TestSeam, "the route finder's own helicopter search answers; tests drive the searches through it", nullptr},
     {"FollowHooks", "outOfReach, driveThroughEffect", WiringState::Installed, "GameWiring: EFirehose::IsBeyondReachOf, the unit's hose as its tether, and EVirtualObject::DriveThroughEffectOf, the virtual objects' dust effects", FollowHooksFilled},
@@ -1083,7 +1087,7 @@ const WiringRow kWiringTable[] = {
     {"RadarPingHooks", "", WiringState::Installed, "GameWiring: CQorRadar::InstallHooks, the radar's ping blip and sound", CQorRadar::HooksInstalled},
     // ---- voice control
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
-    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules over the HUD's stand-in; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
+    {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules while the game's GUI exists; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
     {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode", WiringState::Installed, "GameWiring: HudVoice over the vehicle info dialog, the browsers and the navigator", VoiceHudFilled},
     {"VoiceHud", "the navigator's in-game menu", WiringState::Open, "what the navigator does for a spoken main-menu word, which its description leaves open; until then the word does nothing", nullptr},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
@@ -1141,7 +1145,7 @@ const WiringRow kWiringTable[] = {
     {"GameHooks", "pauseInterface, resumeInterface", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the ticker halts, the supervisor video and the chat lines follow the pause", HudMessageHooksInstalled},
     {"SaveGameHooks", "objectives, messageTicker, setMissionTexts", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the objectives window's and the ticker's records", HudMessageHooksInstalled},
     {"LobbyViewHooks", "formatChatLine", WiringState::Installed, "InstallHudMessageHooks (gui/hud): FormatChatLine", HudMessageHooksInstalled},
-    {"InterfaceHooks", "addTickerMessage, setObjectivesText, addObjectiveMessage, markObjectiveMessage", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the scripts' ticker messages, objectives text and freeplay messages (the objectives window's incident list), over the HudStandIn's rows", HudMessageHooksInstalled},
+    {"InterfaceHooks", "addTickerMessage, setObjectivesText, addObjectiveMessage, markObjectiveMessage", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the scripts' ticker messages, objectives text and freeplay messages (the objectives window's incident list)", HudMessageHooksInstalled},
     {"ITickerHost", "", WiringState::Installed, "CQorObjectives::Create (gui/hud): the objectives window hosts the ticker's line", TickerHostBound},
     // ---- the save-game dialogs
     {"InputHooks", "isSaveFilesDialogShown, slideOutSaveFilesDialog, openInGameMenu, loadGame", WiringState::Installed, "InstallSaveGameGuiHooks (gui/front/QorSaveGameHooks.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface", SaveGameGuiHooksInstalled},
@@ -1152,11 +1156,11 @@ const WiringRow kWiringTable[] = {
     {"SessionHooks", "showTips", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the tips scroller in the base window", CQorBaseWindow::HooksInstalled},
     {"GameHooks", "prepareTutorialStart; SessionHooks clearFirstStart", WiringState::Installed, "GameWiring: CQorBaseWindow::InstallHooks, the base window's page reset and QORInterface's first-start flag", CQorBaseWindow::HooksInstalled},
     {"BaseWindowNeighbours", "updateTickerAndObjectives", WiringState::Installed, "InstallHudMessageHooks (gui/hud): the base window's frame drives the message ticker and the objectives window's rows; without a base window on the screen they run from the supervisor's frame hook and the window's own frame", HudMessageHooksInstalled},
-    {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks, over the HudStandIn's rows", CQorTutorialInstruction::HooksInstalled},
-    {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks, over the HudStandIn's rows", CQorTutorialMessage::HooksInstalled},
-    {"InterfaceHooks", "setOverlayBackdrop", WiringState::Installed, "GameWiring: CQorTutorialOverlay::InstallHooks, over the HudStandIn's row", CQorTutorialOverlay::HooksInstalled},
+    {"InterfaceHooks", "instruction box", WiringState::Installed, "GameWiring: CQorTutorialInstruction::InstallHooks", CQorTutorialInstruction::HooksInstalled},
+    {"InterfaceHooks", "tutorial message box", WiringState::Installed, "GameWiring: CQorTutorialMessage::InstallHooks", CQorTutorialMessage::HooksInstalled},
+    {"InterfaceHooks", "setOverlayBackdrop", WiringState::Installed, "GameWiring: CQorTutorialOverlay::InstallHooks", CQorTutorialOverlay::HooksInstalled},
     {"InterfaceHooks", "openNotice, closeNotice, isNoticeAttached, noticeAnswer", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, the tutorial notice of the moment", CQorTutorialNotice::HooksInstalled},
-    {"TutorialHooks", "resetTutorialNotice, showTutorialNotice", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks, over the TutorialWindowsStandIn's rows", CQorTutorialNotice::HooksInstalled},
+    {"TutorialHooks", "resetTutorialNotice, showTutorialNotice", WiringState::Installed, "GameWiring: CQorTutorialNotice::InstallHooks", CQorTutorialNotice::HooksInstalled},
     // ---- the freeplay's buy menus
     // ---- the multiplayer dialogs
     {"QueryHooks", "isLobbyOpen, lobbyGameMode, addServer, isMessageBoxShowing, showMessageBox", WiringState::Installed, "InstallMultiplayerHooks (gui/front/QorMultiplayerDialogs.cpp), run by QORInterface::CreateMainMenu, emptied by QORInterface::DestroyInterface: the lobby's state, the matchmaking dialog's server list and the main menu's notice", MultiplayerHooksInstalled},
@@ -1213,8 +1217,7 @@ void InstallGameWiring()
     RegisterMedicalIncidents();
     RegisterCarAccidents();
     SupervisorPlayer::InstallMissionHooks();
-    TutorialWindowsStandIn::InstallHooks();
-    HudStandIn::InstallInterfaceHooks();
+    InstallHudScriptHooks();
     InstallCursorHooks();
     InstallGuiModalQuestion();
     InstallFollowHooks();
@@ -1238,8 +1241,8 @@ void InstallGameWiring()
     InstallHudMessageHooks();
     CQorGameSpeedWindow::InstallHooks();
     CQorCameraUnderHeliIcon::InstallHooks();
-    // after the stand-ins: the base window and the tutorial's dialogs answer
-    // their rows from here on
+    // after the script rows: the base window and the tutorial's boxes answer
+    // their own rows
     CQorBaseWindow::InstallHooks();
     CQorTutorialInstruction::InstallHooks();
     CQorTutorialMessage::InstallHooks();
@@ -1284,8 +1287,7 @@ void RemoveGameWiring()
     GetControllerHooks().actingUnitPreparesAim = nullptr;
     RemoveCursorHooks();
     GetInputHooks().isGuiModal = nullptr;
-    HudStandIn::RemoveInterfaceHooks();
-    TutorialWindowsStandIn::RemoveHooks();
+    RemoveHudScriptHooks();
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     UnregisterMedicalIncidents();

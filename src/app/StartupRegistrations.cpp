@@ -25,7 +25,6 @@
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/EArchiveStringTable.h"
-#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "input/InputCommands.h"
 #include "net/EVersionCheck.h"
@@ -207,7 +206,6 @@ constexpr ExitHolder kExitHolders[] = {
     {"music manager", EMusicManager::DestroyAtExit},
     {"spawn-point registry", SpawnPointRegistry::DestroyAtExit},
     {"supervisor player", SupervisorPlayer::DestroyAtExit},
-    {"HUD stand-in", HudStandIn::DestroyAtExit},
     {"action type registry", EActionTypeRegistry::DestroyAtExit},
     {"vehicle equipment factory", VehicleFunctionFactory::DestroyAtExit},
     {"archive string table", EArchiveStringTable::DestroyAtExit},

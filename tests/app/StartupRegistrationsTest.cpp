@@ -25,7 +25,6 @@
 #include "ge_baselib/CommandManager.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/EArchiveStringTable.h"
-#include "gui/hud/HudStandIn.h"
 #include "gui/hud/SupervisorPlayer.h"
 #include "net/EVersionCheck.h"
 #include "net/GVerDaxLayer.h"
@@ -213,7 +212,6 @@ TEST(ExitHolders, StandInTheirFixedOrderOfDefinition)
         {EMusicManager::DestroyAtExit, "music manager"},
         {SpawnPointRegistry::DestroyAtExit, "spawn-point registry"},
         {SupervisorPlayer::DestroyAtExit, "supervisor player"},
-        {HudStandIn::DestroyAtExit, "HUD stand-in"},
         {EActionTypeRegistry::DestroyAtExit, "action type registry"},
         {VehicleFunctionFactory::DestroyAtExit, "vehicle equipment factory"},
         {EArchiveStringTable::DestroyAtExit, "archive string table"},

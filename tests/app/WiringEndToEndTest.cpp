@@ -31,7 +31,9 @@
 #include "game/controller/Game.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
+#include "game/controller/UnitCatalogue.h"
 #include "game/events/MPChatEvents.h"
+#include "game/missions/TutorialHooks.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeManager.h"
@@ -52,6 +54,7 @@
 #include "gui/front/QorLobbyDialog.h"
 #include "gui/front/QorMatchmaking.h"
 #include "gui/front/QorServerList.h"
+#include "gui/hud/HudHelpers.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorChatWindow.h"
 #include "gui/hud/QorMessageTicker.h"
@@ -1087,6 +1090,70 @@ TEST_F(WiringChild, VoiceReachesTheHud)
     EXPECT_EQ(game->GetOrderStack().GetPendingAircraft().front().mPrototype, BLWString(kSquadCar));
     EXPECT_TRUE(CQorNavigator::GetInstance()->IsPendingTargetMode());
     EXPECT_TRUE(FramesUntil([info] { return !info->IsOpen(); }, 200));
+}
+
+TEST(WiringEndToEnd, TheScriptsRowsReachTheHudsOwnDialogs)
+{
+    EXPECT_EQ(RunChild("ScriptRowsReachTheHud"), 0);
+}
+
+// What a mission script and the tutorial set lands in the running HUD's
+// dialogs, not in a copy of their state.
+TEST_F(WiringChild, ScriptRowsReachTheHud)
+{
+    ASSERT_TRUE(Run("mission ordersample"));
+    ASSERT_TRUE(FramesUntil([] { return Scene().GetVehicle(kMapSquadCar) != nullptr; }));
+    const InterfaceHooks& hooks = GetInterfaceHooks();
+    CQorRadar* radar = CQorRadar::GetInstance();
+    CQorNavigator* navigator = CQorNavigator::GetInstance();
+    ASSERT_NE(radar, nullptr);
+    ASSERT_NE(navigator, nullptr);
+    for (HudDialog dialog :
+         {HudDialog::Radar, HudDialog::Navigator, HudDialog::InfoBar, HudDialog::CommandBar,
+          HudDialog::Objectives, HudDialog::PoliceList, HudDialog::VehicleInfo})
+        EXPECT_TRUE(HudDialogExists(dialog)) << static_cast<int>(dialog);
+
+    script::HideRadar();
+    EXPECT_TRUE(radar->IsSleeping());
+    EXPECT_TRUE(hooks.isHidden(HudDialog::Radar));
+    script::ShowRadar();
+    EXPECT_FALSE(radar->IsSleeping());
+
+    // the tutorial hides the navigator's slide buttons; its end shows them
+    auto* openButton = dynamic_cast<UIElement*>(navigator->FindById(BLString("btnOpen")));
+    ASSERT_NE(openButton, nullptr);
+    GetTutorialHooks().setSlideButtons(HudDialog::Navigator, false, false);
+    EXPECT_TRUE(openButton->IsSleeping());
+    GetTutorialHooks().restoreTutorialButtons();
+    EXPECT_FALSE(openButton->IsSleeping());
+
+    script::CloseAndLockVehicleLists();
+    EXPECT_TRUE(IsOrderingLocked());
+    script::UnlockVehicleLists();
+    EXPECT_FALSE(IsOrderingLocked());
+    script::SetTickerValue(2.5f);
+    ASSERT_NE(CQorMessageTicker::GetInstance(), nullptr);
+    EXPECT_FLOAT_EQ(CQorMessageTicker::GetInstance()->GetFloatOption(), 2.5f);
+
+    // the police list as the scripts see it is the browser's rows; a
+    // selection follows its row's name
+    VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
+    ASSERT_NE(police, nullptr);
+    navigator->OpenPolice();
+    ASSERT_TRUE(FramesUntil([police] { return police->IsAttached() && police->IsOpen(); }, 200));
+    ASSERT_NE(police->GetList(), nullptr);
+    HudVehicleList* view = hooks.vehicleList(HudDialog::PoliceList);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(static_cast<int32_t>(view->mEntries.size()), police->GetList()->GetItemCount());
+    ASSERT_FALSE(view->mEntries.empty());
+    const BLString first = view->mEntries.front().mName;
+    EXPECT_EQ(first, police->GetList()->GetEntry(0)->unit->mId.ToNarrow());
+    view->mSelected = 0;
+    EXPECT_EQ(hooks.vehicleList(HudDialog::PoliceList)->mSelected, 0);
+    script::SetVehicleListsAutoClose(false);
+    EXPECT_FALSE(police->IsAutoClose());
+    script::SetVehicleListsAutoClose(true);
+    EXPECT_TRUE(police->IsAutoClose());
 }
 
 TEST(WiringEndToEnd, ABaseKeyWaitsWhileTheModalPausePageIsUp)

@@ -1,9 +1,9 @@
 #pragma once
 // What the tutorial asks of the windows above the game: the front end's
 // notice dialog, the command bar, the HUD's sliding windows and the
-// supervisor player. A stand-in in the HUD installs these at start-up and
-// empties them at shutdown; until then the notice counts as not confirmed
-// and the other rows do nothing. Header only.
+// supervisor player. The HUD installs these at start-up and empties them
+// at shutdown; until then the notice counts as not confirmed and the other
+// rows do nothing. Header only.
 
 #include "game/commands/interface/InterfaceHooks.h"
 #include "ge_baselib/BLString.h"

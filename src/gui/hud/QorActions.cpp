@@ -750,6 +750,13 @@ void CQorActions::InstallHooks()
     hooks.hoveredObject = []() -> EGenericObject*
     { return GetInstance() != nullptr ? GetInstance()->mPickedObject : nullptr; };
     hooks.pickedObject = hooks.hoveredObject;
+    // the bar back to no active object: its lists emptied, the armed
+    // command dropped
+    GetClickHooks().resetCommandBar = []
+    {
+        if (CQorActions* bar = GetInstance())
+            bar->Reset();
+    };
     GetControllerHooks().commandTargetPosition = [](kit::Vector* position)
     {
         CQorActions* bar = GetInstance();
@@ -763,10 +770,11 @@ void CQorActions::InstallHooks()
 void CQorActions::RemoveHooks()
 {
     GetCommandBarHooks() = CommandBarHooks();
+    GetClickHooks().resetCommandBar = nullptr;
     GetControllerHooks().commandTargetPosition = nullptr;
 }
 
 bool CQorActions::HooksInstalled()
 {
-    return static_cast<bool>(GetCommandBarHooks().offeredCommands);
+    return GetCommandBarHooks().offeredCommands && GetClickHooks().resetCommandBar;
 }

@@ -14,6 +14,7 @@
 // through GetInstance; the game reaches it through its command bar hooks,
 // which InstallHooks sets. Main thread only.
 
+#include "game/commands/interface/InterfaceHooks.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "platform/kit/KitMath.h"
 
@@ -110,6 +111,9 @@ public:
     static void Pick(float screenX, float screenY, EGenericObject** object, int32_t* childId,
                      kit::Vector* position);
 
+    // The bar as the scripts see it: the buttons they enable and select,
+    // the equipment group's mark and the option byte.
+    HudCommandBar& GetScriptView() { return mScriptView; }
     ECommand* GetCurrentCommand() const { return mCurrentCommand; }
     EGenericObject* GetPickedObject() const { return mPickedObject; }
     int32_t GetPickedChildId() const { return mPickedChildId; }
@@ -159,6 +163,7 @@ private:
     ECommand* mCurrentCommand = nullptr;
     int32_t mHighlighted = -1;
     int32_t mHighlightedEquipment = -1;
+    HudCommandBar mScriptView;
     // The identifiers of the units selected at the last button reset: a
     // unit that went and a new one made at its address never compare equal.
     std::vector<int32_t> mSnapshot;

@@ -95,6 +95,9 @@ public:
     void ResetPosition();
     // Every message goes, the line empties, idle; the host closes.
     void Clear();
+    // The float option the scripts set.
+    void SetFloatOption(float value) { mFloatOption = value; }
+    float GetFloatOption() const { return mFloatOption; }
     // The frame's step: the scroll while scrolling, then the state machine.
     void Update();
 
@@ -150,4 +153,5 @@ private:
     ITickerHost* mHost = nullptr;
     std::function<float(const BLWString&)> mMeasure;
     std::function<bool()> mResultShown;
+    float mFloatOption = 0.0f;
 };

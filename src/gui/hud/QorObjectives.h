@@ -128,6 +128,12 @@ public:
     void SlideClosed();
     // The rows are drawn again from the next frame on.
     void Refresh() { mDirty = true; }
+    // A collapsed window (only its top showing) takes its whole height again.
+    void RestoreCollapsed() { RestoreFromPeek(); }
+    // The option byte the scripts set (1 at start; the tutorial's message
+    // box sets 0 while it stands).
+    void SetOptionByte(uint8_t value) { mOptionByte = value; }
+    uint8_t GetOptionByte() const { return mOptionByte; }
     // The mouse wheel over the window: towards the newest (kind 1000) or
     // the older entries (kind 1001).
     void Scroll(int32_t kind);
@@ -196,6 +202,7 @@ private:
     int32_t mLastScroll = 0;
     bool mDirty = false;
     bool mPeeking = false;
+    uint8_t mOptionByte = 1;
     bool mWantedByTicker = false;
     bool mOpenedForTicker = false;
     bool mTickerBound = false;

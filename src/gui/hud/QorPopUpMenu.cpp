@@ -1,9 +1,11 @@
 #include "gui/hud/QorPopUpMenu.h"
 
+#include "game/commands/ECommand.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/InputHooks.h"
 #include "ge_baselib/BLString.h"
+#include "ui/UIGeneralButton.h"
 
 #include <cstdio>
 
@@ -100,6 +102,25 @@ void CQorPopUpMenu::Hide()
         if (mBitmaps[static_cast<size_t>(i)] != nullptr)
             mBitmaps[static_cast<size_t>(i)]->Hide();
     }
+}
+
+bool CQorPopUpMenu::BlinkCommand(const BLString& name, bool blinking)
+{
+    // the menu's buttons stand in the order of its entries
+    int32_t slot = 0;
+    for (const auto& [order, command] : mEntries)
+    {
+        (void)order;
+        if (command != nullptr && command->GetName().EqualsNoCase(name))
+        {
+            if (slot < kSlotCount)
+                if (auto* button = dynamic_cast<UIGeneralButton*>(mButtons[static_cast<size_t>(slot)]))
+                    button->SetBlinking(blinking, false);
+            return true;
+        }
+        ++slot;
+    }
+    return false;
 }
 
 void CQorPopUpMenu::ShowDefaultCursor()

@@ -51,6 +51,9 @@ public:
     const BLWString& GetDefaultCursorPath() const { return mDefaultCursor; }
     int32_t GetEntryCount() const { return static_cast<int32_t>(mEntries.size()); }
     bool IsMenuOpen() const { return mOpen; }
+    // The button of the listed command of that name (any case) blinks or
+    // stops; false when the menu lists no such command.
+    bool BlinkCommand(const BLString& name, bool blinking);
     UIElement* GetSlotButton(int32_t i) const { return mButtons[static_cast<size_t>(i)]; }
     UIElement* GetSlotBitmap(int32_t i) const { return mBitmaps[static_cast<size_t>(i)]; }
 

@@ -22,6 +22,7 @@
 #include "gui/front/QorSlidingDialog.h"
 #include "platform/kit/KitMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -155,6 +156,9 @@ public:
     bool LoadOpenState(EArchive* archive) override { return ReadState(archive); }
 
     void SetMapImage(const BLWString& path);
+    // The colour hint of the scripts' radar messages.
+    void SetMessageColor(const float color[4]) { std::copy(color, color + 4, mMessageColor); }
+    const float* GetMessageColor() const { return mMessageColor; }
     void SetWorldBounds(float maxX, float maxY, float minX, float minY);
     void WorldToRadar(float x, float y, float& u, float& v) const;
     // The world point under a point of "radar_map_button" (its own GUI
@@ -263,4 +267,5 @@ private:
     float mDrawHeight = 0.0f;
     float mDrawOffsetX = 0.0f;
     float mDrawOffsetY = 0.0f;
+    float mMessageColor[4] = {};
 };

@@ -9,6 +9,7 @@
 // this order; FindVehicleBrowser finds them by department.
 // Layout "base:gui/VehicleBrowser/VehicleBrowser.xml". Main thread only.
 
+#include "game/commands/interface/InterfaceHooks.h"
 #include "ge_baselib/BLWString.h"
 #include "gui/front/QorSlidingDialog.h"
 
@@ -56,6 +57,12 @@ public:
     bool IsRestricted() const { return mRestricted; }
     void ResetAutoClose() { mCountdown = kAutoCloseTime; }
     float GetAutoCloseCountdown() const { return mCountdown; }
+    // The scripts' switch of the closing by itself.
+    void SetAutoClose(bool on) { mAutoClose = on; }
+    bool IsAutoClose() const { return mAutoClose; }
+    // The list as the scripts see it: its rows by unit name, the selection
+    // and the value they gave it.
+    HudVehicleList& GetScriptView() { return mScriptView; }
     void HideChoosePersonText();
     // The vehicle info dialog shows the listed unit of that name (any case),
     // as a click on its row shows it; false when the list has no such unit
@@ -77,6 +84,7 @@ private:
     UIQorVehicleList* mList = nullptr;
     BLWString mDepartment;
     bool mAutoClose = false;
+    HudVehicleList mScriptView;
     bool mChoosePersVisible = false;
     float mCountdown = kAutoCloseTime;
     bool mButtonsVisible = true;

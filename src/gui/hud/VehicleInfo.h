@@ -10,6 +10,7 @@
 // chosen. Layout "base:gui/VehicleBrowser/VehicleInfo.xml". One instance at
 // a time, reached through GetInstance. Main thread only.
 
+#include "game/commands/interface/InterfaceHooks.h"
 #include "ge_baselib/BLWString.h"
 #include "gui/front/QorSlidingDialog.h"
 
@@ -123,6 +124,9 @@ public:
     bool IsFreeplayLayout() const { return mFreeplayLayout; }
     bool HasPausedGame() const;
     bool HasPlacedOrder() const { return mOrderPlaced; }
+    // The panel as the scripts see it: its crew entries by unit name, the
+    // selection, the slots and the two buttons they set.
+    HudVehicleList& GetScriptView() { return mScriptView; }
     void ExpectClick(int32_t activePosition);
     void ExpectClickFirstActive() { ExpectClick(0); }
     void ClearExpectedClick() { mExpectedClick = nullptr; }
@@ -201,6 +205,7 @@ private:
     bool mOpenPending = false;
     bool mFreeplayLayout = false;
     bool mOrderPlaced = false;
+    HudVehicleList mScriptView;
     bool mSlidingOut = false;
     bool mOpening = false;
     UIElement* mExpectedClick = nullptr;

@@ -15,7 +15,7 @@
 #include "gui/front/QorPage.h"
 #include "gui/front/QorSettings.h"
 #include "gui/front/QorSlidingDialog.h"
-#include "gui/hud/HudStandIn.h"
+#include "gui/hud/HudScriptHooks.h"
 #include "net/NetBitStream.h"
 
 #include <functional>
@@ -382,14 +382,16 @@ TEST_F(QorInterfaceHudTest, TheHighlightFollowsTheSetting)
     k7_highlightnewvehicles.SetBool(old);
 }
 
-// The scripts show, hide and slide the HUD's dialogs through the stand-in's
-// hooks: the radar, the navigator, the info bar and the objectives window
-// the in-game set made follow, besides the stand-in's own state.
+// The scripts show, hide and slide the HUD's dialogs through the HUD's
+// script rows: the radar, the navigator, the info bar and the objectives
+// window the in-game set made follow; a dialog the set did not make does
+// not exist for them.
 TEST_F(QorInterfaceHudTest, TheScriptsHooksShowAndSlideTheMadeDialogs)
 {
-    ASSERT_NE(HudStandIn::Create(), nullptr);
-    HudStandIn::InstallInterfaceHooks();
+    InstallHudScriptHooks();
+    ASSERT_TRUE(HudScriptHooksInstalled());
     InterfaceHooks& hooks = GetInterfaceHooks();
+    EXPECT_TRUE(hooks.dialogExists(::HudDialog::Radar));
 
     // hidden with the HUD, the info bar alone comes back
     mGui->HideHud(false);
@@ -399,7 +401,7 @@ TEST_F(QorInterfaceHudTest, TheScriptsHooksShowAndSlideTheMadeDialogs)
     hooks.setVisible(::HudDialog::Navigator, true);
     hooks.setVisible(::HudDialog::Navigator, false);
     EXPECT_TRUE(Dialog(QorIngame::kNavigator)->IsSleeping());
-    EXPECT_FALSE(HudStandIn::GetInstance()->GetDialog(::HudDialog::Navigator).mVisible);
+    EXPECT_TRUE(hooks.isHidden(::HudDialog::Navigator));
 
     // slid out, then in after its delay
     hooks.setVisible(::HudDialog::Objectives, true);
@@ -416,12 +418,16 @@ TEST_F(QorInterfaceHudTest, TheScriptsHooksShowAndSlideTheMadeDialogs)
     EXPECT_FLOAT_EQ(objectives->GetProgress(), 1.0f);
     EXPECT_TRUE(hooks.isOpen(::HudDialog::Objectives));
 
-    // the command bar the set did not make: the stand-in's state only
-    hooks.setVisible(::HudDialog::CommandBar, false);
+    // the command bar and the lists the set did not make
+    EXPECT_FALSE(hooks.dialogExists(::HudDialog::CommandBar));
     EXPECT_TRUE(hooks.isHidden(::HudDialog::CommandBar));
+    EXPECT_FALSE(hooks.isOpen(::HudDialog::FireDeptList));
+    EXPECT_EQ(hooks.commandBar(), nullptr);
+    EXPECT_EQ(hooks.vehicleList(::HudDialog::AmbulanceList), nullptr);
 
-    HudStandIn::RemoveInterfaceHooks();
-    HudStandIn::Destroy();
+    RemoveHudScriptHooks();
+    EXPECT_FALSE(HudScriptHooksInstalled());
+    EXPECT_FALSE(HudTutorialHooksInstalled());
 }
 
 } // namespace

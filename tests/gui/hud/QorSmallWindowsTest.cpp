@@ -16,7 +16,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/vehicles/OverheadIconHooks.h"
 #include "gui/front/ThermalView.h"
-#include "gui/hud/TutorialWindowsStandIn.h"
+#include "gui/hud/HudScriptHooks.h"
 #include "platform/kit/KitCamera.h"
 #include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
@@ -213,12 +213,12 @@ TEST_F(QorCameraUnderHeliIconTest, TheHelicoptersShowPlaceAndHideItThroughTheHoo
     EXPECT_TRUE(hooks.isShown());
 
     // the tutorial hides and shows the icon's window too
-    TutorialWindowsStandIn::InstallHooks();
+    InstallHudScriptHooks();
     GetTutorialHooks().hideCameraIconWindow();
     EXPECT_FALSE(hooks.isShown());
     GetTutorialHooks().showCameraIconWindow();
     EXPECT_TRUE(hooks.isShown());
-    TutorialWindowsStandIn::RemoveHooks();
+    RemoveHudScriptHooks();
 }
 
 TEST_F(QorCameraUnderHeliIconTest, AClickSelectsExactlyItsHelicopterAndNothingWithoutOne)

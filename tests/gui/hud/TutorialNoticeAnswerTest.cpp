@@ -10,7 +10,7 @@
 #include "game/missions/TutorialHooks.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorNotice.h"
-#include "gui/hud/TutorialWindowsStandIn.h"
+#include "gui/hud/HudScriptHooks.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
 
@@ -29,11 +29,11 @@ protected:
     {
         FrontEndTest::SetUp();
         QORInterface::SetGlobalDialog(QorGlobal::kNotice, &mNotice);
-        TutorialWindowsStandIn::InstallHooks();
+        InstallHudScriptHooks();
     }
     void TearDown() override
     {
-        TutorialWindowsStandIn::RemoveHooks();
+        RemoveHudScriptHooks();
         QOR::CancelSessionEndRequest();
         if (QORInterface::IsAttached(&mNotice))
             mNotice.Detach();
