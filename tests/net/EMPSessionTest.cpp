@@ -536,9 +536,13 @@ TEST_F(EMPSessionTest, TheSendBudgetFollowsTheAdaptionMethod)
 TEST_F(EMPSessionTest, DestroyingTheServerReportsEveryClientLeft)
 {
     StartServer();
-    Join();
-    Join();
-    ASSERT_TRUE(Await([&] { return mServer->GetClientCount() == 2; }));
+    // the shutdown reports in the order of the accepts: each client is
+    // seated before the next connects, so that order is the slots' order
+    for (int i = 0; i < 2; ++i)
+    {
+        Join();
+        ASSERT_TRUE(Await([&] { return mHost.Has("joined " + std::to_string(i)); }));
+    }
     mServer->Destroy();
     mServer = nullptr;
     EXPECT_EQ(mHost.log, (std::vector<std::string>{"joined 0", "joined 1", "left 0", "left 1"}));
