@@ -429,9 +429,13 @@ TEST_F(EMPSessionTest, OneStreamSentToThreeClientsIsCompressedOnceAndArrivesWhol
         mHost = RecordingOwner();
         mHost.compression = compression;
         StartServer();
+        // each hello is seated before the next client connects, so that
+        // mClients[i] sits in slot i
         for (int i = 0; i < 3; ++i)
+        {
             Join();
-        ASSERT_TRUE(Await([&] { return mServer->GetClientCount() == 3; }));
+            ASSERT_TRUE(Await([&] { return mHost.Has("joined " + std::to_string(i)); }));
+        }
 
         EMemoryArchive stream;
         const std::string text(300, 'a');
@@ -463,6 +467,37 @@ TEST_F(EMPSessionTest, OneStreamSentToThreeClientsIsCompressedOnceAndArrivesWhol
         mServer->Destroy();
         mServer = nullptr;
     }
+}
+
+// A slot is given when the hello is answered, so the order of the hellos,
+// not of the connects, decides who sits where; DisconnectClient ends the
+// connection in that slot and no other.
+TEST_F(EMPSessionTest, SeatsFollowTheHellosOrderAndADisconnectReachesThatSlotsClient)
+{
+    StartServer();
+    RecordingOwner& first = Join(nullptr);
+    RecordingOwner& second = Join();
+    ASSERT_TRUE(Await([&] { return mHost.Has("joined 0"); }));
+    SendText(mClients[0].session, "hello");
+    ASSERT_TRUE(Await([&] { return mHost.Has("joined 1"); }));
+    SendText(mClients[0].session, "from the first");
+    SendText(mClients[1].session, "from the second");
+    ASSERT_TRUE(Await([&] { return mHost.log.size() == 4; }));
+    EXPECT_TRUE(mHost.Has("from 1 from the first"));
+    EXPECT_TRUE(mHost.Has("from 0 from the second"));
+
+    mServer->DisconnectClient(0);
+    ASSERT_TRUE(Await([&] { return second.Has("lost") && mHost.Has("left 0"); }));
+    PumpFor(20, Stepper());
+    EXPECT_FALSE(first.Has("lost"));
+    EXPECT_TRUE(mClients[0].session->IsConnected());
+    EXPECT_EQ(mServer->GetClientCount(), 1);
+    SendText(mClients[0].session, "still here");
+    ASSERT_TRUE(Await([&] { return mHost.Has("from 1 still here"); }));
+
+    mServer->DisconnectClient(1);
+    ASSERT_TRUE(Await([&] { return first.Has("lost") && mHost.Has("left 1"); }));
+    EXPECT_EQ(mServer->GetClientCount(), 0);
 }
 
 TEST_F(EMPSessionTest, TheSendBudgetFollowsTheAdaptionMethod)
@@ -501,9 +536,13 @@ TEST_F(EMPSessionTest, TheSendBudgetFollowsTheAdaptionMethod)
 TEST_F(EMPSessionTest, DestroyingTheServerReportsEveryClientLeft)
 {
     StartServer();
-    Join();
-    Join();
-    ASSERT_TRUE(Await([&] { return mServer->GetClientCount() == 2; }));
+    // the shutdown reports in the order of the accepts: each client is
+    // seated before the next connects, so that order is the slots' order
+    for (int i = 0; i < 2; ++i)
+    {
+        Join();
+        ASSERT_TRUE(Await([&] { return mHost.Has("joined " + std::to_string(i)); }));
+    }
     mServer->Destroy();
     mServer = nullptr;
     EXPECT_EQ(mHost.log, (std::vector<std::string>{"joined 0", "joined 1", "left 0", "left 1"}));
