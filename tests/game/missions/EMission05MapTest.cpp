@@ -57,7 +57,7 @@ protected:
              {"game/data/Maps/Missions", "game/data/Specs", "game/data/specs/missions",
               "game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
               "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
-              "game/data/Prototypes/Persons/Samples"})
+              "game/data/Prototypes/Persons/Samples", "game/data/Prototypes/Houses/Samples"})
             std::filesystem::create_directories(Path(folder));
         // the units take their commands by name; orders run the real ones
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
