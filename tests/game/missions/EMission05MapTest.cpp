@@ -19,6 +19,7 @@
 #include "game/missions/MissionHooks.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -338,6 +339,43 @@ TEST_F(Mission05MapTest, ASaveAfterTheFlightReachesTheSameLoss)
     FramesUntil([this] { return !mResults.empty(); }, 100);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(loaded->mFailReason, 1);
+}
+
+TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EGenericObject* ship = mScene->GetGenericObject(mission->mSinkingShipId);
+    ASSERT_NE(ship, nullptr);
+    const float afloat = ship->GetPosition().z;
+    // the crew stands on the deck
+    for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        EXPECT_TRUE(mission->IsStandingOn(Person(name)->GetId(), mission->mSinkingShipId)) << name;
+    // the shipped file's cargo time runs out
+    const int32_t waited = FramesUntil([mission] { return mission->mShipSinking; }, 400 * 20);
+    ASSERT_TRUE(mission->mShipSinking) << waited;
+    FramesUntil([mission] { return mission->mShipPersonsJumping; }, 20);
+    ASSERT_TRUE(mission->mShipPersonsJumping);
+    const auto jumped = [this]
+    {
+        int32_t count = 0;
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            const EPerson* person = Person(name);
+            count += person != nullptr && person->GetRoleType() == kPersonRoleDrowning ? 1 : 0;
+        }
+        return count;
+    };
+    FramesUntil([&jumped] { return jumped() == 3; }, 200);
+    EXPECT_EQ(jumped(), 3);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_07"), 1);
+    EXPECT_LT(ship->GetPosition().z, afloat);
+    // down to the bottom: its objective goes with it
+    FramesUntil([mission] { return mission->mShipSunk; }, 2000 * 20);
+    EXPECT_TRUE(mission->mShipSunk);
+    EXPECT_TRUE(mission->mShipEffectsStopped);
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
 }
 
 } // namespace mission05maptest

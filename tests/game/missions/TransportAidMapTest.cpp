@@ -32,6 +32,7 @@
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -341,6 +342,21 @@ protected:
         ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 600.0f), nullptr);
         ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 600.0f), nullptr);
         ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", 6600.0f, kQuayY - 900.0f), nullptr);
+        // the ship's crew stands on its deck, to sink with it or jump off
+        const EObject* ship = mScene->FindObjectByName("sinkingShip");
+        ASSERT_NE(ship, nullptr);
+        const float deck = ship->GetBoxMax().z;
+        ASSERT_GT(deck, 0.0f);
+        float crewX = ship->GetPosition().x - 15.0f;
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* crew = mScene->FindPersonByName(name);
+            ASSERT_NE(crew, nullptr) << name;
+            crew->SetPlacement(EGenericObject::kPlacementFree);
+            crew->SetPosition(kit::Vector(crewX, ship->GetPosition().y, deck));
+            crew->SetHeightOffset(deck);
+            crewX += 15.0f;
+        }
         const auto path = [this](const char16_t* name, std::initializer_list<std::pair<float, float>> points)
         {
             auto* made = static_cast<EPath*>(mScene->CreatePath());
