@@ -27,6 +27,7 @@
 #include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
+#include "game/world/EFireObject.h"
 #include "net/NetBitStream.h"
 #include "platform/kit/KitCamera.h"
 #include "render/CoreTime.h"
@@ -376,6 +377,40 @@ TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
     EXPECT_TRUE(mission->mShipSunk);
     EXPECT_TRUE(mission->mShipEffectsStopped);
     EXPECT_EQ(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
+}
+
+TEST_F(Mission05MapTest, TheBurningHighRiseHurtsThenKillsItsPerson)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EGenericObject* part = mScene->GetGenericObject(mission->mHouseB3Id);
+    ASSERT_NE(part, nullptr);
+    ASSERT_FALSE(part->mFireObjects.empty());
+    EPerson* inside = Person("highriseBp");
+    ASSERT_NE(inside, nullptr);
+    const int32_t insideId = inside->GetId();
+    // the fire reaches the upper part of house B
+    for (EActor* fire : part->mFireObjects)
+        EActor::AsFireObject(fire)->Ignite();
+    EXPECT_TRUE(mission->mHighriseBCaughtFire);
+    FramesUntil(
+        [this, insideId]
+        {
+            const EPerson* person = mScene->GetPerson(insideId);
+            return person == nullptr || person->mLifeState >= kPersonInjured;
+        },
+        10 * 20);
+    ASSERT_NE(mScene->GetPerson(insideId), nullptr);
+    EXPECT_GE(mScene->GetPerson(insideId)->mLifeState, kPersonInjured);
+    EXPECT_GE(mission->GetCounter("Civil injuries"), 1);
+    // the part burns down: the person dies and is taken away
+    FramesUntil([mission] { return mission->mHighriseBBurntDown; }, 30 * 60 * 20);
+    ASSERT_TRUE(mission->mHighriseBBurntDown) << part->GetBurnStage();
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_15"), 1);
+    FramesUntil([this, insideId] { return mScene->GetPerson(insideId) == nullptr; }, 10 * 20);
+    EXPECT_EQ(mScene->GetPerson(insideId), nullptr);
+    EXPECT_GE(mission->GetCounter("Person deaths"), 1);
 }
 
 } // namespace mission05maptest
