@@ -149,6 +149,17 @@ protected:
         return missiontest::FramesUntil(mTime, mGame, done, limit);
     }
     EPerson* Person(const char* name) const { return mScene->FindPersonByName(name); }
+    // The ship's crew that has jumped into the water.
+    int32_t CrewInTheWater() const
+    {
+        int32_t count = 0;
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            const EPerson* person = Person(name);
+            count += person != nullptr && person->GetRoleType() == kPersonRoleDrowning ? 1 : 0;
+        }
+        return count;
+    }
     // Through the opening flight: the objectives come after it.
     void RunOpeningFlight(EMission05* mission)
     {
@@ -358,16 +369,7 @@ TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
     ASSERT_TRUE(mission->mShipSinking) << waited;
     FramesUntil([mission] { return mission->mShipPersonsJumping; }, 20);
     ASSERT_TRUE(mission->mShipPersonsJumping);
-    const auto jumped = [this]
-    {
-        int32_t count = 0;
-        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
-        {
-            const EPerson* person = Person(name);
-            count += person != nullptr && person->GetRoleType() == kPersonRoleDrowning ? 1 : 0;
-        }
-        return count;
-    };
+    const auto jumped = [this] { return CrewInTheWater(); };
     FramesUntil([&jumped] { return jumped() == 3; }, 200);
     EXPECT_EQ(jumped(), 3);
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_07"), 1);
@@ -411,6 +413,41 @@ TEST_F(Mission05MapTest, TheBurningHighRiseHurtsThenKillsItsPerson)
     FramesUntil([this, insideId] { return mScene->GetPerson(insideId) == nullptr; }, 10 * 20);
     EXPECT_EQ(mScene->GetPerson(insideId), nullptr);
     EXPECT_GE(mission->GetCounter("Person deaths"), 1);
+}
+
+TEST_F(Mission05MapTest, ASaveWhileTheShipSinksLoadsAndTheShipGoesDownAllTheSame)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    FramesUntil([mission] { return mission->mShipSinking; }, 400 * 20);
+    ASSERT_TRUE(mission->mShipSinking);
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame();
+    const EGenericObject* ship = mScene->GetGenericObject(mission->mSinkingShipId);
+    ASSERT_NE(ship, nullptr);
+    const float saved = ship->GetHeightOffset();
+    ASSERT_LT(saved, 0.0f);
+
+    EMission05* loaded = SaveAndLoad("sinking.vsg");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->mShipSinking);
+    EXPECT_TRUE(loaded->mShipPersonsJumping);
+    const EGenericObject* again = mScene->GetGenericObject(loaded->mSinkingShipId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->GetHeightOffset(), saved, 1e-3f);
+    // the ship goes on down from where it was, not from the surface
+    mGame = QOR::Game::GetInstance();
+    Frame();
+    EXPECT_LT(mScene->GetGenericObject(loaded->mSinkingShipId)->GetHeightOffset(), saved);
+    // the second of the crew still waited its turn when the game was saved:
+    // it jumps after the load as the others did before
+    const auto inTheWater = [this] { return CrewInTheWater(); };
+    FramesUntil([&inTheWater] { return inTheWater() == 3; }, 200);
+    EXPECT_EQ(inTheWater(), 3);
+    FramesUntil([loaded] { return loaded->mShipSunk; }, 2000 * 20);
+    EXPECT_TRUE(loaded->mShipSunk);
+    EXPECT_EQ(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
 }
 
 } // namespace mission05maptest
