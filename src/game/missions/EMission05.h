@@ -10,10 +10,11 @@
 // This file pair holds the state, the parameters, the map scan, the opening
 // flight and the save record (EMission05.cpp); the objectives and the
 // result (EMission05_Result.cpp); the timers, cutscenes, triggers and the
-// unit hooks with the supply reserves (EMission05_Hooks.cpp). What the
-// mission does to its world by itself each tick (the sinking ship, the
-// whirlpool, the rammed boat, the burning high-rises) keeps the base's
-// behaviour for now.
+// unit hooks with the supply reserves (EMission05_Hooks.cpp); what the
+// mission does to its world by itself each tick and on path, movement and
+// fire events: the sinking ship and its jumping persons, the whirlpool, the
+// rammed boat, the burning high-rises and the fading rain
+// (EMission05_World.cpp).
 //
 // The mission keeps its actors by identifier; every use looks the actor up
 // again and passes over one that is gone. Main thread only.
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+class EFireObject;
 class ParticleEffect;
 
 class EMission05 : public EMission
@@ -91,6 +93,36 @@ public:
     // lists. A record whose counts do not fit what is left fails the load.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
+
+    // ==== The world script (EMission05_World.cpp) ====
+    // The base, then the sinking ship, the whirlpool's vehicles and divers,
+    // the boats sinking in it, the rammed boat and the rain.
+    void Tick() override;
+    int32_t OnTag(EGenericObject* owner, const char* tag) override;
+    int32_t OnPathEndReached(EActor* path, EGenericObject* object) override;
+    // The colliding ship rams the first fire or rescue boat in its way.
+    int32_t GetPathMode(EGenericObject* mover, EActor* met, int32_t step) override;
+    bool CanIgnite(EGenericObject* owner, EFireObject* fire) override;
+    void OnObjectBurnedDown(EGenericObject* object) override;
+    void UpdateSinkingShip();
+    void UpdateWhirlVehicles();
+    void UpdateWhirlDivers();
+    void UpdateSinkingBoats();
+    void UpdateRammedVehicle();
+    void UpdateRain();
+    // The rammed boat explodes once the ramming timer ran out.
+    void ExplodeRammedBoat();
+    // A vertical line from 10 units above to 10 below the person meets the
+    // object.
+    bool IsStandingOn(int32_t personId, int32_t objectId) const;
+    // The last existing fire object with an outer radius that is not burning
+    // catches fire.
+    static void IgniteObject(EGenericObject* object);
+    void ScheduleInjuries(int32_t housePart);
+    void ScheduleDeaths(int32_t housePart);
+    // Everyone aboard the boat, passengers first, dies with it and leaves
+    // the world.
+    void RemovePersonsAboard(EVehicle* boat);
 
     // ==== The mission's own operations ====
     void AddObjectives();

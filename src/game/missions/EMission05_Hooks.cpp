@@ -134,8 +134,7 @@ void EMission05::OnTimer(const char* name, float interval)
     }
     else if (is(kRamming))
     {
-        // the rammed boat's explosion belongs to the world script
-        mRammingTimerDone = true;
+        ExplodeRammedBoat();
     }
 }
 

@@ -19,6 +19,7 @@
 #include "game/missions/MissionHooks.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/persons/EPerson.h"
+#include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -26,6 +27,7 @@
 #include "game/sound/EVoiceTable.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
+#include "game/world/EFireObject.h"
 #include "net/NetBitStream.h"
 #include "platform/kit/KitCamera.h"
 #include "render/CoreTime.h"
@@ -57,7 +59,7 @@ protected:
              {"game/data/Maps/Missions", "game/data/Specs", "game/data/specs/missions",
               "game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
               "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
-              "game/data/Prototypes/Persons/Samples"})
+              "game/data/Prototypes/Persons/Samples", "game/data/Prototypes/Houses/Samples"})
             std::filesystem::create_directories(Path(folder));
         // the units take their commands by name; orders run the real ones
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
@@ -147,6 +149,17 @@ protected:
         return missiontest::FramesUntil(mTime, mGame, done, limit);
     }
     EPerson* Person(const char* name) const { return mScene->FindPersonByName(name); }
+    // The ship's crew that has jumped into the water.
+    int32_t CrewInTheWater() const
+    {
+        int32_t count = 0;
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            const EPerson* person = Person(name);
+            count += person != nullptr && person->GetRoleType() == kPersonRoleDrowning ? 1 : 0;
+        }
+        return count;
+    }
     // Through the opening flight: the objectives come after it.
     void RunOpeningFlight(EMission05* mission)
     {
@@ -338,6 +351,103 @@ TEST_F(Mission05MapTest, ASaveAfterTheFlightReachesTheSameLoss)
     FramesUntil([this] { return !mResults.empty(); }, 100);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(loaded->mFailReason, 1);
+}
+
+TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EGenericObject* ship = mScene->GetGenericObject(mission->mSinkingShipId);
+    ASSERT_NE(ship, nullptr);
+    const float afloat = ship->GetPosition().z;
+    // the crew stands on the deck
+    for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        EXPECT_TRUE(mission->IsStandingOn(Person(name)->GetId(), mission->mSinkingShipId)) << name;
+    // the shipped file's cargo time runs out
+    const int32_t waited = FramesUntil([mission] { return mission->mShipSinking; }, 400 * 20);
+    ASSERT_TRUE(mission->mShipSinking) << waited;
+    FramesUntil([mission] { return mission->mShipPersonsJumping; }, 20);
+    ASSERT_TRUE(mission->mShipPersonsJumping);
+    const auto jumped = [this] { return CrewInTheWater(); };
+    FramesUntil([&jumped] { return jumped() == 3; }, 200);
+    EXPECT_EQ(jumped(), 3);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_07"), 1);
+    EXPECT_LT(ship->GetPosition().z, afloat);
+    // down to the bottom: its objective goes with it
+    FramesUntil([mission] { return mission->mShipSunk; }, 2000 * 20);
+    EXPECT_TRUE(mission->mShipSunk);
+    EXPECT_TRUE(mission->mShipEffectsStopped);
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
+}
+
+TEST_F(Mission05MapTest, TheBurningHighRiseHurtsThenKillsItsPerson)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EGenericObject* part = mScene->GetGenericObject(mission->mHouseB3Id);
+    ASSERT_NE(part, nullptr);
+    ASSERT_FALSE(part->mFireObjects.empty());
+    EPerson* inside = Person("highriseBp");
+    ASSERT_NE(inside, nullptr);
+    const int32_t insideId = inside->GetId();
+    // the fire reaches the upper part of house B
+    for (EActor* fire : part->mFireObjects)
+        EActor::AsFireObject(fire)->Ignite();
+    EXPECT_TRUE(mission->mHighriseBCaughtFire);
+    FramesUntil(
+        [this, insideId]
+        {
+            const EPerson* person = mScene->GetPerson(insideId);
+            return person == nullptr || person->mLifeState >= kPersonInjured;
+        },
+        10 * 20);
+    ASSERT_NE(mScene->GetPerson(insideId), nullptr);
+    EXPECT_GE(mScene->GetPerson(insideId)->mLifeState, kPersonInjured);
+    EXPECT_GE(mission->GetCounter("Civil injuries"), 1);
+    // the part burns down: the person dies and is taken away
+    FramesUntil([mission] { return mission->mHighriseBBurntDown; }, 30 * 60 * 20);
+    ASSERT_TRUE(mission->mHighriseBBurntDown) << part->GetBurnStage();
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_15"), 1);
+    FramesUntil([this, insideId] { return mScene->GetPerson(insideId) == nullptr; }, 10 * 20);
+    EXPECT_EQ(mScene->GetPerson(insideId), nullptr);
+    EXPECT_GE(mission->GetCounter("Person deaths"), 1);
+}
+
+TEST_F(Mission05MapTest, ASaveWhileTheShipSinksLoadsAndTheShipGoesDownAllTheSame)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    FramesUntil([mission] { return mission->mShipSinking; }, 400 * 20);
+    ASSERT_TRUE(mission->mShipSinking);
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame();
+    const EGenericObject* ship = mScene->GetGenericObject(mission->mSinkingShipId);
+    ASSERT_NE(ship, nullptr);
+    const float saved = ship->GetHeightOffset();
+    ASSERT_LT(saved, 0.0f);
+
+    EMission05* loaded = SaveAndLoad("sinking.vsg");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->mShipSinking);
+    EXPECT_TRUE(loaded->mShipPersonsJumping);
+    const EGenericObject* again = mScene->GetGenericObject(loaded->mSinkingShipId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->GetHeightOffset(), saved, 1e-3f);
+    // the ship goes on down from where it was, not from the surface
+    mGame = QOR::Game::GetInstance();
+    Frame();
+    EXPECT_LT(mScene->GetGenericObject(loaded->mSinkingShipId)->GetHeightOffset(), saved);
+    // the second of the crew still waited its turn when the game was saved:
+    // it jumps after the load as the others did before
+    const auto inTheWater = [this] { return CrewInTheWater(); };
+    FramesUntil([&inTheWater] { return inTheWater() == 3; }, 200);
+    EXPECT_EQ(inTheWater(), 3);
+    FramesUntil([loaded] { return loaded->mShipSunk; }, 2000 * 20);
+    EXPECT_TRUE(loaded->mShipSunk);
+    EXPECT_EQ(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
 }
 
 } // namespace mission05maptest

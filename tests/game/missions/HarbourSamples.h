@@ -17,6 +17,8 @@ constexpr const char* kRepoMapFile = "data/data/maps/missions/mission05.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kObjectFile = "Prototypes/Objects/Samples/crate.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+// the high-rise parts: a house with a roof fire and a hall fire
+constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
 struct HarbourVehicle
 {
@@ -62,6 +64,9 @@ const SampleFile kMapSamples[] = {
     {"Models/Persons/adult_anim.anim", "data/data/models/persons/adult_anim.anim"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {kHighriseFile, "data/data/prototypes/houses/samples/house.k7p"},
+    {"Prototypes/Houses/Samples/house.smu", "data/data/prototypes/houses/samples/house.smu"},
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     // the sunken cars
     {kCivilCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},

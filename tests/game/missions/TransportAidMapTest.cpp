@@ -32,6 +32,7 @@
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionFactory.h"
+#include "game/objects/EObject.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -80,7 +81,7 @@ protected:
         for (const char* folder :
              {"game/data/Prototypes/Vehicles/Harbour", "game/data/Prototypes/Vehicles/Civil",
               "game/data/Prototypes/Vehicles/Samples", "game/data/Prototypes/Objects/Samples",
-              "game/data/Prototypes/Persons/Samples"})
+              "game/data/Prototypes/Persons/Samples", "game/data/Prototypes/Houses/Samples"})
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
@@ -235,18 +236,6 @@ protected:
             x += 400.0f;
         }
 
-        // the high-rise houses' parts east of the quay, a person in each
-        // upper part
-        x = 8800.0f;
-        for (const char16_t* name :
-             {u"hochhausapart2", u"hochhausapart3", u"hochhausbpart2", u"hochhausbpart3"})
-        {
-            ASSERT_NE(place(object, name, x, kQuayY - 600.0f), nullptr);
-            x += 700.0f;
-        }
-        ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 400.0f), nullptr);
-        ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 400.0f), nullptr);
-
         // the drowning persons in the basin, the seventh beside the ship
         x = 5200.0f;
         for (int32_t n = 1; n <= 7; ++n)
@@ -258,6 +247,8 @@ protected:
             drowning->SetRole(role);
             x += 250.0f;
         }
+
+        AddWorldScriptPlaces(place, vehicle);
 
         // the areas: the basin's water, the whirlpool and the three jump
         // points
@@ -326,6 +317,87 @@ protected:
         mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kQuayY + 200.0f, 900.0f),
                                   north);
         mScene->GetRain().SetIntensity(0.8f);
+    }
+
+    // What the world script acts on: the paths the drowning persons, the
+    // "good" floaters, the whirlpool's victims and its boats follow; the
+    // high-rise parts east of the quay as houses with fire objects, a
+    // person inside each upper part; a boat transporter on the quay.
+    template <typename Place, typename Vehicle>
+    void AddWorldScriptPlaces(const Place& place, const Vehicle& vehicle)
+    {
+        using namespace harbour;
+        EPrototype* house = EPrototypeManager::GetInstance()->GetPrototype(Mod(kHighriseFile));
+        ASSERT_NE(house, nullptr) << ::testing::PrintToString(mConsole->Lines());
+        float x = 8800.0f;
+        for (const char16_t* name :
+             {u"hochhausapart2", u"hochhausapart3", u"hochhausbpart2", u"hochhausbpart3"})
+        {
+            EGenericObject* part = place(house, name, x, kQuayY - 600.0f);
+            ASSERT_NE(part, nullptr);
+            ASSERT_FALSE(part->mFireObjects.empty());
+            x += 700.0f;
+        }
+        EPrototype* person = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
+        ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 600.0f), nullptr);
+        ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 600.0f), nullptr);
+        ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", 6600.0f, kQuayY - 900.0f), nullptr);
+        // the ship's crew stands on its deck, to sink with it or jump off
+        const EObject* ship = mScene->FindObjectByName("sinkingShip");
+        ASSERT_NE(ship, nullptr);
+        const float deck = ship->GetBoxMax().z;
+        ASSERT_GT(deck, 0.0f);
+        float crewX = ship->GetPosition().x - 15.0f;
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* crew = mScene->FindPersonByName(name);
+            ASSERT_NE(crew, nullptr) << name;
+            crew->SetPlacement(EGenericObject::kPlacementFree);
+            crew->SetPosition(kit::Vector(crewX, ship->GetPosition().y, deck));
+            crew->SetHeightOffset(deck);
+            crewX += 15.0f;
+        }
+        const auto path = [this](const char16_t* name, std::initializer_list<std::pair<float, float>> points)
+        {
+            auto* made = static_cast<EPath*>(mScene->CreatePath());
+            ASSERT_NE(made, nullptr);
+            made->SetName(BLWString(name));
+            made->GetCentreLine().SetRecordUndo(false);
+            for (const auto& [px, py] : points)
+                made->GetCentreLine().AddPoint(kit::Vector(px, py, 0.0f), false);
+            made->SetWidth(made->GetCentreLine().GetPoint(0), 100.0f);
+            made->mDeleteAtEnd = false;
+        };
+        // the drowning persons drift from where they float to the
+        // whirlpool's edge; the seventh from the jump points
+        // (made after the objects: the map's own identifiers come first)
+        x = 5200.0f;
+        for (int32_t n = 1; n <= 6; ++n)
+        {
+            const BLWString name = BLWString::Formatted(u"ertrunkener%02d", n);
+            path(name.GetText(),
+                 {{x, kBasinY + 1200.0f},
+                  {kWhirlpoolX - 900.0f + 300.0f * static_cast<float>(n), kWhirlpoolY - 800.0f}});
+            x += 250.0f;
+        }
+        path(u"ertrunkener07", {{7600.0f, kBasinY + 800.0f}, {7300.0f, kWhirlpoolY - 400.0f}});
+        for (int32_t n = 1; n <= 4; ++n)
+        {
+            const BLWString name = BLWString::Formatted(u"gut%02d", n);
+            const float gx = 5000.0f + 600.0f * static_cast<float>(n);
+            path(name.GetText(), {{gx, kBasinY + 2200.0f},
+                                  {kWhirlpoolX + 400.0f * static_cast<float>(n - 2), kWhirlpoolY + 800.0f}});
+        }
+        // the whirlpool's own two: round its centre and down into it
+        path(u"strudel", {{kWhirlpoolX + 700.0f, kWhirlpoolY},
+                          {kWhirlpoolX, kWhirlpoolY + 500.0f},
+                          {kWhirlpoolX - 300.0f, kWhirlpoolY},
+                          {kWhirlpoolX, kWhirlpoolY - 150.0f},
+                          {kWhirlpoolX, kWhirlpoolY}});
+        path(u"strudel_FMB", {{kWhirlpoolX + 700.0f, kWhirlpoolY + 100.0f},
+                              {kWhirlpoolX + 100.0f, kWhirlpoolY + 600.0f},
+                              {kWhirlpoolX - 400.0f, kWhirlpoolY + 100.0f},
+                              {kWhirlpoolX, kWhirlpoolY}});
     }
 
     // The approach paths and an entry by land and by air at the starts of

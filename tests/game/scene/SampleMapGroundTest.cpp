@@ -46,6 +46,12 @@ const std::map<std::string, std::multiset<std::string>> kBeyondTheTerrain = {
     {"samples/tutorial.k7m", {"E4_Crane1", "E4_Crane2", "E4_Stone1", "E4_Stone2"}},
 };
 
+// Persons their writers put on top of an object (a ship's deck) rather than
+// on the ground: map -> names.
+const std::map<std::string, std::set<std::string>> kOnAnObject = {
+    {"missions/mission05.k7m", {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"}},
+};
+
 // A point of the map that stands on the ground.
 struct Standing
 {
@@ -170,8 +176,11 @@ TEST_F(SampleMapGroundTest, EveryCommittedMapHasItsGroundWhereItsObjectsAndUnits
         Terrain::GetInstance()->BuildPhysicsHeightField(
             mScene->GetHeights().data(), mScene->GetTerrainWidth(), mScene->GetTerrainHeight());
         std::multiset<std::string> beyond;
+        const auto aboard = kOnAnObject.find(map);
         for (const Standing& point : points)
         {
+            if (aboard != kOnAnObject.end() && aboard->second.count(point.name) != 0)
+                continue;
             BLTraceHit hit;
             if (!TraceWorldLine(kit::Vector(point.at.x, point.at.y, 32000.0f),
                                 kit::Vector(point.at.x, point.at.y, -32000.0f), kBLTracePhysics, &hit, -1,
