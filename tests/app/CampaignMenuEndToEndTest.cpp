@@ -274,10 +274,11 @@ TEST(CampaignMenuEndToEnd, TheCampaignPairOpensTheMenuWithItsMissionList)
     const uint8_t* bar = shot.At(422, 152);
     EXPECT_FALSE(bar[0] > 150 && bar[1] < 80) << "the main menu still shows";
     // between the campaign menu's buttons (to x 382) and its panel (from x
-    // 462) the main menu's box (99, 97, 108) shows on every bar row of the
-    // main menu: its nine bars (x 272 to 572) have slid out to width 0
+    // 462) the background (24, 40, 74) shows through the main menu's frame
+    // on every bar row of the main menu: its nine bars (x 272 to 572) have
+    // slid out to width 0
     auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
-    auto box = [](const uint8_t* p) { return Near(p, 99, 97, 108, 14); };
+    auto box = [](const uint8_t* p) { return Near(p, 24, 40, 74, 14); };
     for (int top : {134, 184, 234, 284, 394, 439, 484, 529, 574})
     {
         EXPECT_EQ(Count(shot, 390, top + 4, 455, top + 32, red), 0) << "bar at " << top;

@@ -340,7 +340,8 @@ protected:
             ADD_FAILURE() << "nothing to click";
             return false;
         }
-        const Rect rect = ScreenRect(target);
+        // the pointer is in pixels, the layouts in GUI units
+        const Rect rect = PixelRect(target);
         return ClickAt(rect.CentreX(), rect.CentreY(), done, limit);
     }
     // The letters typed one every second frame.
@@ -506,7 +507,7 @@ protected:
             ADD_FAILURE() << "nothing to click";
             return false;
         }
-        const Rect rect = ScreenRect(target);
+        const Rect rect = PixelRect(target);
         const float x = static_cast<float>(rect.CentreX());
         const float y = static_cast<float>(rect.CentreY());
         const float restX = static_cast<float>(mRestX);

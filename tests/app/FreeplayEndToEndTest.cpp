@@ -162,10 +162,13 @@ TEST(FreeplayEndToEnd, OffscreenTheFinishedDialogShowsThenTheMainMenuComesBack)
             bright += finished.At(x, y)[0] > 120 ? 1 : 0;
     EXPECT_GT(bright, 20) << "no time or points text";
 
-    // the main menu is back: its background (24, 40, 74), its panel and the
-    // freeplay bar's red ends (181, 32, 25) at x 272..282 and 562..572
+    // the main menu is back: its background (24, 40, 74), also inside its
+    // frame (99, 97, 108), whose border runs round its box at 212..812 x
+    // 104..664, and the freeplay bar's red ends (181, 32, 25) at x 272..282
+    // and 562..572
     EXPECT_TRUE(Near(menu.At(100, 100), 24, 40, 74, 14));
-    EXPECT_TRUE(Near(menu.At(700, 400), 99, 97, 108, 14));
+    EXPECT_TRUE(Near(menu.At(700, 656), 99, 97, 108, 14));
+    EXPECT_TRUE(Near(menu.At(700, 400), 24, 40, 74, 14));
     EXPECT_TRUE(Near(menu.At(276, 202), 181, 32, 25, 30));
     EXPECT_TRUE(Near(menu.At(567, 202), 181, 32, 25, 30));
 }

@@ -64,6 +64,7 @@ TEST(FreeplayOrderEndToEnd, ABoughtSquadCarComesOntoTheMapWithItsCrewAndDrivesTo
 namespace
 {
 
+using apptest::PixelRect;
 using apptest::Rect;
 using apptest::ScreenRect;
 
@@ -244,10 +245,11 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
     ASSERT_NE(radar, nullptr);
     float u = 0.0f, v = 0.0f;
     radar->WorldToRadar(place.x, place.y, u, v);
-    const Rect map = ScreenRect(radar->GetMapButton());
-    const float scale = map.width / radar->GetMapButton()->GetWidth();
+    // the radar's units stretched to the view's pixels
+    const Rect map = PixelRect(radar->GetMapButton());
     const std::string mark =
-        std::to_string(std::lround(map.x + u * scale)) + ";" + std::to_string(std::lround(map.y + v * scale));
+        std::to_string(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth())) + ";" +
+        std::to_string(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
     ASSERT_TRUE(After(Input({{0, "Move=" + mark}, {2, "MouseRight"}, {4, "Move=1000;10"}}), 5,
                       [&] { return !game->HasPendingAircraftOrders(); }));
 

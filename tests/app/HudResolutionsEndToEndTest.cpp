@@ -1,9 +1,10 @@
-// The freeplay HUD in the real program at three wide screens: the radar
+// The freeplay HUD in the real program at four wide screens: the radar
 // stands at the upper right and the navigator at the lower right corner,
-// wholly on the screen; the order menu's strip at the left edge, the
-// radar and the navigator take no room of one another; every text shown
-// in their boxes fits its box's width; and a click on the order menu's
-// strip, at its place on that screen, still opens it. Headless children
+// wholly on the screen; the order menu's strip at the left edge, the radar
+// and the navigator take no room of one another, nor the objectives
+// window's panel and the radar; every text shown in their boxes fits its
+// box's width; and a click on the order menu's strip, at its place on that
+// screen, still opens it. Headless children
 // measure the element tree as the program places it.
 
 #include "ChildProgram.h"
@@ -24,9 +25,9 @@
 #include <functional>
 #include <string>
 
-TEST(HudResolutionsEndToEnd, TheHudKeepsItsCornersAndItsTextsFitAtThreeWideScreens)
+TEST(HudResolutionsEndToEnd, TheHudKeepsItsCornersAndItsTextsFitAtFourWideScreens)
 {
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1600, 900}, {1920, 1080}})
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1280, 800}, {1600, 900}, {1920, 1080}})
     {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         std::string errors;
@@ -124,6 +125,19 @@ TEST_F(HudSizesChild, MeasuresTheFreeplayHud)
     EXPECT_NEAR(navigatorRect.y + navigatorRect.height, height, 1.0f);
     EXPECT_GT(radarRect.x, width / 2) << Show(radarRect);
     EXPECT_FALSE(Overlap(radarRect, navigatorRect)) << Show(radarRect) << " / " << Show(navigatorRect);
+    // the objectives window's panel, centred at the top, ends where the
+    // radar begins
+    UIElement* objectives = QORInterface::GetIngameDialog(QorIngame::kObjectives);
+    ASSERT_NE(objectives, nullptr);
+    for (const char* id : {"backgroundSingle", "backgroundTeam"})
+    {
+        UIBase* found = objectives->FindById(BLString(id));
+        ASSERT_NE(found, nullptr) << id;
+        const Rect panel = Pixels(found->AsElement());
+        EXPECT_LE(panel.x + panel.width, radarRect.x + 0.5f)
+            << id << " " << Show(panel) << " / " << Show(radarRect);
+        EXPECT_NEAR(panel.x + panel.width * 0.5f, width * 0.5f, 1.0f) << id << " " << Show(panel);
+    }
     const Rect strip = Pixels(menu->GetOpenButton());
     EXPECT_TRUE(Inside(strip, width, height)) << Show(strip);
     EXPECT_LT(strip.x, width / 4) << Show(strip);

@@ -1,6 +1,7 @@
 #pragma once
-// Where a GUI element lies on the screen, in pixels, for tests that click
-// its centre or measure it in a screenshot.
+// Where a GUI element lies on the screen, for tests that click its centre
+// or measure it in a screenshot: in GUI units (1024 x 768, what the
+// layouts say) and in the view's pixels (the units stretched to the view).
 
 #include "ui/UIElement.h"
 #include "ui/UIRenderState.h"
@@ -28,6 +29,16 @@ inline Rect ScreenRect(const UIElement* element)
     element->GetRenderState(state);
     state.GetScreenRect(rect.x, rect.y, rect.width, rect.height);
     return rect;
+}
+
+// The element's rectangle in the view's pixels.
+inline Rect PixelRect(const UIElement* element)
+{
+    const Rect units = ScreenRect(element);
+    const float left = UIVirtualToScreenX(units.x);
+    const float top = UIVirtualToScreenY(units.y);
+    return Rect{left, top, UIVirtualToScreenX(units.x + units.width) - left,
+                UIVirtualToScreenY(units.y + units.height) - top};
 }
 
 } // namespace apptest

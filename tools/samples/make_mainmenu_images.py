@@ -3,7 +3,8 @@
 menu's buttons in their four states for both editions, its frames,
 backgrounds and decorations, the notice's window pictures, the credits
 page's decorations and the end screen's picture. Each is flat DXT1 in one
-colour (the elements stretch them); the states differ in brightness so a
+colour (the elements stretch them), the frames a border around a
+see-through middle; the states differ in brightness so a
 highlighted or pressed button shows. Run from the repository root."""
 
 import struct
@@ -36,6 +37,20 @@ def write(name, width, height, colour):
     path.write_bytes(data)
 
 
+def write_frame(name, size, colour):
+    # a frame one block wide around a see-through middle: DXT1 blocks whose
+    # first colour is not above the second draw index 3 transparent
+    c = rgb565(*colour)
+    edge = struct.pack("<HHI", c, c, 0)
+    clear = struct.pack("<HHI", 0, 0, 0xFFFFFFFF)
+    side = size // 4
+    blocks = b"".join(edge if x in (0, side - 1) or y in (0, side - 1) else clear
+                      for y in range(side) for x in range(side))
+    path = OUT / name
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(header(size, size, len(blocks)) + blocks)
+
+
 def scaled(colour, factor):
     return tuple(min(255, int(v * factor)) for v in colour)
 
@@ -58,8 +73,10 @@ button("btn_mainmenu_case4100", RED)
 write("MainMenu/bg_4100_original.dds", 64, 48, (24, 40, 72))
 write("MainMenu/bg_4100.dds", 64, 48, (24, 40, 72))
 write("MainMenu/bg_4200.dds", 64, 48, (48, 24, 72))
-write("MainMenu/sm_mainmenu-frame.dds", 32, 32, (96, 96, 104))
-write("MainMenu/sm_mainmenu-frame_violet.dds", 32, 32, (104, 72, 128))
+# the main menu's frame only frames its box: the menus that open in its
+# place are not drawn over a panel of it
+write_frame("MainMenu/sm_mainmenu-frame.dds", 128, (96, 96, 104))
+write_frame("MainMenu/sm_mainmenu-frame_violet.dds", 128, (104, 72, 128))
 write("MainMenu/sm_menubtn-frame01-04.dds", 8, 32, (200, 200, 208))
 write("MainMenu/sm_menubtn-frame01-04_violet.dds", 8, 32, (168, 120, 200))
 write("MainMenu/sm_textwindow.dds", 32, 16, (32, 32, 40))

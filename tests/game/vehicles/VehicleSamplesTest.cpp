@@ -1,6 +1,6 @@
-// The sample vehicles the program ships under data/: a civil car and a
-// police squad car whose unit in the sample catalogue has a crew, the crew's
-// police officer and the rescue dog. The writer below makes them; the tests
+// The sample vehicles the program ships under data/: a civil car, a police
+// squad car and an ambulance whose units in the sample catalogue have a
+// crew, the crew's police officer and the rescue dog. The writer below makes them; the tests
 // check that the committed files are what it makes and that the squad car
 // gets its crew from the sample catalogue.
 //
@@ -20,6 +20,12 @@ const SampleFile kSamples[] = {
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Prototypes/Persons/Police/officer.k7p", "data/data/prototypes/persons/police/officer.k7p"},
     {"Prototypes/Persons/Ambulance/rescuedog.k7p", "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
+    {"Prototypes/Vehicles/Ambulance/rtw_crew.k7p", "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
+};
+// the ambulance's crew, made by the training's crew writer
+const SampleFile kAmbulanceCrew[] = {
+    {"Prototypes/Persons/Ambulance/paramedics.k7p", "data/data/prototypes/persons/ambulance/paramedics.k7p"},
+    {"Prototypes/Persons/Ambulance/doctor.k7p", "data/data/prototypes/persons/ambulance/doctor.k7p"},
 };
 
 class VehicleSamplesTest : public seatstest::VehicleSeatsTest
@@ -27,8 +33,9 @@ class VehicleSamplesTest : public seatstest::VehicleSeatsTest
 protected:
     void WriteSamples()
     {
-        for (const char* folder : {"Prototypes/Vehicles/Civil", "Prototypes/Vehicles/Police",
-                                   "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance"})
+        for (const char* folder :
+             {"Prototypes/Vehicles/Civil", "Prototypes/Vehicles/Police", "Prototypes/Vehicles/Ambulance",
+              "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         const BLWString none(u"");
         // a car's body for the route finder and the physics: a box of
@@ -60,6 +67,21 @@ protected:
             squad.AddCommand(BLString(command));
         squad.mPhysics.AddRigidBody().mGeoms.push_back(body);
         ASSERT_TRUE(squad.Save());
+
+        // the ambulance a player orders: the paramedic pair and the doctor
+        // ride in front, the patient in the back
+        EVehiclePrototype ambulance(none, BLWString(u"RTW Ambulance"),
+                                    Mod("Prototypes/Vehicles/Ambulance/rtw_crew.k7p"));
+        ambulance.mModelName = BLWString(u"mod:Models/Vehicles/Ambulance/rtw.model");
+        ambulance.mMaterial = BLString("Metal");
+        // "Ambulance RTW"
+        ambulance.mTaskType = 24;
+        ambulance.mPassengerCount = 2;
+        ambulance.mTransportCount = 1;
+        for (const char* command : {"MoveTo", "EmptyCar", "GoHome"})
+            ambulance.AddCommand(BLString(command));
+        ambulance.mPhysics.AddRigidBody().mGeoms.push_back(body);
+        ASSERT_TRUE(ambulance.Save());
 
         EPersonPrototype officer(none, BLWString(u"Police officer"),
                                  Mod("Prototypes/Persons/Police/officer.k7p"));
@@ -93,6 +115,7 @@ protected:
     void CopyCommitted() const
     {
         CopyCommittedSamples(kSamples);
+        CopyCommittedSamples(kAmbulanceCrew);
         const std::filesystem::path units = vxtest::SourceDir() / "data/data/Units";
         for (const auto& entry : std::filesystem::recursive_directory_iterator(units))
         {
@@ -145,6 +168,29 @@ TEST_F(VehicleSamplesTest, TheSampleSquadCarGetsItsCrewAndTheCivilCarNone)
     civil->CreateCrew();
     EXPECT_EQ(civil->GetNumPassengers(), 0);
     EXPECT_EQ(mScene->GetActors().GetCount(), actors);
+
+    // the ordered ambulance brings the paramedic pair, who carry a patient,
+    // and the doctor, who examines one; the back stays free for the patient
+    EPrototype* ambulancePrototype = manager->GetPrototype(Mod("Prototypes/Vehicles/Ambulance/rtw_crew.k7p"));
+    ASSERT_NE(ambulancePrototype, nullptr);
+    EXPECT_EQ(mCatalogue->FindVehicleByPrototype(Mod("Prototypes/Vehicles/Ambulance/rtw_crew.k7p")),
+              mCatalogue->FindVehicle(u"RTW"));
+    EVehicle* ambulance = AddVehicle(ambulancePrototype);
+    ambulance->SetNumSeats(2, true);
+    ambulance->CreateCrew();
+    ASSERT_EQ(ambulance->GetNumPassengers(), 2);
+    for (size_t seat = 0; seat < 2; ++seat)
+    {
+        const EPerson* person = mScene->GetPerson(ambulance->mSeats[seat]);
+        ASSERT_NE(person, nullptr) << seat;
+        EXPECT_TRUE(person->GetPrototype()->GetFileName().EqualsNoCase(Mod(kAmbulanceCrew[seat].mod)))
+            << seat;
+        EXPECT_TRUE(person->IsSquad()) << seat;
+    }
+    // driven to a place, emptied and sent home by the player
+    for (const char* command : {"MoveTo", "EmptyCar", "GoHome"})
+        EXPECT_TRUE(ambulance->HasCommand(BLString(command))) << command;
+    EXPECT_EQ(ambulance->GetNumTransported(), 0);
 
     // the sample dog counts as a dog in transport
     EPerson* dog = AddPerson(manager->GetPrototype(Mod("Prototypes/Persons/Ambulance/rescuedog.k7p")));

@@ -31,10 +31,13 @@
 #include "ui/UISelectable.h"
 #include "ui/UIStaticVideo.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -456,3 +459,49 @@ TEST_F(SupervisorVoiceTest, AResultClipWithoutItsVideoSpeaksOverAnInternationalC
 
 } // namespace
 } // namespace guitest
+
+// Every hint and supervisor line of the shipped language file has a voice
+// the game can open: a message without one would give the next message its
+// turn at once.
+TEST(SupervisorVoiceSamples, EveryHintAndSupervisorLineOfTheShippedTextsHasAVoice)
+{
+    const std::filesystem::path lang = vxtest::SourceDir() / "data/data/lang/any";
+    const std::string texts = vxtest::ReadFileBytes(lang / "strings.xml");
+    ASSERT_FALSE(texts.empty());
+    // the voice files of a folder by their lower-case names, as the game's
+    // file layer finds them whatever their case
+    const auto voices = [&](const char* folder)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(lang / "Audio/fx/voices" / folder))
+        {
+            std::string name = entry.path().filename().string();
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const std::string bytes = vxtest::ReadFileBytes(entry.path());
+            if (bytes.size() > 44 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
+                names.insert(name);
+        }
+        return names;
+    };
+    const struct
+    {
+        const char* prefix;
+        std::set<std::string> voices;
+    } kinds[] = {{"HINT_", voices("Hints")}, {"SUPERV_", voices("Supervisor")}};
+    for (const auto& kind : kinds)
+    {
+        int seen = 0;
+        const std::string start = std::string("name=\"") + kind.prefix;
+        for (size_t at = texts.find(start); at != std::string::npos; at = texts.find(start, at + 1))
+        {
+            const size_t from = at + 6;
+            std::string id = texts.substr(from, texts.find('"', from) - from);
+            ++seen;
+            std::transform(id.begin(), id.end(), id.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            EXPECT_EQ(kind.voices.count(id + ".wav"), 1u) << id;
+        }
+        EXPECT_GT(seen, 0) << kind.prefix;
+    }
+}
