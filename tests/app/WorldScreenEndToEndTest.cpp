@@ -3,8 +3,9 @@
 // flight and mission 1 once it takes orders. Each picture is measured by
 // what a player must be able to tell: the ground lies in the sun (not in
 // the dusk of an unlit world), nothing is drawn magenta (the colour of
-// something missing), and in the training the units show their own colours
-// on faces turned to and from the sun.
+// something missing), in the training the units show their own colours
+// on faces turned to and from the sun, and mission 1's rain falls in short
+// streaks, not in lines across the view.
 //
 // Without a usable EGL driver the same steps run on the headless backend
 // without the pictures.
@@ -13,7 +14,9 @@
 #include "ChildProgram.h"
 #include "app/RenderSettings.h"
 #include "game/controller/Game.h"
+#include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
+#include "game/scene/EScene.h"
 #include "ge_baselib/CommandManager.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/hud/QorTutorialInstruction.h"
@@ -64,8 +67,10 @@ using Shot = apptest::Picture;
 // frames the training's opening flight may take
 constexpr int kFlightLimit = 200000;
 
-// What the measures look at: the middle of the view, clear of the HUD's
-// windows at its edges and corners.
+// What the measures look at: the view from its left edge to three quarters
+// across and its middle half in height, clear of the HUD's windows at its
+// top, its right and its corners (the training's fire engine stands at the
+// left edge).
 struct Counts
 {
     int all = 0;
@@ -81,7 +86,7 @@ struct Counts
 Counts Measure(const Shot& shot)
 {
     Counts c;
-    const int x0 = shot.width / 20;
+    const int x0 = 0;
     const int x1 = shot.width * 3 / 4;
     const int y0 = shot.height / 4;
     const int y1 = shot.height * 3 / 4;
@@ -159,8 +164,49 @@ TEST_F(WorldScreenChild, TheTrainingAfterItsOpeningFlight)
     EXPECT_GT(c.shadedWhite, 50) << "white turned from the sun";
 }
 
-// Mission 1 after its opening cut-scene, when the player takes over: its
-// view opens on the sunlit ground beside the units' start.
+namespace
+{
+
+// The rain pixels of the measured middle: thin light marks, lighter in
+// every channel than the pixels a few columns to either side, and the
+// longest vertical run of them in any column. A drop drawn as a short
+// streak makes short runs; a drop (or a textureless particle layer) drawn
+// across the view makes runs as long as the view.
+struct RainMarks
+{
+    int pixels = 0;
+    int longestRun = 0;
+};
+
+RainMarks MeasureRain(const Shot& shot)
+{
+    const int x0 = shot.width / 20;
+    const int x1 = shot.width * 3 / 4;
+    const int y0 = shot.height / 4;
+    const int y1 = shot.height * 3 / 4;
+    const auto lighter = [](const uint8_t* p, const uint8_t* q)
+    { return p[0] >= q[0] + 5 && p[1] >= q[1] + 5 && p[2] >= q[2] + 5; };
+    RainMarks marks;
+    for (int x = x0; x < x1; ++x)
+    {
+        int run = 0;
+        for (int y = y0; y < y1; ++y)
+        {
+            const uint8_t* p = shot.At(x, y);
+            const bool mark = lighter(p, shot.At(x - 3, y)) && lighter(p, shot.At(x + 3, y));
+            marks.pixels += mark ? 1 : 0;
+            run = mark ? run + 1 : 0;
+            marks.longestRun = std::max(marks.longestRun, run);
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+// Mission 1 after its opening cut-scene, when the player takes over in the
+// storm's rain: its view opens on the sunlit ground by the burning car, the
+// rain in short streaks that leave the view clear.
 TEST_F(WorldScreenChild, MissionOneOnceItTakesOrders)
 {
     StartMission("1");
@@ -174,9 +220,16 @@ TEST_F(WorldScreenChild, MissionOneOnceItTakesOrders)
         },
         kFlightLimit));
     ASSERT_TRUE(Frames(30));
+    // it still rains
+    const EScene* scene = EScene::GetInstance();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_GT(scene->GetRain().GetIntensity(), 0.2f);
     Shot shot;
     ASSERT_TRUE(TakeShot("world-mission1", shot));
     if (!mPictures)
         return;
     ExpectSunlitWorld(Measure(shot));
+    const RainMarks rain = MeasureRain(shot);
+    EXPECT_GT(rain.pixels, 40) << "the rain shows";
+    EXPECT_LT(rain.longestRun, shot.height / 8) << "rain in short streaks, not lines across the view";
 }

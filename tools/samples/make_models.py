@@ -60,6 +60,10 @@ SNOW_FUR = (0.85, 0.85, 0.88)
 GOLD = (0.85, 0.65, 0.15)
 SILVER = (0.78, 0.78, 0.80)
 BRONZE = (0.60, 0.38, 0.18)
+CIVIL = (0.85, 0.70, 0.20)
+CARGO = (0.55, 0.40, 0.25)
+ARMOUR = (0.18, 0.26, 0.18)
+DOG_FUR = (0.55, 0.35, 0.15)
 
 
 class Mesh:
@@ -192,7 +196,12 @@ def car(lower, upper, stripe=None, bar=BLUE):
     if stripe is not None:
         for y in (0.0, 0.98):
             m.box((0.02, y, 0.3), (0.98, y + 0.02, 0.38), stripe, "stripe")
-    m.box((0.46, 0.25, 0.82), (0.54, 0.75, 1.0), bar, "beacon")
+    if bar is not None:
+        m.box((0.46, 0.25, 0.82), (0.54, 0.75, 1.0), bar, "beacon")
+    else:
+        # a roof rack keeps the car as tall as its box
+        for y in (0.2, 0.76):
+            m.box((0.3, y, 0.82), (0.7, y + 0.04, 1.0), DARK, "rack")
     return m
 
 
@@ -620,6 +629,98 @@ def crane_truck():
     return m
 
 
+def civil_car():
+    # a private car: a plain colour, a roof rack where the services have beacons
+    return car(CIVIL, (0.62, 0.12, 0.12), bar=None)
+
+
+def civil_truck():
+    # a delivery lorry: a white cab before a brown box, no beacons
+    m = road_vehicle(CARGO, WHITE, stripe=None, cab_len=0.22, body_top=1.0, cab_top=0.8, beacon=None)
+    m.box((0.0, 0.3, 0.3), (0.02, 0.7, 0.9), DARK, "doors")
+    return m
+
+
+def breathing_van():
+    # the breathing apparatus van: red with a yellow band and the sets' boxes on the roof
+    m = road_vehicle(RED, RED, stripe=YELLOW, cab_len=0.25, body_top=0.85, cab_top=0.85)
+    for x in (0.05, 0.4):
+        m.box((x, 0.15, 0.85), (x + 0.28, 0.85, 1.0), YELLOW, "sets")
+    return m
+
+
+def hose_truck():
+    # the hose distributor: a red platform carrying three white hose drums
+    m = road_vehicle(RED, RED, stripe=WHITE, cab_len=0.22, body_top=0.45, cab_top=0.8)
+    for x in (0.12, 0.37, 0.62):
+        m.cylinder((x, 0.5, 0.725), (0.275, 0.11), 0.4, WHITE, axis="y", material="hoses")
+    return m
+
+
+def fire_rescue_truck():
+    # the fire service's rescue truck: red with a steel shutter and a light mast
+    m = road_vehicle(RED, RED, stripe=WHITE, cab_len=0.25, body_top=0.9, cab_top=0.85)
+    m.box((0.0, 0.2, 0.3), (0.02, 0.8, 0.8), STEEL, "shutter")
+    m.box((0.1, 0.45, 0.9), (0.16, 0.55, 1.0), STEEL, "mast")
+    m.box((0.05, 0.3, 0.96), (0.2, 0.7, 1.0), YELLOW, "lamps")
+    return m
+
+
+def diver_van():
+    # the divers' van: red with the divers' blue band and a white and blue flag on the roof
+    m = road_vehicle(RED, RED, stripe=BLUE, cab_len=0.25, body_top=0.9, cab_top=0.85)
+    m.box((0.1, 0.3, 0.9), (0.5, 0.5, 1.0), WHITE, "flag")
+    m.box((0.1, 0.5, 0.9), (0.5, 0.7, 1.0), BLUE, "flag")
+    return m
+
+
+def dog_van():
+    # the rescue dogs' van: white with an orange band and the dogs' kennel behind
+    m = road_vehicle(WHITE, WHITE, stripe=ORANGE, cab_len=0.25, body_top=0.75, cab_top=0.9)
+    m.box((0.05, 0.15, 0.75), (0.6, 0.85, 1.0), WOOD, "kennel")
+    m.box((0.0, 0.35, 0.8), (0.05, 0.65, 0.95), DARK, "grille")
+    return m
+
+
+def equipment_truck():
+    # the engineers' equipment truck: technical blue, steel boxes on the flat and a light mast
+    m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.22, body_top=0.45, cab_top=0.8, beacon=ORANGE)
+    for x in (0.05, 0.38):
+        m.box((x, 0.12, 0.45), (x + 0.3, 0.88, 0.75), STEEL, "boxes")
+    m.box((0.5, 0.45, 0.75), (0.56, 0.55, 1.0), STEEL, "mast")
+    return m
+
+
+def boat_carrier():
+    # the boat carrier: a blue truck with an orange boat upside down on its flat
+    m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.22, body_top=0.45, cab_top=0.8, beacon=ORANGE)
+    m.box((0.05, 0.1, 0.45), (0.7, 0.9, 0.55), STEEL, "rack")
+    m.box((0.02, 0.05, 0.55), (0.66, 0.95, 0.85), ORANGE, "boat")
+    m.prism((0.66, 0.05, 0.55), (0.78, 0.95, 0.85), ORANGE, "boat", axis="y")
+    m.box((0.3, 0.45, 0.85), (0.4, 0.55, 1.0), DARK, "motor")
+    return m
+
+
+def prisoner_van():
+    # the prisoner transport: a tall green box with barred slits, white band
+    m = road_vehicle(POLICE_GREEN, WHITE, stripe=WHITE, cab_len=0.25, body_top=1.0, cab_top=0.85)
+    for y in (0.0, 0.98):
+        for x in (0.15, 0.45):
+            m.box((x, y, 0.65), (x + 0.15, y + 0.02, 0.75), DARK, "bars")
+    return m
+
+
+def armoured_car():
+    # the special forces' armoured car: dark green, a sloped front and a blue light
+    m = Mesh()
+    wheels(m, (0.2, 0.8), r=0.2, width=0.14)
+    m.box((0.0, 0.0, 0.18), (0.75, 1.0, 0.9), ARMOUR)
+    m.prism((0.75, 0.0, 0.18), (1.0, 1.0, 0.8), ARMOUR, "front", axis="y")
+    m.box((0.6, 0.15, 0.7), (0.75, 0.85, 0.82), GLASS, "glass")
+    m.box((0.3, 0.3, 0.9), (0.45, 0.7, 1.0), BLUE, "beacon")
+    return m
+
+
 def dlk_truck():
     return fire_truck(ladder=True)
 
@@ -720,6 +821,20 @@ MODELS = {
     "vehicles/heli/transevac.model": lambda: helicopter(YELLOW, RED),
     "vehicles/plane/lf.model": aeroplane,
     "vehicles/van.model": van,
+    "vehicles/civil/car.model": civil_car,
+    "vehicles/civil/truck.model": civil_truck,
+    "vehicles/fire/asf.model": breathing_van,
+    "vehicles/fire/gtf.model": hose_truck,
+    "vehicles/fire/rw.model": fire_rescue_truck,
+    "vehicles/fire/divers.model": diver_van,
+    "vehicles/ambulance/rhf.model": dog_van,
+    "vehicles/tec/gkw.model": equipment_truck,
+    "vehicles/tec/blf.model": boat_carrier,
+    "vehicles/tec/crane.model": crane_truck,
+    "vehicles/police/gtw.model": prisoner_van,
+    "vehicles/police/sw.model": armoured_car,
+    "vehicles/heli/bh.model": lambda: helicopter(BLUE, WHITE),
+    "vehicles/heli/police.model": lambda: helicopter(POLICE_GREEN, WHITE),
     "vehicles/ambulance/rtw.model": ambulance,
     "vehicles/ambulance/nef.model": lambda: car(WHITE, WHITE, stripe=RED),
     "vehicles/fire/tlf.model": fire_truck,
@@ -741,6 +856,7 @@ PERSONS = {
     "persons/paramedics.model": (lambda: person(ORANGE, WHITE, stripe=WHITE), ["paramedicput"]),
     "persons/winterdog.model": (lambda: animal(SNOW_FUR, GREY), ["bark"]),
     "persons/wolf.model": (lambda: animal(FUR, DARK), ["howl", "attack"]),
+    "persons/rescuedog.model": (lambda: animal(DOG_FUR, ORANGE), ["bark"]),
 }
 
 # The box of each model in the kit's axes (minimum, maximum): the sizes the
@@ -782,6 +898,7 @@ BOXES = {
     "persons/paramedics.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/winterdog.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/wolf.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/rescuedog.model": ((-1, -5, 0), (1, 5, 20)),
     "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
     "vehicles/boat/pontoon.model": ((-200, -100, 0), (200, 100, 40)),
@@ -815,6 +932,20 @@ BOXES = {
     "vehicles/police/stw.model": ((-200, -90, -100), (200, 90, 100)),
     "vehicles/police/waw.model": ((-200, -90, -100), (200, 90, 100)),
     "vehicles/tec/rw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/civil/car.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/civil/truck.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/fire/asf.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/fire/gtf.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/fire/rw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/fire/divers.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/ambulance/rhf.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/tec/gkw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/tec/blf.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/tec/crane.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/police/gtw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/police/sw.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/heli/bh.model": ((-200, -60, -60), (200, 60, 60)),
+    "vehicles/heli/police.model": ((-200, -60, -60), (200, 60, 60)),
     "vehicles/van_door.model": ((-40, -2, -50), (40, 2, 50)),
     "vehicles/van_wheel.model": ((-30, -10, -30), (30, 10, 30)),
     "vehicles/wheelloader.model": ((-300, -120, 0), (300, 120, 280)),

@@ -35,6 +35,7 @@ const SampleFile kUsed[] = {
     {kTruckFile, "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
     {kCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
 };
 

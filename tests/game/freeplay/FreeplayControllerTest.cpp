@@ -791,6 +791,8 @@ const SampleFile kSampleMapUses[] = {
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Prototypes/Objects/Samples/trafficlight.k7p", "data/data/prototypes/objects/samples/trafficlight.k7p"},
     {"Models/Objects/trafficlight.model", "data/data/models/objects/trafficlight.model"},
     {"Prototypes/Objects/Equipment/roadblock.k7p", "data/data/prototypes/objects/equipment/roadblock.k7p"},
@@ -863,7 +865,7 @@ protected:
     {
         EPersonPrototype prototype(BLWString(u""), BLWString(name), Mod(file.mod));
         prototype.mModelName =
-            BLWString(pair ? u"mod:Models/Persons/paramedics.model" : u"mod:Models/Persons/civilian.model");
+            BLWString(pair ? u"mod:Models/Persons/paramedics.model" : u"mod:Models/Persons/doctor.model");
         prototype.mMaterial = BLString("Standard");
         prototype.mRole = kPersonRoleSquad;
         prototype.mSquadType = 3; // the ambulance service

@@ -26,6 +26,8 @@ inline const SampleFile kFreeplaySampleMapFiles[] = {
     {"Models/Objects/Trees/log01.MODEL", "data/data/models/objects/trees/log01.MODEL"},
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Prototypes/Objects/Samples/trafficlight.k7p", "data/data/prototypes/objects/samples/trafficlight.k7p"},
     {"Models/Objects/trafficlight.model", "data/data/models/objects/trafficlight.model"},
     {"Prototypes/Objects/Equipment/roadblock.k7p", "data/data/prototypes/objects/equipment/roadblock.k7p"},

@@ -102,6 +102,7 @@ const SampleFile kMapSamples[] = {
     {kCrewDoctorFile, "data/data/prototypes/persons/samples/doctor.k7p"},
     {kCrewParamedicsFile, "data/data/prototypes/persons/samples/paramedics.k7p"},
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
 };
 

@@ -86,13 +86,15 @@ struct TownVehicle
     const char* file;
     const char16_t* title;
     int32_t type;
+    // each kind drawn as what it is
+    const char16_t* model;
 };
 const TownVehicle kTownVehicleKinds[] = {
-    {"Prototypes/Vehicles/Town/nef.k7p", u"Town NEF", 21},
-    {"Prototypes/Vehicles/Town/rw.k7p", u"Town RW", 7},
-    {"Prototypes/Vehicles/Town/asf.k7p", u"Town ASF", 4},
-    {"Prototypes/Vehicles/Town/bh.k7p", u"Town BH", 102},
-    {"Prototypes/Vehicles/Town/truck.k7p", u"Town truck", 0},
+    {"Prototypes/Vehicles/Town/nef.k7p", u"Town NEF", 21, u"mod:Models/Vehicles/Ambulance/nef.model"},
+    {"Prototypes/Vehicles/Town/rw.k7p", u"Town RW", 7, u"mod:Models/Vehicles/Fire/rw.model"},
+    {"Prototypes/Vehicles/Town/asf.k7p", u"Town ASF", 4, u"mod:Models/Vehicles/Fire/asf.model"},
+    {"Prototypes/Vehicles/Town/bh.k7p", u"Town BH", 102, u"mod:Models/Vehicles/Heli/bh.model"},
+    {"Prototypes/Vehicles/Town/truck.k7p", u"Town truck", 0, u"mod:Models/Vehicles/Civil/truck.model"},
 };
 
 // What the generator writes.
@@ -136,6 +138,11 @@ const SampleFile kTownUsed[] = {
     {kTownParamedic, "data/data/prototypes/persons/samples/paramedic.k7p"},
     {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/Ambulance/nef.model", "data/data/models/vehicles/ambulance/nef.model"},
+    {"Models/Vehicles/Fire/rw.model", "data/data/models/vehicles/fire/rw.model"},
+    {"Models/Vehicles/Fire/asf.model", "data/data/models/vehicles/fire/asf.model"},
+    {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model"},
+    {"Models/Vehicles/Civil/truck.model", "data/data/models/vehicles/civil/truck.model"},
 };
 // The unit kinds the mission counts: the command each is given (the
 // paramedic is one by its prototype).
@@ -331,7 +338,7 @@ protected:
         for (const TownVehicle& kind : kTownVehicleKinds)
         {
             EVehiclePrototype vehicle(BLWString(u""), BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mModelName = BLWString(kind.model);
             vehicle.mMaterial = BLString("Metal");
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;

@@ -78,16 +78,26 @@ struct SiteVehicle
     const char* file;
     const char16_t* title;
     int32_t type;
+    // each kind drawn as what it is
+    const char16_t* model;
 };
 const SiteVehicle kSiteVehicles[] = {
-    {"Prototypes/Vehicles/Disaster/tlf.k7p", u"Fire TLF", EMission03::kTypeTankEngine},
-    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat},
-    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane},
-    {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck},
-    {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck},
-    {"Prototypes/Vehicles/Disaster/nef.k7p", u"Ambulance NEF", EMission03::kTypeEmergencyDoctor},
-    {"Prototypes/Vehicles/Disaster/rhf.k7p", u"Ambulance RHF", EMission03::kTypeDogVan},
-    {"Prototypes/Vehicles/Disaster/rtw.k7p", u"Ambulance RTW", EMission03::kTypeAmbulance},
+    {"Prototypes/Vehicles/Disaster/tlf.k7p", u"Fire TLF", EMission03::kTypeTankEngine,
+     u"mod:Models/Vehicles/Fire/tlf.model"},
+    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat,
+     u"mod:Models/Vehicles/TEC/blf.model"},
+    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane,
+     u"mod:Models/Vehicles/TEC/crane.model"},
+    {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck,
+     u"mod:Models/Vehicles/TEC/gkw.model"},
+    {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck,
+     u"mod:Models/Vehicles/Fire/rw.model"},
+    {"Prototypes/Vehicles/Disaster/nef.k7p", u"Ambulance NEF", EMission03::kTypeEmergencyDoctor,
+     u"mod:Models/Vehicles/Ambulance/nef.model"},
+    {"Prototypes/Vehicles/Disaster/rhf.k7p", u"Ambulance RHF", EMission03::kTypeDogVan,
+     u"mod:Models/Vehicles/Ambulance/rhf.model"},
+    {"Prototypes/Vehicles/Disaster/rtw.k7p", u"Ambulance RTW", EMission03::kTypeAmbulance,
+     u"mod:Models/Vehicles/Ambulance/rtw.model"},
 };
 
 // The vehicle prototypes the generator writes, with their committed copies.
@@ -123,6 +133,15 @@ const SampleFile kMapSamples[] = {
     {"Models/OpenHouses/shed.model", "data/data/models/openhouses/shed.model"},
     {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
+    {"Models/Vehicles/TEC/blf.model", "data/data/models/vehicles/tec/blf.model"},
+    {"Models/Vehicles/TEC/crane.model", "data/data/models/vehicles/tec/crane.model"},
+    {"Models/Vehicles/TEC/gkw.model", "data/data/models/vehicles/tec/gkw.model"},
+    {"Models/Vehicles/Fire/rw.model", "data/data/models/vehicles/fire/rw.model"},
+    {"Models/Vehicles/Ambulance/nef.model", "data/data/models/vehicles/ambulance/nef.model"},
+    {"Models/Vehicles/Ambulance/rhf.model", "data/data/models/vehicles/ambulance/rhf.model"},
+    {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
 };
 
@@ -247,7 +266,7 @@ protected:
         for (const SiteVehicle& kind : kSiteVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mModelName = BLWString(kind.model);
             vehicle.mMaterial = BLString("Metal");
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;

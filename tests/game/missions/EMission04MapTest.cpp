@@ -75,13 +75,20 @@ struct WinterVehicle
     const char* file;
     const char16_t* title;
     int32_t type;
+    // each kind drawn as what it is
+    const char16_t* model;
 };
 const WinterVehicle kWinterVehicles[] = {
-    {"Prototypes/Vehicles/Winter/gtw.k7p", u"Police GTW", EMission04::kPoliceGTW},
-    {"Prototypes/Vehicles/Winter/rhc.k7p", u"Ambulance RHC", EMission04::kAmbulanceRHC},
-    {"Prototypes/Vehicles/Winter/sw.k7p", u"Police SW", EMission04::kPoliceSW},
-    {"Prototypes/Vehicles/Winter/rhf.k7p", u"Ambulance RHF", EMission04::kAmbulanceRHF},
-    {"Prototypes/Vehicles/Winter/loader.k7p", u"TEC FGrR RL", EMission04::kWheelLoader},
+    {"Prototypes/Vehicles/Winter/gtw.k7p", u"Police GTW", EMission04::kPoliceGTW,
+     u"mod:Models/Vehicles/Police/gtw.model"},
+    {"Prototypes/Vehicles/Winter/rhc.k7p", u"Ambulance RHC", EMission04::kAmbulanceRHC,
+     u"mod:Models/Vehicles/Heli/heli.model"},
+    {"Prototypes/Vehicles/Winter/sw.k7p", u"Police SW", EMission04::kPoliceSW,
+     u"mod:Models/Vehicles/Police/sw.model"},
+    {"Prototypes/Vehicles/Winter/rhf.k7p", u"Ambulance RHF", EMission04::kAmbulanceRHF,
+     u"mod:Models/Vehicles/Ambulance/rhf.model"},
+    {"Prototypes/Vehicles/Winter/loader.k7p", u"TEC FGrR RL", EMission04::kWheelLoader,
+     u"mod:Models/Vehicles/wheelloader.model"},
 };
 
 // The winter prototypes the generator writes, with their committed copies.
@@ -107,6 +114,11 @@ const SampleFile kMapSamples[] = {
     {"Models/Persons/winterdog.model", "data/data/models/persons/winterdog.model"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
+    {"Models/Vehicles/Police/gtw.model", "data/data/models/vehicles/police/gtw.model"},
+    {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    {"Models/Vehicles/Police/sw.model", "data/data/models/vehicles/police/sw.model"},
+    {"Models/Vehicles/Ambulance/rhf.model", "data/data/models/vehicles/ambulance/rhf.model"},
+    {"Models/Vehicles/wheelloader.model", "data/data/models/vehicles/wheelloader.model"},
 };
 
 // The rescuers: a command each, the paramedic by its prototype.
@@ -263,7 +275,7 @@ protected:
         for (const WinterVehicle& kind : kWinterVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+            vehicle.mModelName = BLWString(kind.model);
             vehicle.mMaterial = BLString("Metal");
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;

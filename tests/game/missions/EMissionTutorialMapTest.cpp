@@ -78,6 +78,8 @@ const SampleFile kMapSamples[] = {
     {"specs/missions/tutorial.xml", "data/data/specs/missions/tutorial.xml"},
     {kMapHeliFile, "data/data/prototypes/vehicles/police/phc.k7p"},
     {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    {"Models/Vehicles/Heli/police.model", "data/data/models/vehicles/heli/police.model"},
+    {"Models/Persons/rescuedog.model", "data/data/models/persons/rescuedog.model"},
     {kMapCraneFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
     {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
     {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},

@@ -28,11 +28,11 @@ struct HarbourVehicle
     int32_t kind;
 };
 const HarbourVehicle kVehicles[] = {
-    {"Prototypes/Vehicles/Harbour/crane.k7p", u"TEC Crane", u"mod:Models/Vehicles/van.model",
+    {"Prototypes/Vehicles/Harbour/crane.k7p", u"TEC Crane", u"mod:Models/Vehicles/TEC/crane.model",
      EMission05::kCrane},
-    {"Prototypes/Vehicles/Harbour/rw.k7p", u"TEC RW", u"mod:Models/Vehicles/van.model",
+    {"Prototypes/Vehicles/Harbour/rw.k7p", u"TEC RW", u"mod:Models/Vehicles/TEC/rw.model",
      EMission05::kEquipmentCarrier},
-    {"Prototypes/Vehicles/Harbour/divers.k7p", u"Fire Diver Van", u"mod:Models/Vehicles/van.model",
+    {"Prototypes/Vehicles/Harbour/divers.k7p", u"Fire Diver Van", u"mod:Models/Vehicles/Fire/divers.model",
      EMission05::kDiverReserve},
     {"Prototypes/Vehicles/Harbour/fireboat.k7p", u"Fire Boat", u"mod:Models/Vehicles/boat/fireboat.model",
      EMission05::kFireBoat},
@@ -67,6 +67,10 @@ const SampleFile kMapSamples[] = {
     {kHighriseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {"Prototypes/Houses/Samples/house.smu", "data/data/prototypes/houses/samples/house.smu"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
+    {"Models/Vehicles/TEC/crane.model", "data/data/models/vehicles/tec/crane.model"},
+    {"Models/Vehicles/TEC/rw.model", "data/data/models/vehicles/tec/rw.model"},
+    {"Models/Vehicles/Fire/divers.model", "data/data/models/vehicles/fire/divers.model"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
     // the sunken cars
     {kCivilCarFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},

@@ -36,6 +36,9 @@ struct ModelSpec
 };
 const ModelSpec kModels[] = {
     {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model", 200.0f, 60.0f, 60.0f},
+    {"Models/Vehicles/Heli/police.model", "data/data/models/vehicles/heli/police.model", 200.0f, 60.0f,
+     60.0f},
+    {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model", 200.0f, 60.0f, 60.0f},
     {"Models/Objects/ObjectChildren/rhc_stretcher_empty.model",
      "data/data/models/objects/objectchildren/rhc_stretcher_empty.model", 20.0f, 8.0f, 3.0f},
     {"Models/Objects/ObjectChildren/rhc_stretcher_full.model",
@@ -68,12 +71,15 @@ protected:
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         for (const ModelSpec& model : kModels)
             WriteData(model.mod, prototest::BoxGltf(model.x, model.y, model.z));
+        // each service's helicopter in its own colours
         const std::u16string body = u"mod:Models/Vehicles/Heli/heli.model";
+        const std::u16string police = u"mod:Models/Vehicles/Heli/police.model";
+        const std::u16string technical = u"mod:Models/Vehicles/Heli/bh.model";
         // "Police PHC" and "Ambulance RHC": no children
-        equipmentsamples::Write({kPrototypes[0]}, {u"PHC", body.c_str(), 16}, {});
+        equipmentsamples::Write({kPrototypes[0]}, {u"PHC", police.c_str(), 16}, {});
         equipmentsamples::Write({kPrototypes[1]}, {u"RHC", body.c_str(), 22}, {});
         // "TEC FGrT BH": the lift arm at the door
-        equipmentsamples::Write({kPrototypes[2], kPrototypes[3]}, {u"FGrT BH", body.c_str(), 102},
+        equipmentsamples::Write({kPrototypes[2], kPrototypes[3]}, {u"FGrT BH", technical.c_str(), 102},
                                 {{u"liftarm", "mod:Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
                                   kit::Vector(-10.0f, 80.0f, 35.0f)}});
         // the strap hangs freely at the second rope's end

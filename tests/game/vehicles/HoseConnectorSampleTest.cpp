@@ -62,7 +62,7 @@ protected:
 
         EVehiclePrototype distributor(none, BLWString(u"GTF Hose distributor"),
                                       Mod("Prototypes/Vehicles/Fire/gtf.k7p"));
-        distributor.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        distributor.mModelName = BLWString(u"mod:Models/Vehicles/Fire/gtf.model");
         distributor.mMaterial = BLString("Metal");
         // "FireFighters GTF"
         distributor.mTaskType = 200;

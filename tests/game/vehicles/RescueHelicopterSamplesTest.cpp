@@ -30,7 +30,8 @@ const SampleFile kUsed[] = {
      "data/data/prototypes/objects/objectchildren/fgr_t_liftarm01.k7p"},
     {"Prototypes/Objects/ObjectChildren/fgr_t_strap01.k7p",
      "data/data/prototypes/objects/objectchildren/fgr_t_strap01.k7p"},
-    {"Models/Vehicles/Heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
+    {"Models/Vehicles/Heli/police.model", "data/data/models/vehicles/heli/police.model"},
+    {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model"},
     {"Models/Objects/ObjectChildren/fgr_t_stretcher01.model",
      "data/data/models/objects/objectchildren/fgr_t_stretcher01.model"},
     {"Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
@@ -48,7 +49,7 @@ protected:
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         // "Police SEKHC": the lift arm over the second rope's attachment
         equipmentsamples::Write({kSpecialUnit[0], kSpecialUnit[1]},
-                                {u"SEKHC", u"mod:Models/Vehicles/Heli/heli.model", 301},
+                                {u"SEKHC", u"mod:Models/Vehicles/Heli/police.model", 301},
                                 {{u"liftarm", "mod:Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
                                   kit::Vector(10.0f, 20.0f, 35.0f)}});
     }

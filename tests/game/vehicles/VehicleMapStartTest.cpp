@@ -38,6 +38,7 @@ const SampleFile kPrototypes[] = {
     {kSquadFile, "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Models/Vehicles/Police/stw.model", "data/data/models/vehicles/police/stw.model"},
     {kCivilFile, "data/data/prototypes/vehicles/civil/civilcar.k7p"},
+    {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
 };
 
 class VehicleMapStartTest : public KindTest

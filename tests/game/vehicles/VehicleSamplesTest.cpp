@@ -48,7 +48,7 @@ protected:
         body.mPosition[2] = 80.0f;
 
         EVehiclePrototype civil(none, BLWString(u"Civil car"), Mod("Prototypes/Vehicles/Civil/civilcar.k7p"));
-        civil.mModelName = BLWString(u"mod:Models/Vehicles/van.model");
+        civil.mModelName = BLWString(u"mod:Models/Vehicles/Civil/car.model");
         civil.mMaterial = BLString("Metal");
         civil.mTaskType = 0;
         civil.mPassengerCount = 4;
@@ -95,7 +95,7 @@ protected:
 
         EPersonPrototype dog(none, BLWString(u"Rescue dog"),
                              Mod("Prototypes/Persons/Ambulance/rescuedog.k7p"));
-        dog.mModelName = BLWString(u"mod:Models/Persons/civilian.model");
+        dog.mModelName = BLWString(u"mod:Models/Persons/rescuedog.model");
         dog.mMaterial = BLString("Standard");
         dog.mRole = kPersonRoleSquad;
         // "Animal"
