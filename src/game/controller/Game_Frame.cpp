@@ -182,6 +182,9 @@ void Game::UpdateFrame(int32_t mode)
     DrawScreenMessage(seconds);
     mPrevTimerMs = nowMs;
     seconds = std::clamp(seconds, 0.0f, TickLengthSetting());
+    if (IsClientGameType(mGameType))
+        mClientPacer.AddOwedTicks(static_cast<double>(seconds) * k7_tickspersecond.GetFloat() *
+                                  k7_gamespeed.GetFloat());
 
     // 17. at most ten ticks' worth at the current speed is owed
     mTickAccumulator += seconds;
@@ -256,9 +259,11 @@ void Game::RunTicks()
         return;
     }
     // at most 200 ticks per second of real time
-    const float step = std::max(GetTickStep(), kMinTickStep);
+    float step = std::max(GetTickStep(), kMinTickStep);
+    bool ticked = false;
     while (mTickAccumulator >= step)
     {
+        ticked = true;
         NoteStep("tick");
         if (Terrain* terrain = Terrain::GetInstance())
             terrain->UploadStreamedTiles();
@@ -278,6 +283,18 @@ void Game::RunTicks()
         }
         NetworkTick();
         mTickAccumulator -= step;
+        // a client's pace follows its lead tick by tick: a step taken once a
+        // frame would spend, after a wait, all the time owed meanwhile in
+        // one burst of ticks
+        if (IsClientGameType(mGameType))
+            step = std::max(GetTickStep(), kMinTickStep);
+    }
+    // a client its pace holds back still hears the host, as one held at the
+    // most lead does: the report that lets it go on comes in here
+    if (!ticked && IsClientGameType(mGameType) && GetClientPace() < 1.0f)
+    {
+        NoteStep("network");
+        PumpNetworkNow();
     }
 }
 
@@ -369,15 +386,30 @@ float Game::GetClientSpeedFactor() const
     return 1.0f - 0.75f * x;
 }
 
+float Game::GetClientPace() const
+{
+    if (!IsClientGameType(mGameType))
+        return 1.0f;
+    if (mServerTick >= 0)
+        return mClientPacer.GetFactor(mTick - mServerTick);
+    return mClientPacer.IsAwaitingFirstReport() ? mClientPacer.GetFactor(mTick) : 1.0f;
+}
+
 float Game::GetTickStep() const
 {
-    return TickLengthSetting() / k7_gamespeed.GetFloat() / GetClientSpeedFactor();
+    return TickLengthSetting() / k7_gamespeed.GetFloat() / (GetClientSpeedFactor() * GetClientPace());
 }
 
 void Game::OnServerTick(int32_t tick)
 {
     mServerTick = tick;
-    if (mTick + kTicksBehindAfterJump < tick)
+    if (tick < 0)
+    {
+        mClientPacer.Reset();
+        return;
+    }
+    mClientPacer.NoteServerTick(tick);
+    if (static_cast<int64_t>(mTick) + kTicksBehindAfterJump < tick)
         mTick = tick - kTicksBehindAfterJump;
 }
 
