@@ -1096,6 +1096,8 @@ private:
     int32_t mPrevTimerMs = 0;
     bool mPrevTimerMsTaken = false;
     std::vector<std::string>* mFrameLog = nullptr;
+    // the spawn points of the running tick, whose room lasts
+    std::vector<int32_t> mSpawnPointIds;
     // ---- end of the frame update
 
     int32_t mGameType = 0;

@@ -356,10 +356,10 @@ void Game::UpdateSpawnPoints()
         return;
     // a spawn point's update may add and remove actors: each is looked up
     // again by its identifier before it runs
-    std::vector<int32_t> ids;
+    mSpawnPointIds.clear();
     for (const EScene::ActorMap::Node* node = points->First(); node != nullptr; node = points->Next(node))
-        ids.push_back(node->mKey);
-    for (int32_t id : ids)
+        mSpawnPointIds.push_back(node->mKey);
+    for (int32_t id : mSpawnPointIds)
     {
         if (ESpawnPoint* point = scene->GetSpawnPoint(id))
             point->Tick();
