@@ -258,8 +258,10 @@ void Game::RunTicks()
         PumpNetworkNow();
         return;
     }
-    // at most 200 ticks per second of real time
-    float step = std::max(GetTickStep(), kMinTickStep);
+    // at most 200 ticks per second of real time; a client's pace stretches
+    // the real time between its ticks, never the game time in one
+    const auto pacedStep = [this] { return std::max(GetTickStep() / GetClientPace(), kMinTickStep); };
+    float step = pacedStep();
     bool ticked = false;
     while (mTickAccumulator >= step)
     {
@@ -287,7 +289,7 @@ void Game::RunTicks()
         // frame would spend, after a wait, all the time owed meanwhile in
         // one burst of ticks
         if (IsClientGameType(mGameType))
-            step = std::max(GetTickStep(), kMinTickStep);
+            step = pacedStep();
     }
     // a client its pace holds back still hears the host, as one held at the
     // most lead does: the report that lets it go on comes in here
@@ -397,7 +399,7 @@ float Game::GetClientPace() const
 
 float Game::GetTickStep() const
 {
-    return TickLengthSetting() / k7_gamespeed.GetFloat() / (GetClientSpeedFactor() * GetClientPace());
+    return TickLengthSetting() / k7_gamespeed.GetFloat() / GetClientSpeedFactor();
 }
 
 void Game::OnServerTick(int32_t tick)
