@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -249,7 +250,29 @@ bool ADecoderOGG::OpenStream(const BLWString& url)
     mChannels = info->channels;
     mSamplesPerSec = static_cast<int32_t>(info->rate);
     mBitsPerSample = 16;
+    StartKeeping();
     return true;
+}
+
+void ADecoderOGG::StartKeeping()
+{
+    mReplaying = false;
+    mReplayAt = 0;
+    mKept.clear();
+    const ogg_int64_t frames = ov_pcm_total(mVorbisFile.get(), -1);
+    const uint64_t bytes =
+        frames > 0 ? static_cast<uint64_t>(frames) * static_cast<uint64_t>(mChannels) * 2u : 0;
+    mKeeping = bytes > 0 && bytes <= kKeptPcmBytes;
+    mKeptBytes = mKeeping ? static_cast<size_t>(bytes) : 0;
+    if (mKeeping)
+        mKept.reserve(mKeptBytes);
+}
+
+void ADecoderOGG::StopKeeping()
+{
+    mKeeping = false;
+    mReplaying = false;
+    mKept.clear();
 }
 
 int32_t ADecoderOGG::CloseStream()
@@ -262,6 +285,9 @@ int32_t ADecoderOGG::CloseStream()
     CloseFile(mFile);
     mCache.reset();
     mCachePosition = 0;
+    StopKeeping();
+    mKept.shrink_to_fit();
+    mReplayAt = 0;
     mChannels = 0;
     mSamplesPerSec = 0;
     mBitsPerSample = 0;
@@ -272,7 +298,23 @@ int32_t ADecoderOGG::StreamReset()
 {
     if (!mVorbisFile)
         return -1;
+    if (mReplaying)
+    {
+        mReplayAt = 0;
+        return 0;
+    }
+    // a first pass that reached the end whole plays on from its bytes
+    if (mKeeping && mKept.size() == mKeptBytes)
+    {
+        mReplaying = true;
+        mReplayAt = 0;
+        return 0;
+    }
     const int result = ov_raw_seek(mVorbisFile.get(), 0);
+    if (result == 0 && mKeeping)
+        mKept.clear();
+    else if (result != 0)
+        StopKeeping();
     switch (result)
     {
     case 0:
@@ -309,6 +351,15 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
     // the library refuses a request smaller than one frame, which would throw
     // away what this call decoded already: such a rest stays for the next call
     const int32_t frame = mChannels * 2;
+    if (mReplaying)
+    {
+        const size_t wanted = size > 0 ? static_cast<size_t>(size - size % frame) : 0;
+        const size_t n = std::min(wanted, mKept.size() - mReplayAt);
+        if (n > 0)
+            std::memcpy(buffer, mKept.data() + mReplayAt, n);
+        mReplayAt += n;
+        return static_cast<int32_t>(n);
+    }
     int32_t done = 0;
     while (done < size && size - done >= frame)
     {
@@ -325,6 +376,14 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
             return static_cast<int32_t>(result);
         if (result == 0)
             break;
+        if (mKeeping)
+        {
+            // more than the headers promised: the piece is not kept
+            if (mKept.size() + static_cast<size_t>(result) > mKeptBytes)
+                StopKeeping();
+            else
+                mKept.insert(mKept.end(), buffer + done, buffer + done + result);
+        }
         done += static_cast<int32_t>(result);
     }
     return done;
@@ -334,13 +393,36 @@ bool ADecoderOGG::GetTime(float& seconds)
 {
     if (!mVorbisFile)
         return false;
+    if (mReplaying)
+    {
+        const size_t frame = static_cast<size_t>(mChannels) * 2u;
+        seconds =
+            static_cast<float>(static_cast<double>(mReplayAt / frame) / static_cast<double>(mSamplesPerSec));
+        return true;
+    }
     seconds = static_cast<float>(ov_time_tell(mVorbisFile.get()));
     return true;
 }
 
 bool ADecoderOGG::SetTime(float seconds)
 {
-    return mVorbisFile && ov_time_seek(mVorbisFile.get(), seconds) == 0;
+    if (!mVorbisFile)
+        return false;
+    if (mReplaying)
+    {
+        if (!(seconds >= 0.0f))
+            return false;
+        const size_t frame = static_cast<size_t>(mChannels) * 2u;
+        const double at = std::floor(static_cast<double>(seconds) * static_cast<double>(mSamplesPerSec));
+        const size_t frames = mKept.size() / frame;
+        if (at > static_cast<double>(frames))
+            return false;
+        mReplayAt = static_cast<size_t>(at) * frame;
+        return true;
+    }
+    // a seek leaves the first pass: its bytes would not follow on
+    StopKeeping();
+    return ov_time_seek(mVorbisFile.get(), seconds) == 0;
 }
 
 float ADecoderOGG::GetDuration()

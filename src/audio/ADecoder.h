@@ -118,8 +118,15 @@ public:
     bool SetTime(float seconds) override;
     float GetDuration() override;
 
+    // A piece decoding to at most this many bytes keeps them on its first
+    // pass: a loop then plays them again without the library, whose seek
+    // back to the start would set its decoder up anew each time.
+    static constexpr size_t kKeptPcmBytes = 4u << 20;
+
     // How many times Read asked the library for bytes since the open.
     int32_t GetLibraryReadCount() const { return mLibraryReads; }
+    // Whether Read now gives the kept bytes of a whole first pass.
+    bool IsReplayingKeptBytes() const { return mReplaying; }
 
     // The data source of the library, over the cached bytes; each answers
     // -1 while the decoder holds neither a file nor a cache.
@@ -129,9 +136,18 @@ public:
     long CacheTell();
 
 private:
+    void StartKeeping();
+    void StopKeeping();
+
     BLFile* mFile = nullptr;
     std::unique_ptr<OggVorbis_File> mVorbisFile;
     std::unique_ptr<std::vector<uint8_t>> mCache;
     int64_t mCachePosition = 0;
     int32_t mLibraryReads = 0;
+    // the first pass's bytes while it runs from the start without a seek
+    std::vector<uint8_t> mKept;
+    size_t mKeptBytes = 0; // what the whole piece decodes to
+    bool mKeeping = false;
+    bool mReplaying = false;
+    size_t mReplayAt = 0;
 };

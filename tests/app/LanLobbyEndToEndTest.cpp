@@ -6,7 +6,7 @@
 //   into the match; the client leaves and the host closes;
 // - four, a host and three clients joining by address in turn: ids in join
 //   order, all ready, the map loaded everywhere and the match running in
-//   step (no client as far from the host's tick as the lead that stops it); the first and
+//   step (no client more than five ticks from the host's); the first and
 //   the third client buy a squad car through their vehicle lists and order
 //   it out, the host pays its own prices and the cars arrive on every
 //   machine; the third client leaves, the others say so and its car passes
@@ -86,9 +86,9 @@ using lanmatch::SquadCarEntry;
 using lanmatch::VehicleOf;
 using lanmatch::VehiclesOf;
 
-// the lead over the host's ticks at which a client stops, and the lag
-// behind it from which a client jumps forward
-constexpr int32_t kStopLead = 20;
+// the most a client runs ahead of the host's latest tick while it keeps the
+// host's pace, and the lag behind it from which a client jumps forward
+constexpr int32_t kMostLead = 5;
 constexpr int32_t kMostLag = 5;
 
 // The chat's lines as one text, a line each.
@@ -386,10 +386,11 @@ TEST_F(LanChild, MatchClient)
     SetMark("cars-" + std::to_string(client));
 
     // a client never falls more than five ticks behind the host's latest
-    // (it jumps forward) and never runs past the lead at which it stops
+    // (it jumps forward) and keeps the host's pace within five ahead of it,
+    // however much slower than real time the host runs
     EXPECT_LE(mWidestLag, kMostLag) << "ticks " << mGame->GetTick() << " and the host's "
                                     << mGame->GetServerTick();
-    EXPECT_LE(mWidestLead, kStopLead)
+    EXPECT_LE(mWidestLead, kMostLead)
         << "ticks " << mGame->GetTick() << " and the host's " << mGame->GetServerTick();
 
     if (client == kClients)

@@ -166,9 +166,14 @@ inline void PlayMatchPrograms(const std::string& hostTest, const std::string& cl
     const uint16_t server = serverPort.Port();
     ASSERT_TRUE(query != 0 && server != 0);
     vxtest::TempDir marks;
+    // every program on the frame clock: a frame is 20 ms of its time however
+    // long it takes, so the host, whose frames cost more than its clients',
+    // runs slower than they do, as a loaded host does in a real game; the
+    // clients have to keep its pace
     std::map<std::string, std::string> env = {
         {kPortsVariable, std::to_string(query) + "," + std::to_string(server)},
-        {kMarksVariable, marks.Path().string()}};
+        {kMarksVariable, marks.Path().string()},
+        {"VX_KIT_FRAME_MS", "20"}};
     apptest::ChildProgram host;
     ASSERT_TRUE(host.Start(hostTest, "", "320x200", env));
     apptest::ChildProgram clients[kClients];

@@ -338,6 +338,70 @@ TEST_F(ADecoderTest, OggDecodesToItsLengthInSlices)
     EXPECT_EQ(mConsole->CountStartingWith('?') + mConsole->CountStartingWith('!'), 0u);
 }
 
+// A short piece loops from the bytes of its first whole pass: the second
+// pass is the first again without asking the library, time and seeks follow
+// the kept bytes; a reset or a seek before the end of the first pass goes
+// through the library as before.
+TEST_F(ADecoderTest, AShortOggLoopsFromItsFirstPassBytes)
+{
+    const std::string ogg = soundtest::EncodeOggTone(2, 22050, 11025, 440.0);
+    ASSERT_FALSE(ogg.empty());
+    const BLWString url = Write("loop.ogg", ogg);
+    ADecoderOGG d(false);
+    ASSERT_TRUE(d.OpenStream(url));
+    const std::string first = ReadAll(d, 4000);
+    ASSERT_EQ(first.size(), 11025u * 4u);
+    EXPECT_FALSE(d.IsReplayingKeptBytes());
+    const int32_t libraryReads = d.GetLibraryReadCount();
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        ASSERT_EQ(d.StreamReset(), 0);
+        EXPECT_TRUE(d.IsReplayingKeptBytes());
+        float t = -1.0f;
+        ASSERT_TRUE(d.GetTime(t));
+        EXPECT_FLOAT_EQ(t, 0.0f);
+        // odd pieces: whole frames only, as from the library
+        std::vector<uint8_t> piece(4001);
+        ASSERT_EQ(d.Read(4001, piece.data()), 4000);
+        EXPECT_EQ(std::string(piece.begin(), piece.begin() + 4000), first.substr(0, 4000));
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(piece.data()), 4000) + ReadAll(d, 777), first);
+        ASSERT_TRUE(d.GetTime(t));
+        EXPECT_NEAR(t, 0.5f, 1e-4);
+    }
+    EXPECT_EQ(d.GetLibraryReadCount(), libraryReads) << "the loops asked the library";
+
+    // a seek inside the kept bytes, and past their end
+    ASSERT_TRUE(d.SetTime(0.25f));
+    std::vector<uint8_t> quarter(400);
+    ASSERT_EQ(d.Read(400, quarter.data()), 400);
+    EXPECT_EQ(std::string(quarter.begin(), quarter.end()), first.substr(5512u * 4u, 400));
+    EXPECT_FALSE(d.SetTime(2.0f));
+    EXPECT_NEAR(d.GetDuration(), 0.5f, 1e-3);
+
+    // reset halfway through the first pass: decoded again, then kept whole
+    ASSERT_TRUE(d.OpenStream(url));
+    std::vector<uint8_t> half(20000);
+    ASSERT_EQ(d.Read(20000, half.data()), 20000);
+    ASSERT_EQ(d.StreamReset(), 0);
+    EXPECT_FALSE(d.IsReplayingKeptBytes());
+    EXPECT_EQ(ReadAll(d, 4096), first);
+    ASSERT_EQ(d.StreamReset(), 0);
+    EXPECT_TRUE(d.IsReplayingKeptBytes());
+    EXPECT_EQ(ReadAll(d, 4096), first);
+
+    // a seek during the first pass gives up keeping: loops use the library
+    ASSERT_TRUE(d.OpenStream(url));
+    ASSERT_TRUE(d.SetTime(0.1f));
+    ReadAll(d, 4096);
+    ASSERT_EQ(d.StreamReset(), 0);
+    EXPECT_FALSE(d.IsReplayingKeptBytes());
+    const int32_t before = d.GetLibraryReadCount();
+    EXPECT_EQ(ReadAll(d, 4096), first);
+    EXPECT_GT(d.GetLibraryReadCount(), before);
+    EXPECT_EQ(mConsole->CountStartingWith('?') + mConsole->CountStartingWith('!'), 0u);
+}
+
 TEST_F(ADecoderTest, DamagedOggFilesAreRefusedOrEndCleanly)
 {
     // long enough that the sound's pages lie well behind the set-up header

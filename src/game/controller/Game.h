@@ -5,6 +5,7 @@
 // game runs before a map is loaded: a frame only counts the frames. The
 // game's start creates it and the game systems' shutdown deletes it.
 
+#include "game/controller/ClientPacer.h"
 #include "game/controller/EOrderStack.h"
 #include "game/controller/EPlayerInfo.h"
 #include "game/controller/SimulationClock.h"
@@ -560,6 +561,9 @@ public:
     // 1.0 unless this is a client ahead of the server: then 1.0 up to 5
     // ticks ahead, falling linearly to 0.25 at 20 ticks ahead.
     float GetClientSpeedFactor() const;
+    // The share of full speed a client runs at to keep the host's pace (1
+    // elsewhere, and until a client has heard enough of the host's ticks).
+    float GetClientPace() const;
     // A client records the server's tick; one that fell more than 5 ticks
     // behind jumps to 5 behind.
     void OnServerTick(int32_t tick);
@@ -1012,6 +1016,7 @@ private:
     JoinChallenge mJoinChallenge{};
     bool mJoinChallenged = false;
     int32_t mServerTick = -1;
+    ClientPacer mClientPacer;
     double mMatchStartTime = 999999995904.0;
     std::string mShaderLibrary;
     int32_t mActivePlayerIndex = -1;
@@ -1091,6 +1096,8 @@ private:
     int32_t mPrevTimerMs = 0;
     bool mPrevTimerMsTaken = false;
     std::vector<std::string>* mFrameLog = nullptr;
+    // the spawn points of the running tick, whose room lasts
+    std::vector<int32_t> mSpawnPointIds;
     // ---- end of the frame update
 
     int32_t mGameType = 0;

@@ -182,6 +182,9 @@ void Game::UpdateFrame(int32_t mode)
     DrawScreenMessage(seconds);
     mPrevTimerMs = nowMs;
     seconds = std::clamp(seconds, 0.0f, TickLengthSetting());
+    if (IsClientGameType(mGameType))
+        mClientPacer.AddOwedTicks(static_cast<double>(seconds) * k7_tickspersecond.GetFloat() *
+                                  k7_gamespeed.GetFloat());
 
     // 17. at most ten ticks' worth at the current speed is owed
     mTickAccumulator += seconds;
@@ -255,10 +258,14 @@ void Game::RunTicks()
         PumpNetworkNow();
         return;
     }
-    // at most 200 ticks per second of real time
-    const float step = std::max(GetTickStep(), kMinTickStep);
+    // at most 200 ticks per second of real time; a client's pace stretches
+    // the real time between its ticks, never the game time in one
+    const auto pacedStep = [this] { return std::max(GetTickStep() / GetClientPace(), kMinTickStep); };
+    float step = pacedStep();
+    bool ticked = false;
     while (mTickAccumulator >= step)
     {
+        ticked = true;
         NoteStep("tick");
         if (Terrain* terrain = Terrain::GetInstance())
             terrain->UploadStreamedTiles();
@@ -278,6 +285,18 @@ void Game::RunTicks()
         }
         NetworkTick();
         mTickAccumulator -= step;
+        // a client's pace follows its lead tick by tick: a step taken once a
+        // frame would spend, after a wait, all the time owed meanwhile in
+        // one burst of ticks
+        if (IsClientGameType(mGameType))
+            step = pacedStep();
+    }
+    // a client its pace holds back still hears the host, as one held at the
+    // most lead does: the report that lets it go on comes in here
+    if (!ticked && IsClientGameType(mGameType) && GetClientPace() < 1.0f)
+    {
+        NoteStep("network");
+        PumpNetworkNow();
     }
 }
 
@@ -339,10 +358,10 @@ void Game::UpdateSpawnPoints()
         return;
     // a spawn point's update may add and remove actors: each is looked up
     // again by its identifier before it runs
-    std::vector<int32_t> ids;
+    mSpawnPointIds.clear();
     for (const EScene::ActorMap::Node* node = points->First(); node != nullptr; node = points->Next(node))
-        ids.push_back(node->mKey);
-    for (int32_t id : ids)
+        mSpawnPointIds.push_back(node->mKey);
+    for (int32_t id : mSpawnPointIds)
     {
         if (ESpawnPoint* point = scene->GetSpawnPoint(id))
             point->Tick();
@@ -369,6 +388,15 @@ float Game::GetClientSpeedFactor() const
     return 1.0f - 0.75f * x;
 }
 
+float Game::GetClientPace() const
+{
+    if (!IsClientGameType(mGameType))
+        return 1.0f;
+    if (mServerTick >= 0)
+        return mClientPacer.GetFactor(mTick - mServerTick);
+    return mClientPacer.IsAwaitingFirstReport() ? mClientPacer.GetFactor(mTick) : 1.0f;
+}
+
 float Game::GetTickStep() const
 {
     return TickLengthSetting() / k7_gamespeed.GetFloat() / GetClientSpeedFactor();
@@ -377,7 +405,13 @@ float Game::GetTickStep() const
 void Game::OnServerTick(int32_t tick)
 {
     mServerTick = tick;
-    if (mTick + kTicksBehindAfterJump < tick)
+    if (tick < 0)
+    {
+        mClientPacer.Reset();
+        return;
+    }
+    mClientPacer.NoteServerTick(tick);
+    if (static_cast<int64_t>(mTick) + kTicksBehindAfterJump < tick)
         mTick = tick - kTicksBehindAfterJump;
 }
 

@@ -262,6 +262,7 @@ void Game::LoadMission(int32_t number)
         hooks.clearFirstStart();
 
     mServerTick = -1;
+    mClientPacer.Reset();
     mMissionName = BLWString();
 
     if (mIsFreeplay)

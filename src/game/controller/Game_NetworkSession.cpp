@@ -159,6 +159,7 @@ void Game::StartClientMatch()
     if (hooks.closeLoadingScreen)
         hooks.closeLoadingScreen();
     BeginPlay();
+    mClientPacer.BeginMatch();
     SetGameType(6);
 }
 

@@ -49,10 +49,7 @@ void MPSyncEvent::Execute()
     QOR::Game* game = QOR::Game::GetInstance();
     if (game == nullptr)
         return;
-    game->SetServerTick(mTick);
-    const int64_t behind = static_cast<int64_t>(mTick) - 5;
-    if (static_cast<int64_t>(game->GetTick()) < behind)
-        game->SetTick(static_cast<int32_t>(behind));
+    game->OnServerTick(mTick);
 }
 
 bool MPSyncEvent::Write(EMemoryArchive* archive)

@@ -298,10 +298,10 @@ void EMission::FixedStep()
     if (triggers == nullptr)
         return;
     // a hook may remove triggers and objects: both are looked up again
-    std::vector<int32_t> triggerIds;
+    mTriggerIds.clear();
     for (const EScene::ActorMap::Node* node = triggers->First(); node != nullptr; node = triggers->Next(node))
-        triggerIds.push_back(node->mKey);
-    for (int32_t triggerId : triggerIds)
+        mTriggerIds.push_back(node->mKey);
+    for (int32_t triggerId : mTriggerIds)
     {
         auto* trigger = dynamic_cast<ETrigger*>(scene->GetActor(triggerId));
         if (trigger == nullptr || !trigger->mEnabled)
@@ -325,12 +325,15 @@ void EMission::FixedStep()
             mask |= kActorPerson;
         trigger->Test(mask);
 
-        const BLWString triggerName = trigger->GetName();
-        const BLWString targetName = trigger->mTargetName;
-        std::vector<int32_t> inside;
+        // copies: a hook may remove the trigger
+        mTriggerName = trigger->GetName();
+        mTargetName = trigger->mTargetName;
+        const BLWString& triggerName = mTriggerName;
+        const BLWString& targetName = mTargetName;
+        mInsideIds.clear();
         for (const EActor* actor : trigger->GetInside())
-            inside.push_back(actor->GetId());
-        for (int32_t id : inside)
+            mInsideIds.push_back(actor->GetId());
+        for (int32_t id : mInsideIds)
         {
             EGenericObject* object = scene->GetGenericObject(id);
             if (object == nullptr)

@@ -772,6 +772,11 @@ private:
     std::vector<MissionHintCounter> mHintCounters;
     std::vector<VehicleWait> mVehicleWaits;
     float mVehicleWaitInterval = 2.5f;
+    // the trigger pass's lists and names, whose room lasts from tick to tick
+    std::vector<int32_t> mTriggerIds;
+    std::vector<int32_t> mInsideIds;
+    BLWString mTriggerName;
+    BLWString mTargetName;
     // presentation
     bool mIconDisplayOff = false;
 };

@@ -5,6 +5,7 @@
 #include "../SceneTestFixture.h"
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
+#include "game/events/MPSessionEvents.h"
 #include "game/scene/EMaterial.h"
 #include "game/world/ECrosshair.h"
 #include "game/world/EFireObject.h"
@@ -268,6 +269,67 @@ TEST_F(GameFrameTest, ACampaignLoadRequestTakesTheWholeFrame)
     EXPECT_EQ(started[1], std::make_pair(0, false));
     // the time of the lost frames is owed afterwards, one tick at most
     EXPECT_EQ(Frame(50), 1);
+}
+
+// A client beside a host that runs slower than real time (its frames take
+// longer than a tick) or at it: the host reports every third tick, heard a
+// frame later, as the network tick sends it. The client keeps the host's
+// pace from the match's start: never more than 5 ahead of the host's latest
+// tick (a client slowed by its lead alone settles 16 ahead of a host at 0.4
+// of its speed), never so far behind that it has to jump.
+TEST_F(GameFrameTest, AClientKeepsTheHostsPaceWithinFiveTicks)
+{
+    struct Case
+    {
+        double hostPace; // host ticks per tick of real time
+        int64_t frameMs; // the client's frames
+    };
+    for (const Case& c : {Case{1.0, 50}, Case{1.0, 16}, Case{0.75, 16}, Case{0.4, 50}, Case{0.4, 16},
+                          Case{0.25, 33}, Case{0.1, 20}})
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "host pace " << c.hostPace << ", frames of " << c.frameMs << " ms");
+        // the match starts at tick 0 here and at the host
+        mGame->OnServerTick(-1);
+        mGame->StartClientMatch();
+        ASSERT_EQ(mGame->GetGameType(), 6);
+        double host = 0.0;
+        int32_t reported = 0;
+        std::vector<int32_t> inFlight;
+        int32_t widestLead = 0;
+        int32_t widestLag = 0;
+        const int64_t frames = 60000 / c.frameMs;
+        for (int64_t frame = 0; frame < frames; ++frame)
+        {
+            for (int32_t tick : inFlight)
+            {
+                widestLag = std::max(widestLag, tick - mGame->GetTick());
+                MPSyncEvent(tick).Execute();
+            }
+            inFlight.clear();
+            host += c.hostPace * static_cast<double>(c.frameMs) / 50.0;
+            for (; reported + 3 <= static_cast<int32_t>(host); reported += 3)
+                inFlight.push_back(reported + 3);
+            Frame(c.frameMs);
+            if (mGame->GetServerTick() >= 0)
+                widestLead = std::max(widestLead, mGame->GetTick() - mGame->GetServerTick());
+        }
+        EXPECT_LE(widestLead, 5);
+        EXPECT_LE(widestLag, 5);
+        // it did run: within a few ticks of the host at the end
+        EXPECT_NEAR(mGame->GetTick(), host, 6.0);
+    }
+    // a client its pace holds back runs no tick but still hears the host
+    mGame->OnServerTick(-1);
+    mGame->StartClientMatch();
+    mGame->OnServerTick(3);
+    mGame->SetTick(7);
+    std::vector<std::string> log;
+    mGame->SetFrameLog(&log);
+    EXPECT_EQ(Frame(50), 0);
+    EXPECT_EQ(CountOf(log, "tick"), 0);
+    EXPECT_EQ(CountOf(log, "network"), 1);
+    mGame->SetFrameLog(nullptr);
 }
 
 TEST_F(GameFrameTest, ClientPacingSlowsAClientAheadAndStopsItAtTwenty)
