@@ -24,6 +24,7 @@
 #include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPEventCarAccident.h"
+#include "game/incidents/EFPFireIncidents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/map/EVirtualObject.h"
@@ -1211,6 +1212,7 @@ void InstallGameWiring()
     InstallMissionStandIns();
     // the freeplay incidents for the controller's factory
     RegisterMedicalIncidents();
+    RegisterFireIncidents();
     RegisterCarAccidents();
     SupervisorPlayer::InstallMissionHooks();
     TutorialWindowsStandIn::InstallHooks();
@@ -1289,6 +1291,7 @@ void RemoveGameWiring()
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     UnregisterMedicalIncidents();
+    UnregisterFireIncidents();
     UnregisterCarAccidents();
     RemoveSoundHooks();
     ScenePartHooks& parts = GetScenePartHooks();
