@@ -1,6 +1,9 @@
 #include "game/incidents/EFPFireIncidents.h"
 
 #include "game/freeplay/EFreeplay.h"
+#include "game/incidents/EFPEventFlashStrike.h"
+#include "game/incidents/EFPExplosion.h"
+#include "game/incidents/EFPForestFire.h"
 #include "game/incidents/EFPRandomFire.h"
 
 #include <memory>
@@ -26,6 +29,11 @@ constexpr FireIncidentClass kFireIncidentClasses[] = {
     {"EFPRandomFireNoHouses", MakeFireIncident<EFPRandomFireNoHouses>},
     {"EFPEventCigarette", MakeFireIncident<EFPEventCigarette>},
     {"EFPEventCigaretteNoHouses", MakeFireIncident<EFPEventCigaretteNoHouses>},
+    {"EFPForestFire", MakeFireIncident<EFPForestFire>},
+    {"EFPChristmastreeBurn", MakeFireIncident<EFPChristmastreeBurn>},
+    {"EFPEventFlashStrike", MakeFireIncident<EFPEventFlashStrike>},
+    {"EFPGasExplosion", MakeFireIncident<EFPGasExplosion>},
+    {"EFPBombExplosion", MakeFireIncident<EFPBombExplosion>},
 };
 
 } // namespace

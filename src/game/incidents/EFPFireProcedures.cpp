@@ -5,6 +5,7 @@
 #include "game/objects/EGenericObject.h"
 #include "game/scene/EScene.h"
 #include "game/world/EFireObject.h"
+#include "game/world/SaveRecordIO.h"
 #include "game/world/SceneGrid.h"
 
 namespace fireincident
@@ -114,6 +115,42 @@ std::vector<EActor*> CollectNearPoint(float x, float y, float z, float radius, i
     if (!grid.CollectActorsNearPoint(x, y, z, radius, typeMask))
         return {};
     return grid.GetResults();
+}
+
+void WriteIdList(EArchive* archive, const std::vector<int32_t>& ids, bool unsignedCount)
+{
+    if (unsignedCount)
+        archive->WriteCount(static_cast<uint32_t>(ids.size()));
+    else
+        archive->WriteInt(static_cast<int32_t>(ids.size()));
+    for (int32_t id : ids)
+        archive->WriteInt(id);
+}
+
+bool ReadIdList(saverecord::Reader& in, std::vector<int32_t>& ids, bool unsignedCount)
+{
+    int64_t count = 0;
+    if (unsignedCount)
+    {
+        uint32_t n = 0;
+        in.CountOf(n, 4);
+        count = n;
+    }
+    else
+    {
+        int32_t n = 0;
+        in.IntCountOf(n, 4);
+        count = n;
+    }
+    if (!in.Ok())
+        return false;
+    std::vector<int32_t> read(static_cast<size_t>(count), -1);
+    for (int32_t& id : read)
+        in.Int(id);
+    if (!in.Ok())
+        return false;
+    ids.insert(ids.end(), read.begin(), read.end());
+    return true;
 }
 
 } // namespace fireincident

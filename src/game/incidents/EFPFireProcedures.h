@@ -12,9 +12,15 @@
 #include <vector>
 
 class EActor;
+class EArchive;
 class EFireObject;
 class EFreeplayEvent;
 class EGenericObject;
+
+namespace saverecord
+{
+class Reader;
+}
 
 namespace fireincident
 {
@@ -82,5 +88,12 @@ bool CheckFireStatus(EFreeplayEvent& incident);
 // The actors the grid answers for the query, copied out of its shared
 // result array; empty without a scene.
 std::vector<EActor*> CollectNearPoint(float x, float y, float z, float radius, int32_t typeMask);
+
+// A list of object ids in a save record: the count (unsigned or signed, as
+// the record has it), then the ids. Reading appends them to ids; when the
+// count does not fit the bytes left or an id is missing the reader fails
+// and nothing is appended.
+void WriteIdList(EArchive* archive, const std::vector<int32_t>& ids, bool unsignedCount);
+bool ReadIdList(saverecord::Reader& in, std::vector<int32_t>& ids, bool unsignedCount);
 
 } // namespace fireincident
