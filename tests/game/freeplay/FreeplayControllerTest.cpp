@@ -831,8 +831,11 @@ const SampleFile kSamplePassersBy[] = {
 // material each).
 const SampleFile kSampleFireSpots[] = {
     {"Prototypes/Objects/Trees/tree02.k7p", "data/data/prototypes/objects/trees/tree02.k7p"},
+    {"Prototypes/Objects/Trees/tree02.smu", "data/data/prototypes/objects/trees/tree02.smu"},
     {"Prototypes/Objects/Misc/gasexplosion.k7p", "data/data/prototypes/objects/misc/gasexplosion.k7p"},
+    {"Prototypes/Objects/Misc/gasexplosion.smu", "data/data/prototypes/objects/misc/gasexplosion.smu"},
     {"Prototypes/Objects/Misc/bombexplosion.k7p", "data/data/prototypes/objects/misc/bombexplosion.k7p"},
+    {"Prototypes/Objects/Misc/bombexplosion.smu", "data/data/prototypes/objects/misc/bombexplosion.smu"},
 };
 
 class FreeplaySampleMapTest : public KindTest
@@ -920,6 +923,17 @@ protected:
             auto fire = std::make_unique<EPrototypeFireChild>(BLWString(name), kit::Vector(0, 0, height),
                                                               20.0f, outer, BLString(material));
             fire->mId = 1;
+            // a small soot mark under the fire
+            std::vector<SmutPatchPoint> patch(4);
+            for (size_t k = 0; k < patch.size(); ++k)
+            {
+                patch[k].position[0] = static_cast<float>(k % 2) * 40.0f - 20.0f;
+                patch[k].position[1] = static_cast<float>(k / 2) * 40.0f - 20.0f;
+                patch[k].normal[2] = 1.0f;
+                patch[k].u = static_cast<float>(k % 2);
+                patch[k].v = static_cast<float>(k / 2);
+            }
+            fire->SetSmutPatch(std::move(patch), 2, 2);
             fire->AddSmallFireEffect(BLString("smallfire01"), kit::Vector(0, 0, 0), kit::Vector(0, 0, 0));
             fire->AddLargeFireEffect(BLString("largefire01"), kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
             return fire;
@@ -933,8 +947,8 @@ protected:
             ASSERT_TRUE(tree.Save());
         }
         for (const auto& [file, name, material] :
-             {std::tuple{kSampleFireSpots[1].mod, u"GASEXPLOSION", "gasexplosion"},
-              std::tuple{kSampleFireSpots[2].mod, u"BOMBEXPLOSION", "bombexplosion"}})
+             {std::tuple{kSampleFireSpots[2].mod, u"GASEXPLOSION", "gasexplosion"},
+              std::tuple{kSampleFireSpots[4].mod, u"BOMBEXPLOSION", "bombexplosion"}})
         {
             EPrototype spot(0, BLWString(u""), BLWString(name), Mod(file));
             spot.mModelName = BLWString(u"mod:Models/Objects/Misc/empty.MODEL");

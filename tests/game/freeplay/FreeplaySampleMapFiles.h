@@ -41,6 +41,9 @@ inline const SampleFile kFreeplaySampleMapFiles[] = {
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
     {"Prototypes/Objects/Trees/tree02.k7p", "data/data/prototypes/objects/trees/tree02.k7p"},
+    {"Prototypes/Objects/Trees/tree02.smu", "data/data/prototypes/objects/trees/tree02.smu"},
     {"Prototypes/Objects/Misc/gasexplosion.k7p", "data/data/prototypes/objects/misc/gasexplosion.k7p"},
+    {"Prototypes/Objects/Misc/gasexplosion.smu", "data/data/prototypes/objects/misc/gasexplosion.smu"},
     {"Prototypes/Objects/Misc/bombexplosion.k7p", "data/data/prototypes/objects/misc/bombexplosion.k7p"},
+    {"Prototypes/Objects/Misc/bombexplosion.smu", "data/data/prototypes/objects/misc/bombexplosion.smu"},
 };
