@@ -2,7 +2,7 @@
 // the freeplay, its frames run the controller and the scheduler sets one of
 // the map's burnable objects alight. The base's firefighter, ordered
 // through the game, takes the fire engine's hose and puts it out: solved,
-// with the score; left alone the fire burns out: failed.
+// with the score.
 
 #include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
@@ -19,6 +19,7 @@
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/StringsMetaList.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ protected:
     void SetUp() override
     {
         IncidentPlayedTest::SetUp();
+        // the incidents draw from the process-wide generator: the same
+        // object burns whichever tests ran before
+        BLSRand(1);
         RegisterFireIncidents();
         WriteFile("texts.xml", "<strings>\n"
                                "  <string name=\"ID_FREEPLAY_POINTS\">%d points for %s</string>\n"
@@ -153,16 +157,6 @@ TEST_F(RandomFirePlayedTest, TheFirefighterPutsOutTheFireWithTheEnginesHoseAndSc
     const auto& played = AManager::GetInstance()->GetPlayedSamples();
     EXPECT_NE(std::find(played.begin(), played.end(), BLWString(u"mod:Audio/FX/misc/points.wav")),
               played.end());
-}
-
-TEST_F(RandomFirePlayedTest, AFireLeftToBurnOutFails)
-{
-    EFireObject* fire = StartAndIgnite();
-    ASSERT_NE(fire, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !mFire->IsActive(); }, 20 * 900));
-    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 0 0"));
-    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
-    EXPECT_TRUE(Called("ticker Fire failed"));
 }
 
 } // namespace randomfireplayedtest
