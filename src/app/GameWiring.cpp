@@ -24,6 +24,7 @@
 #include "game/events/MPFreeplayEvents.h"
 #include "game/events/MPTransporterEvents.h"
 #include "game/incidents/EFPEventCarAccident.h"
+#include "game/incidents/EFPFireIncidents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/map/ESunLight.h"
 #include "game/map/EVirtualObject.h"
@@ -1215,6 +1216,7 @@ void InstallGameWiring()
     InstallMissionStandIns();
     // the freeplay incidents for the controller's factory
     RegisterMedicalIncidents();
+    RegisterFireIncidents();
     RegisterCarAccidents();
     SupervisorPlayer::InstallMissionHooks();
     InstallHudScriptHooks();
@@ -1291,6 +1293,7 @@ void RemoveGameWiring()
     SupervisorPlayer::RemoveMissionHooks();
     RemoveMissionStandIns();
     UnregisterMedicalIncidents();
+    UnregisterFireIncidents();
     UnregisterCarAccidents();
     RemoveSoundHooks();
     ScenePartHooks& parts = GetScenePartHooks();

@@ -234,31 +234,36 @@ int32_t EFPMedicalIncident::Trigger(kit::Vector& position, EGenericObject*& obje
 
 void EFPMedicalIncident::CheckStatus()
 {
-    if (!IsActive())
+    CheckVictimLeftLying(*this, mVictimId);
+}
+
+void CheckVictimLeftLying(EFreeplayEvent& incident, int32_t victimId)
+{
+    if (!incident.IsActive())
         return;
     const EScene* scene = EScene::GetInstance();
-    EPerson* victim = scene != nullptr ? scene->GetPerson(mVictimId) : nullptr;
+    EPerson* victim = scene != nullptr ? scene->GetPerson(victimId) : nullptr;
     if (victim == nullptr)
     {
         // taken away, whatever took it
-        Finish(true, true);
+        incident.Finish(true, true);
         return;
     }
     if (victim->mLifeState != kPersonDead)
         return;
-    if (GetCountdown() < 0.0f)
+    if (incident.GetCountdown() < 0.0f)
     {
         const EFreeplay* freeplay = EFreeplay::GetController();
         const float wait = freeplay != nullptr ? freeplay->GetCleanup().mWaitMin : kMedicalDefaultCleanupWait;
-        SetCountdown(kMedicalCountdownShare * wait);
+        incident.SetCountdown(kMedicalCountdownShare * wait);
         return;
     }
-    if (GetCountdown() != 0.0f)
+    if (incident.GetCountdown() != 0.0f)
         return;
     // a body that is being moved or looked after is not left lying
     if (victim->IsInVehicle() || victim->IsCarried() || victim->IsHidden() || victim->mUnderTreatment != 0)
         return;
-    Finish(false, true);
+    incident.Finish(false, true);
     const EAction* head = victim->GetCurrentAction();
     if (head != nullptr && !head->IsInterruptible())
         return;

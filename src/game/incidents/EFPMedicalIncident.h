@@ -117,6 +117,13 @@ private:
     int32_t mMapType = -1;
 };
 
+// The end of an incident that struck one person: solved once the victim
+// is gone (taken away, whatever took it); while the victim lies dead the
+// countdown starts at 0.9 of the cleanup wait, and when it ran out with the
+// body free on the ground the incident fails and the body is removed.
+// Nothing while the incident does not run.
+void CheckVictimLeftLying(EFreeplayEvent& incident, int32_t victimId);
+
 // A new incident of the member.
 std::unique_ptr<EFPMedicalIncident> CreateMedicalIncident(MedicalMember member);
 

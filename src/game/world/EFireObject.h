@@ -199,6 +199,7 @@ public:
     float GetTemperature() const { return mTemperature; }
     void SetTemperature(float value) { mTemperature = value; }
     float GetHeatInput() const { return mHeatInput; }
+    void SetHeatInput(float value) { mHeatInput = value; }
     float GetFuel() const { return mFuel; }
     void SetFuel(float fuel) { mFuel = fuel; }
     bool IsFireBurning() const { return mFireBurning; }
@@ -207,6 +208,8 @@ public:
     // The remembered state of an object's fire, set when the fire is made.
     void SetActive(bool active) { mActive = active; }
     bool IsExploded() const { return mExploded; }
+    // An incident that lights the fire object again clears the mark.
+    void SetExploded(bool exploded) { mExploded = exploded; }
     bool IsInHouse() const { return mInHouse; }
     void SetInHouse(bool inHouse) { mInHouse = inHouse; }
     bool IsUnlinked() const { return mUnlinked; }
@@ -222,6 +225,7 @@ public:
     bool IsRegistered() const { return mRegistered; }
     void SetRegistered(bool registered) { mRegistered = registered; }
     bool AreEffectsReleased() const { return mEffectsReleased; }
+    void SetEffectsReleased(bool released) { mEffectsReleased = released; }
     int32_t GetSmallFireState() const { return mSmallState; }
     int32_t GetLargeFireState() const { return mLargeState; }
     const std::vector<std::unique_ptr<FireEffectSlot>>& GetSmallFireEffects() const { return mSmallEffects; }

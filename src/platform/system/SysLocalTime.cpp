@@ -5,8 +5,20 @@
 namespace sys
 {
 
+namespace
+{
+LocalTimeSource g_localTimeSource = nullptr;
+} // namespace
+
+void SetLocalTimeSource(LocalTimeSource source)
+{
+    g_localTimeSource = source;
+}
+
 LocalTime GetLocalTime()
 {
+    if (g_localTimeSource != nullptr)
+        return g_localTimeSource();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm parts{};

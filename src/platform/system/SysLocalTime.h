@@ -19,4 +19,9 @@ struct LocalTime
 
 LocalTime GetLocalTime();
 
+// Tests replace the clock with a source of their own (a date-bound
+// incident on a chosen day); null restores the system's.
+using LocalTimeSource = LocalTime (*)();
+void SetLocalTimeSource(LocalTimeSource source);
+
 } // namespace sys

@@ -24,6 +24,7 @@
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EModManager.h"
 #include "game/scene/EPersonPrototype.h"
+#include "game/world/EPrototypeFireChild.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLXmlDocument.h"
@@ -39,6 +40,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -797,6 +799,17 @@ const SampleFile kSampleMapUses[] = {
     {"Models/Objects/trafficlight.model", "data/data/models/objects/trafficlight.model"},
     {"Prototypes/Objects/Equipment/roadblock.k7p", "data/data/prototypes/objects/equipment/roadblock.k7p"},
     {"Models/Objects/Equipment/roadblock.MODEL", "data/data/models/objects/equipment/roadblock.MODEL"},
+    // the fire brigade at the base and the crates the fires take
+    {"Prototypes/Vehicles/Fire/tlf.k7p", "data/data/prototypes/vehicles/fire/tlf.k7p"},
+    {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
+    {"Prototypes/Vehicles/Parts/cannon.k7p", "data/data/prototypes/vehicles/parts/cannon.k7p"},
+    {"Models/Vehicles/cannon.model", "data/data/models/vehicles/cannon.model"},
+    {"Prototypes/Persons/Fire Department/firefighter.k7p",
+     "data/data/prototypes/persons/fire department/firefighter.k7p"},
+    {"Models/Persons/firefighter.model", "data/data/models/persons/firefighter.model"},
+    {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
+    {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
+    {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
@@ -815,6 +828,17 @@ const SampleFile kSamplePassersBy[] = {
     {"Prototypes/Objects/Trees/tree01.k7p", "data/data/prototypes/objects/trees/tree01.k7p"},
     {"Models/Objects/Trees/tree01.MODEL", "data/data/models/objects/trees/tree01.MODEL"},
 };
+// What the fire incidents' objects add: a forest tree that burns as
+// forest, and the gas and bomb spots (one fire object of the explosion's
+// material each).
+const SampleFile kSampleFireSpots[] = {
+    {"Prototypes/Objects/Trees/tree02.k7p", "data/data/prototypes/objects/trees/tree02.k7p"},
+    {"Prototypes/Objects/Trees/tree02.smu", "data/data/prototypes/objects/trees/tree02.smu"},
+    {"Prototypes/Objects/Misc/gasexplosion.k7p", "data/data/prototypes/objects/misc/gasexplosion.k7p"},
+    {"Prototypes/Objects/Misc/gasexplosion.smu", "data/data/prototypes/objects/misc/gasexplosion.smu"},
+    {"Prototypes/Objects/Misc/bombexplosion.k7p", "data/data/prototypes/objects/misc/bombexplosion.k7p"},
+    {"Prototypes/Objects/Misc/bombexplosion.smu", "data/data/prototypes/objects/misc/bombexplosion.smu"},
+};
 
 class FreeplaySampleMapTest : public KindTest
 {
@@ -823,9 +847,10 @@ protected:
     {
         KindTest::SetUp();
         for (const char* folder : {"Maps", "Specs", "Prototypes/Houses/Samples", "Prototypes/Persons/Samples",
-                                   "Prototypes/Objects/Trees"})
+                                   "Prototypes/Objects/Trees", "Prototypes/Objects/Misc"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         CopyCommittedSamples(kSamplePassersBy);
+        CopyCommittedSamples(kSampleFireSpots);
         ScanCommittedSamples(kSampleMapUses);
         ERouteFinder::Create();
     }
@@ -886,6 +911,90 @@ protected:
         }
         prototype.CreatePersistentModel();
         ASSERT_TRUE(prototype.Save()) << file.mod;
+    }
+
+    // The fire incidents' places: crates beside the northern house, a
+    // forest of three trees round the "FORESTFIRE" tree in the west, three
+    // hidden "Christmastree" trees by the main road, the gas spot among the
+    // crates and the bomb spot beside a crate by the southern house, and a
+    // fire engine with a firefighter at the base.
+    void AddFireIncidentObjects()
+    {
+        auto fireChild = [](const char* name, float height, float outer, const char* material)
+        {
+            auto fire = std::make_unique<EPrototypeFireChild>(BLWString(name), kit::Vector(0, 0, height),
+                                                              20.0f, outer, BLString(material));
+            fire->mId = 1;
+            // a small soot mark under the fire
+            std::vector<SmutPatchPoint> patch(4);
+            for (size_t k = 0; k < patch.size(); ++k)
+            {
+                patch[k].position[0] = static_cast<float>(k % 2) * 40.0f - 20.0f;
+                patch[k].position[1] = static_cast<float>(k / 2) * 40.0f - 20.0f;
+                patch[k].normal[2] = 1.0f;
+                patch[k].u = static_cast<float>(k % 2);
+                patch[k].v = static_cast<float>(k / 2);
+            }
+            fire->SetSmutPatch(std::move(patch), 2, 2);
+            fire->AddSmallFireEffect(BLString("smallfire01"), kit::Vector(0, 0, 0), kit::Vector(0, 0, 0));
+            fire->AddLargeFireEffect(BLString("largefire01"), kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
+            return fire;
+        };
+        {
+            EPrototype tree(0, BLWString(u""), BLWString(u"Forest Tree"), Mod(kSampleFireSpots[0].mod));
+            tree.mModelName = BLWString(u"mod:Models/Objects/Trees/tree01.MODEL");
+            tree.mCollision = true;
+            tree.AddCommand(BLString("Extinguish"));
+            tree.AddFireChild(fireChild("Crown", 200.0f, 120.0f, "treeLarge"));
+            ASSERT_TRUE(tree.Save());
+        }
+        for (const auto& [file, name, material] :
+             {std::tuple{kSampleFireSpots[2].mod, u"GASEXPLOSION", "gasexplosion"},
+              std::tuple{kSampleFireSpots[4].mod, u"BOMBEXPLOSION", "bombexplosion"}})
+        {
+            EPrototype spot(0, BLWString(u""), BLWString(name), Mod(file));
+            spot.mModelName = BLWString(u"mod:Models/Objects/Misc/empty.MODEL");
+            spot.AddFireChild(fireChild("Blast", 10.0f, 150.0f, material));
+            ASSERT_TRUE(spot.Save());
+        }
+        // looked up by file name: a new scan would drop the prototypes the
+        // placed objects already use
+        EPrototypeManager* manager = EPrototypeManager::GetInstance();
+        struct Placed
+        {
+            const char* prototype;
+            int32_t id;
+            const char16_t* name;
+            kit::Vector position;
+        };
+        const Placed placed[] = {
+            {"Prototypes/Objects/Samples/crate.k7p", 600, u"crate_north1", kit::Vector(3400, 5200, 0)},
+            {"Prototypes/Objects/Samples/crate.k7p", 610, u"crate_north2", kit::Vector(2600, 4800, 0)},
+            {"Prototypes/Objects/Samples/crate.k7p", 620, u"crate_south", kit::Vector(6300, 2800, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 630, u"FORESTFIRE", kit::Vector(1500, 5500, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 640, u"forest1", kit::Vector(1300, 5650, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 650, u"forest2", kit::Vector(1700, 5400, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 660, u"forest3", kit::Vector(1500, 5850, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 670, u"Christmastree", kit::Vector(6500, 4400, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 680, u"Christmastree", kit::Vector(7000, 4400, 0)},
+            {"Prototypes/Objects/Trees/tree02.k7p", 690, u"Christmastree", kit::Vector(7500, 4400, 0)},
+            {"Prototypes/Objects/Misc/gasexplosion.k7p", 700, u"gas_north", kit::Vector(3450, 5120, 0)},
+            {"Prototypes/Objects/Misc/bombexplosion.k7p", 710, u"bomb_south", kit::Vector(6380, 2760, 0)},
+            {"Prototypes/Vehicles/Fire/tlf.k7p", 720, u"tlf", kit::Vector(5600, 3000, 0)},
+            {"Prototypes/Persons/Fire Department/firefighter.k7p", 730, u"firefighter",
+             kit::Vector(5800, 3150, 0)},
+        };
+        for (const Placed& p : placed)
+        {
+            EPrototype* prototype = manager->GetPrototype(Mod(p.prototype));
+            ASSERT_NE(prototype, nullptr) << p.prototype;
+            EActor* actor = mScene->CreateObject(prototype, p.id);
+            ASSERT_NE(actor, nullptr) << p.prototype;
+            actor->SetName(BLWString(p.name));
+            EActor::AsGenericObject(actor)->SetPosition(p.position);
+        }
+        for (const int32_t unit : {720, 730})
+            EActor::AsGenericObject(mScene->GetActor(unit))->SetCommandable(true, 0);
     }
 
     void MakeMap()
@@ -1075,6 +1184,7 @@ protected:
         nomp->SetName(BLWString(u"nomp_bus01"));
         nomp->SetPositionRaw(kit::Vector(9000, 1000, 0));
         nomp->SetActive(true, true);
+        AddFireIncidentObjects();
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }
 };
@@ -1087,9 +1197,12 @@ TEST_F(FreeplaySampleMapTest, TheCommittedMapIsWhatTheWritersWrite)
         CommitSample(kSampleMap, kSampleMapRepo);
         for (const SampleFile& file : kSamplePassersBy)
             CommitSample(file.mod, file.repo);
+        for (const SampleFile& file : kSampleFireSpots)
+            CommitSample(file.mod, file.repo);
     }
     EXPECT_TRUE(vxtest::MatchesCommittedSample(vxtest::SourceDir() / kSampleMapRepo, ReadData(kSampleMap)));
     CheckCommittedSamples(kSamplePassersBy);
+    CheckCommittedSamples(kSampleFireSpots);
 }
 
 TEST_F(FreeplaySampleMapTest, AFreeplayStartsOnItThroughTheGame)

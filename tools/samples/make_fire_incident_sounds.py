@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""The explosion sounds of the fire incidents, as silent placeholders.
+
+- data/data/Audio/fx/destruction/explosion03.wav and explosion04.wav
+  (played as "mod:Audio/FX/destruction/explosion03.wav" ...): the bomb's;
+- explosion05.wav and explosion06.wav: the gas explosion's.
+
+Each is half a second of silence, 8-bit mono at 8000 Hz, so that the game
+finds every sound it plays until real ones are made.
+
+Run from the repository's root: python3 tools/samples/make_fire_incident_sounds.py
+"""
+
+import struct
+from pathlib import Path
+
+RATE = 8000
+
+
+def write_silence(path, seconds):
+    samples = bytes([128]) * int(RATE * seconds)
+    header = b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE, 1, 8)
+    header += b"data" + struct.pack("<I", len(samples))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(header + samples)
+
+
+def main():
+    sounds = Path("data/data/Audio/fx/destruction")
+    for number in (3, 4, 5, 6):
+        write_silence(sounds / ("explosion%02d.wav" % number), 0.5)
+
+
+if __name__ == "__main__":
+    main()
