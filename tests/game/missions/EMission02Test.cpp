@@ -6,6 +6,8 @@
 // building 04, the hanging persons and the ill persons.
 
 #include "EMission02Fixture.h"
+#include "game/actions/EActionGetEquipment.h"
+#include "game/actions/EActionJump.h"
 
 #include <gtest/gtest.h>
 
@@ -862,8 +864,10 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessItsPadWasBlownUp)
     EXPECT_EQ(Queue(*second), (std::vector<std::string>{"EActionJump", "EActionBecomeInjured"}));
     EXPECT_EQ(second->GetScriptState(), 2);
     EXPECT_EQ(second->GetHoldCount(), 0);
-    // a finished jump of a held person releases it
-    m.OnActionFinished("EActionJump", Info(first, -1));
+    // a held person's jump, down to the ground and to its end, releases it
+    const EAction* jump = first->PushAction<EActionJump>(0, 0.0f, 200.0f, 0.0f, false);
+    ASSERT_NE(jump, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*first, jump));
     EXPECT_EQ(first->GetScriptState(), 2);
     EXPECT_EQ(first->GetHoldCount(), 0);
 }
@@ -961,12 +965,25 @@ TEST_F(Mission02Test, EquipmentAirliftAndHealNoticesSetTheirFlags)
     EVehicle* heli = Vehicle(u"bh", 102, 0, 0);
     EVehicle* truck = Vehicle(u"rw", 7, 0, 0);
     EMission02& m = Started();
-    civil->mEquipment = 2;
-    m.OnActionFinished("EActionGetEquipment", Info(civil, -1));
-    EXPECT_FALSE(m.mShearsFetched);
-    squad->mEquipment = 2;
-    m.OnActionFinished("EActionGetEquipment", Info(squad, -1));
-    EXPECT_TRUE(m.mShearsFetched);
+    // the shears fetched out of the truck to the fetch's end: only a squad
+    // member's fetch counts
+    struct Fetch
+    {
+        const char* what;
+        EPerson* person;
+        bool fetched;
+    };
+    const Fetch fetches[] = {{"a civilian", civil, false}, {"a squad member", squad, true}};
+    for (const Fetch& f : fetches)
+    {
+        SCOPED_TRACE(f.what);
+        const EAction* fetch =
+            f.person->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(truck), 2);
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*f.person, fetch));
+        EXPECT_EQ(f.person->GetEquipment(), 2);
+        EXPECT_EQ(m.mShearsFetched, f.fetched);
+    }
 
     m.OnActionFinished("EActionEvacuatePerson", Info(truck, roof->GetId()));
     m.OnActionFinished("EActionEvacuatePerson", Info(heli, civil->GetId()));

@@ -237,6 +237,22 @@ protected:
         mMission->Start();
         return *mMission;
     }
+    // The mission as the running game's, so that the action lists report
+    // their actions' ends to it as in play.
+    EMissionTutorial& StartedInGame()
+    {
+        QOR::Game* game = QOR::Game::GetInstance() != nullptr ? QOR::Game::GetInstance() : StartGame(0);
+        // one tick gives the clock its tick length, by which actions time
+        game->GetClock().Tick();
+        auto* mission = new EMissionTutorial();
+        game->SetMission(mission);
+        mission->Start();
+        return *mission;
+    }
+    bool RunToEnd(EGenericObject& owner, const EAction* action)
+    {
+        return missiontest::RunActionToEnd(owner, action, &mTime);
+    }
     void WriteParameters(const std::string& body)
     {
         WriteData("specs/missions/tutorial.xml",

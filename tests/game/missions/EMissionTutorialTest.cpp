@@ -5,6 +5,7 @@
 // driven through the hooks the action lists call.
 
 #include "EMissionTutorialFixture.h"
+#include "game/actions/EActionEnterCar.h"
 #include "game/missions/MissionActorIds.h"
 
 namespace tutorialtest
@@ -714,10 +715,11 @@ TEST_F(TutorialTest, AHelicopterWhoseFlightMayNotBeInterruptedIsLeftAlone)
 TEST_F(TutorialTest, TechnicalRescueHelicopterLeavesAtTheFirstBoardingThePoliceAtItsCrewCount)
 {
     MakeGround();
-    EMissionTutorial& mission = Started();
+    EMissionTutorial& mission = StartedInGame();
     EVehicle* tec = mHelis[EMissionTutorial::kHeliTecRescue1];
     // the car reaches the end of its way in: the crew walks to the helicopter
     mission.OnPathEndReached(PathNamed(u"Tec_Rescue1_Path_In"), mTecCar1);
+    std::vector<EPerson*> tecCrew;
     for (int32_t seat : mTecCar1->mSeats)
     {
         if (EPerson* person = mScene->GetPerson(seat))
@@ -726,25 +728,55 @@ TEST_F(TutorialTest, TechnicalRescueHelicopterLeavesAtTheFirstBoardingThePoliceA
             ASSERT_FALSE(queue.empty());
             EXPECT_EQ(queue.front(), "EActionLeaveCar");
             EXPECT_EQ(queue.back(), "EActionEnterCar");
+            tecCrew.push_back(person);
         }
     }
     EXPECT_EQ(Queue(*mTecCar1), std::vector<std::string>{"EActionWait"});
     EXPECT_FLOAT_EQ(WaitAt(*mTecCar1, 0), 5.0f);
-
-    EPerson* crew = mScene->GetPerson(mTecCar1->mSeats[0]);
-    EXPECT_EQ(mission.OnActionFinished("EActionEnterCar", EnterCarInfo(crew, tec)), 0);
-    EXPECT_TRUE(tec->HasAction("EActionFlyTo")) << "off at the first boarding";
-
-    EVehicle* police = mHelis[EMissionTutorial::kHeliPolice];
-    for (int32_t i = 1; i <= 3; ++i)
-    {
-        mission.OnActionFinished("EActionEnterCar", EnterCarInfo(crew, police));
-        EXPECT_EQ(police->HasAction("EActionFlyTo"), i == 3) << i;
-        EXPECT_EQ(mission.mPoliceBoarded, i == 3 ? 0 : i);
-    }
-    // the police wait 10 s at their way in's end
+    // the police wait 10 s at their way in's end, their crew walks too
     mission.OnPathEndReached(PathNamed(u"Police_Path_In"), mPoliceCar);
     EXPECT_FLOAT_EQ(WaitAt(*mPoliceCar, 0), 10.0f);
+    std::vector<EPerson*> policeCrew;
+    for (int32_t seat : mPoliceCar->mSeats)
+    {
+        if (EPerson* person = mScene->GetPerson(seat))
+            policeCrew.push_back(person);
+    }
+    ASSERT_EQ(policeCrew.size(), 3u);
+
+    // each crew member, set down beside its helicopter, carries out its
+    // boarding to the end
+    EVehicle* police = mHelis[EMissionTutorial::kHeliPolice];
+    struct Boarding
+    {
+        const char* what;
+        EPerson* person;
+        EVehicle* car;
+        EVehicle* heli;
+        bool flies;
+        int32_t policeBoarded;
+    };
+    const Boarding boardings[] = {
+        {"the first technical crew member", tecCrew.front(), mTecCar1, tec, true, 0},
+        {"the first police officer", policeCrew[0], mPoliceCar, police, false, 1},
+        {"the second police officer", policeCrew[1], mPoliceCar, police, false, 2},
+        {"the last police officer", policeCrew[2], mPoliceCar, police, true, 0},
+    };
+    for (const Boarding& b : boardings)
+    {
+        SCOPED_TRACE(b.what);
+        b.person->ClearActions();
+        ASSERT_TRUE(b.car->RemovePassenger(b.person));
+        b.person->SetContainer(nullptr);
+        b.person->SetPosition(b.heli->GetPosition());
+        const EAction* boarding =
+            b.person->PushAction<EActionEnterCar>(0, static_cast<EGenericObject*>(b.heli));
+        ASSERT_NE(boarding, nullptr);
+        ASSERT_TRUE(RunToEnd(*b.person, boarding));
+        EXPECT_EQ(b.person->GetContainer(), b.heli) << "boarded";
+        EXPECT_EQ(b.heli->HasAction("EActionFlyTo"), b.flies);
+        EXPECT_EQ(mission.mPoliceBoarded, b.policeBoarded);
+    }
 }
 
 TEST_F(TutorialTest, ACraneWithOneStoneFlipsAndCarriesItBack)

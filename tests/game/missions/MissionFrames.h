@@ -2,7 +2,11 @@
 // For tests that run a mission through the controller's frames on a core
 // clock the test moves by hand, and read the mission's texts.
 
+#include "game/actions/EAction.h"
+#include "game/actions/EActionList.h"
 #include "game/controller/Game.h"
+#include "game/objects/EGenericObject.h"
+#include "game/router/ERouteFinder.h"
 #include "ge_baselib/BLString.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -65,6 +69,37 @@ inline void StepFrameAndAnimations(StepTime& time, QOR::Game* game)
         if (entity != nullptr && entity->GetAnimConfig() != nullptr)
             entity->HandleAnimations(time.delta);
     }
+}
+
+// Steps the owner's action list, the route finder's searches first and the
+// clock (when given) 0.05 s on, until the action has left the list by its own
+// end or the limit runs out; whether it left. The list reports the end to the
+// running mission as it does in play.
+inline bool RunActionToEnd(EGenericObject& owner, const EAction* action, StepTime* time = nullptr,
+                           int32_t limit = 4000)
+{
+    const int32_t id = action->GetId();
+    const auto listed = [&owner, id]
+    {
+        for (int32_t k = 0; k < owner.GetActionCount(); ++k)
+        {
+            if (owner.GetActionList().GetAt(k)->GetId() == id)
+                return true;
+        }
+        return false;
+    };
+    for (int32_t frame = 0; frame < limit && listed(); ++frame)
+    {
+        if (ERouteFinder* router = ERouteFinder::GetInstance())
+            router->Update();
+        if (time != nullptr)
+        {
+            time->now += 0.05;
+            time->delta = 0.05f;
+        }
+        owner.GetActionList().Update();
+    }
+    return !listed();
 }
 
 // Frames until the test holds or the limit runs out; the frames taken.
