@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""The explosion sounds of the fire incidents, as silent placeholders.
+"""The sounds of a fire incident, from the explosion to its points, as
+silent placeholders.
 
 - data/data/Audio/fx/destruction/explosion03.wav and explosion04.wav
   (played as "mod:Audio/FX/destruction/explosion03.wav" ...): the bomb's;
-- explosion05.wav and explosion06.wav: the gas explosion's.
+- explosion05.wav and explosion06.wav: the gas explosion's;
+- data/data/Audio/fx/vehicles/extinguish02.wav: the water of a hose or a
+  cannon while it puts a fire out;
+- data/data/Audio/fx/misc/points.wav: the points of a solved incident.
 
 Each is half a second of silence, 8-bit mono at 8000 Hz, so that the game
 finds every sound it plays until real ones are made.
@@ -30,6 +34,8 @@ def main():
     sounds = Path("data/data/Audio/fx/destruction")
     for number in (3, 4, 5, 6):
         write_silence(sounds / ("explosion%02d.wav" % number), 0.5)
+    write_silence(Path("data/data/Audio/fx/vehicles/extinguish02.wav"), 0.5)
+    write_silence(Path("data/data/Audio/fx/misc/points.wav"), 0.5)
 
 
 if __name__ == "__main__":

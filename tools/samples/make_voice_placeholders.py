@@ -3,8 +3,8 @@
 language file that has none yet:
 - data/data/lang/any/Audio/fx/voices/Hints/HINT_*.wav (played as
   "lang:Audio/FX/Voices/Hints/<id>.wav"),
-- data/data/lang/any/Audio/fx/voices/Supervisor/SUPERV_*.wav (played as
-  "lang:Audio/FX/voices/Supervisor/<id>.wav").
+- data/data/lang/any/Audio/fx/voices/Supervisor/SUPERV_*.wav and
+  ID_SUPERV_*.wav (played as "lang:Audio/FX/voices/Supervisor/<id>.wav").
 
 A voice's length is how long its message holds the queue of hints and
 supervisor lines, so each placeholder lasts as long as its text takes to
@@ -19,7 +19,7 @@ from pathlib import Path
 
 LANG = Path("data/data/lang/any")
 VOICES = LANG / "Audio" / "fx" / "voices"
-FOLDERS = {"HINT_": VOICES / "Hints", "SUPERV_": VOICES / "Supervisor"}
+FOLDERS = {"HINT_": VOICES / "Hints", "SUPERV_": VOICES / "Supervisor", "ID_SUPERV_": VOICES / "Supervisor"}
 RATE = 2000
 CHARACTERS_PER_SECOND = 15.0
 SHORTEST = 2.0

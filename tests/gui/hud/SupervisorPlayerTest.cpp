@@ -488,7 +488,8 @@ TEST(SupervisorVoiceSamples, EveryHintAndSupervisorLineOfTheShippedTextsHasAVoic
     {
         const char* prefix;
         std::set<std::string> voices;
-    } kinds[] = {{"HINT_", voices("Hints")}, {"SUPERV_", voices("Supervisor")}};
+    } kinds[] = {
+        {"HINT_", voices("Hints")}, {"SUPERV_", voices("Supervisor")}, {"ID_SUPERV_", voices("Supervisor")}};
     for (const auto& kind : kinds)
     {
         int seen = 0;
