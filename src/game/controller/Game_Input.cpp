@@ -933,7 +933,10 @@ void Game::OnSwitchMenu(float value)
         Call(GetGameHooks().refreshGameSpeedWindow);
         return;
     }
-    if (hooks.quitDialogEscape)
+    // Before any map is loaded (the start-up's videos, the main menu on its
+    // way in) there is no freeplay to quit: the dialog, always attached,
+    // would otherwise open over the videos on the key that skips them.
+    if (hooks.quitDialogEscape && game->GetMission() != nullptr)
         hooks.quitDialogEscape(!game->IsClient());
 }
 

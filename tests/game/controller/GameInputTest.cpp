@@ -633,6 +633,23 @@ TEST_F(GameInputTest, EscapeTestsInOrder)
         EXPECT_EQ(calls.back(), expected) << "mission " << number;
     }
 
+    // with the freeplay quit dialog attached, Escape reaches it while a game
+    // runs, and never before one is loaded (the key that skips the start-up's
+    // video)
+    hooks.isFreeplayQuitDialogShown = [] { return true; };
+    hooks.quitDialogEscape = [&](bool) { calls.push_back("quit dialog"); };
+    mMission->SetMissionNumber(0);
+    calls.clear();
+    Key("SwitchMenu", 1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"chat", "front", "video", "quit dialog"}));
+    mGame->SetMission(nullptr);
+    mMission = nullptr;
+    calls.clear();
+    Key("SwitchMenu", 1.0f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"chat", "front", "video"}));
+    hooks.isFreeplayQuitDialogShown = nullptr;
+    hooks.quitDialogEscape = nullptr;
+
     // locked and not paused: nothing after the front-end tests
     mGame->SetInputLocked(true);
     calls.clear();
