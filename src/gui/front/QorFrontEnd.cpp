@@ -92,10 +92,12 @@ void InstallFrontEndHooks()
     // the credits page goes back to the menu on Escape
     input.frontEndBack = []
     {
-        // an open options or modifications menu closes (not under a notice)
+        // an open options, modifications or freeplay menu closes (not under
+        // a notice)
         const UIElement* notice = QORInterface::GetGlobalDialog(QorGlobal::kNotice);
         for (UIElement* menu : {QORInterface::GetFrontDialog(QorFront::kOptionsMenu),
-                                QORInterface::GetGlobalDialog(QorGlobal::kModsMenu)})
+                                QORInterface::GetGlobalDialog(QorGlobal::kModsMenu),
+                                QORInterface::GetGlobalDialog(QorGlobal::kFreeplayMenu)})
         {
             if (menu == nullptr || !QORInterface::IsAttached(menu))
                 continue;

@@ -9,6 +9,7 @@
 #include "CampaignScreensFixture.h"
 
 #include "game/controller/Game.h"
+#include "game/controller/InputHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "ge_baselib/ConfigManager.h"
 #include "gui/front/QORInterface.h"
@@ -274,7 +275,9 @@ TEST_F(FreeplayMenuTest, EscapeDuringTheSlideIsIgnoredThenCancelGoesBackToTheMai
     Menu().Close();
     EXPECT_FALSE(Menu().IsSlideOutRunning());
     Frames(Menu(), 0.6f);
-    Menu().Close();
+    // Escape: the front end's back reaches the open freeplay menu
+    ASSERT_TRUE(GetInputHooks().frontEndBack);
+    EXPECT_TRUE(GetInputHooks().frontEndBack());
     EXPECT_TRUE(Menu().IsSlideOutRunning());
     EXPECT_EQ(Menu().GetPendingButton(), Pair(CQorFreeplayMenu::kCancel));
     Frames(Menu(), 0.8f);
