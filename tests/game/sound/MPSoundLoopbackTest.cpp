@@ -75,6 +75,23 @@ protected:
         return done();
     }
 
+    bool PumpUntilQuiet()
+    {
+        size_t seen = 0;
+        int quietFrames = 0;
+        for (int i = 0; i < 5000 && quietFrames < 100; ++i)
+        {
+            Frame();
+            size_t now = 0;
+            for (const MPStreamRecorder& recorder : mRecorders)
+                now += recorder.streams.size();
+            quietFrames = now == seen ? quietFrames + 1 : 0;
+            seen = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return quietFrames >= 100;
+    }
+
     QOR::Game* mGame = nullptr;
     EMPClient* mClients[3] = {nullptr, nullptr, nullptr};
     MPStreamRecorder mRecorders[3];
@@ -125,6 +142,10 @@ TEST_F(MPSoundLoopbackTest, TheHostsSamplesReachEveryClientUnderTheSameEvenHandl
             }
             return true;
         }));
+    // The host may send a late joiner's welcome and the match's events in
+    // separate streams, so one new stream per client is not yet all of it:
+    // go on until no client has received anything for a while.
+    ASSERT_TRUE(PumpUntilQuiet());
     mGame->StopServer();
 
     // each client's machine runs what it received
