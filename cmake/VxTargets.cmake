@@ -171,8 +171,16 @@ function(vx_area_tests name)
     # The tests' own sources leave out UndefinedBehaviorSanitizer's checks
     # at every pointer use (null, alignment, dynamic type), which make a
     # third of their compile time at -O0; they keep its arithmetic and
-    # value checks and AddressSanitizer. The program's code keeps them all.
+    # value checks and AddressSanitizer. They also leave out the stack
+    # checks of AddressSanitizer that cost most to compile in code full of
+    # temporaries (use after scope; use after return, which only runs when
+    # asked for at run time): a tenth of their compile time under clang.
+    # The program's code keeps them all.
     target_compile_options(${name} PRIVATE -fno-sanitize=vptr,alignment,null)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      target_compile_options(${name} PRIVATE -fno-sanitize-address-use-after-scope
+                                             -fsanitize-address-use-after-return=never)
+    endif()
   endif()
   math(EXPR _last "${ARG_SHARDS} - 1")
   # Mesa's llvmpipe draws on the calling thread and keeps no shader cache:
