@@ -79,7 +79,7 @@ protected:
     {
         size_t seen = 0;
         int quietFrames = 0;
-        for (int i = 0; i < 5000 && quietFrames < 100; ++i)
+        for (int i = 0; i < 5000 && quietFrames < 300; ++i)
         {
             Frame();
             size_t now = 0;
@@ -89,7 +89,7 @@ protected:
             seen = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return quietFrames >= 100;
+        return quietFrames >= 300;
     }
 
     QOR::Game* mGame = nullptr;
