@@ -10,6 +10,7 @@
 #include "game/actions/EActionUse.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/MovementCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -19,6 +20,7 @@
 #include "game/missions/EMission03.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
@@ -211,6 +213,10 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
+        // the player's moves are the real ones
+        if (ECommandManager::GetInstance()->Find(BLString("MoveTo")) == nullptr)
+            new ECommandMoveTo(); // the manager owns it
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         for (const char* order : kOrders)
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
@@ -235,6 +241,7 @@ protected:
         EMission::SetHintDisplay(nullptr);
         GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();
@@ -475,6 +482,17 @@ protected:
     {
         return missiontest::FramesUntil(mTime, game, done, limit);
     }
+    // The unit alone selected and sent to the point as a click on the
+    // ground sends it.
+    bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
+    {
+        mClickedAt = to;
+        unit->AssignCommand(BLString("MoveTo"), 1);
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
+                                  true);
+    }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
         const EScene::ActorMap* map = mScene->GetMapOfKind(kind);
@@ -516,6 +534,7 @@ protected:
     bool mOwnsCommands = false;
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 TEST_F(Mission03MapTest, TheCommittedSamplesAreWhatTheWritersWrite)
@@ -767,7 +786,17 @@ TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
         RunOpening(game, m);
         if (c.reason == 1)
         {
-            NamedPerson(u"doctor")->Injure(0, false, -1);
+            // the doctor is sent across the gas pipe: he walks into the leak
+            // and the gas hurts him
+            EPerson* doctor = NamedPerson(u"doctor");
+            ASSERT_NE(doctor, nullptr);
+            ASSERT_TRUE(MoveOrder(game, doctor, kit::Vector(3600.0f, 9000.0f, 0.0f)));
+            EXPECT_TRUE(doctor->HasAction("EActionFindPath"));
+            FramesUntil(
+                game, [doctor] { return doctor->mLifeState >= kPersonInjured; }, 20 * 120);
+            EXPECT_EQ(doctor->mLifeState, kPersonInjured);
+            // hurt where he entered the leak's area, not at his start
+            EXPECT_GT(doctor->GetPosition().y, 8500.0f);
             EXPECT_EQ(m->mDoctors, 0);
         }
         else
