@@ -7,10 +7,10 @@
 #include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
-#include "game/actions/EActionUse.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/commands/MovementCommands.h"
+#include "game/commands/ObjectHandlingCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -22,6 +22,7 @@
 #include "game/missions/MissionHooks.h"
 #include "game/objects/CommandBarHooks.h"
 #include "game/objects/EOpenHouse.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -216,6 +217,8 @@ protected:
         // the player's moves are the real ones
         if (ECommandManager::GetInstance()->Find(BLString("MoveTo")) == nullptr)
             new ECommandMoveTo(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("Use")) == nullptr)
+            new ECommandUse(); // the manager owns it
         GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         for (const char* order : kOrders)
         {
@@ -428,6 +431,7 @@ protected:
             at += 1000.0f;
         }
         AddSiteRoadAndScoring();
+        MakeTheSwitchesUsable();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -458,6 +462,18 @@ protected:
         maproutes::AddLandExit(*mScene, kSiteExit, kit::Vector(-1, 0, 0));
         for (const auto& [index, value] : kSiteScoring)
             mScene->SetScoringValue(index, value);
+    }
+
+    // The gas and power switches are objects a person can use: the
+    // engineers are sent to them with the use order.
+    void MakeTheSwitchesUsable()
+    {
+        for (const char* name : {"gas_elektroswitch", "rechts_elektroswitch"})
+        {
+            EGenericObject* object = mScene->FindObjectByName(name);
+            ASSERT_NE(object, nullptr) << name;
+            object->SetFlags(kObjectFlagUsable);
+        }
     }
 
     // The committed map loaded as the mission command loads it, and the
@@ -695,18 +711,18 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EGenericObject* powerSwitch = mScene->GetGenericObject(m->mPowerSwitchId);
     EXPECT_EQ(powerSwitch->GetFlags() & EMission03::kFlagIgnored, 0u);
 
-    // the engineers beside the two switches use them for the file's times,
-    // not the second the order asked for
+    // the engineers beside the two switches are sent to them and use them
+    // for the file's times
     EPerson* engineer = NamedPerson(u"engineer2");
     EGenericObject* gasSwitch = mScene->GetGenericObject(m->mGasSwitchId);
-    ASSERT_NE(engineer->PushAction<EActionUse>(0, gasSwitch, 1.0f), nullptr);
+    ASSERT_NO_FATAL_FAILURE(order(u"engineer2", "Use", gasSwitch));
+    EXPECT_TRUE(engineer->HasAction("EActionUse"));
     const int32_t gasFrames = FramesUntil(
         game, [m] { return m->mGasOff; }, 600);
     EXPECT_TRUE(m->mGasOff);
     EXPECT_GE(gasFrames, 8 * 20);
     EXPECT_EQ(mScene->FindTriggerByName("gasdamagearea"), nullptr);
-    EPerson* other = NamedPerson(u"engineer1");
-    ASSERT_NE(other->PushAction<EActionUse>(0, powerSwitch, 1.0f), nullptr);
+    ASSERT_NO_FATAL_FAILURE(order(u"engineer1", "Use", powerSwitch));
     FramesUntil(
         game, [m] { return m->mPowerOff; }, 600);
     EXPECT_TRUE(m->mPowerOff);
