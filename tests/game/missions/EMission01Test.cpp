@@ -630,10 +630,17 @@ TEST_F(Mission01Test, ThePanicTurnsWaitsShoutsAndThenFlees)
     EXPECT_EQ(voices->GetLastRequest().mGroup, BLString("flee"));
     for (EPerson* person : {mPanicA, mPanicB})
         EXPECT_EQ(Queue(*person), (std::vector<std::string>{"EActionTurnTo", "EActionWait"}));
-    // a wait of someone else is not the panic's
-    mission.OnActionFinished("EActionWait", Info(mInjured));
+    // a wait of someone else, run to its end, is not the panic's (one tick
+    // of the clock sets the waits' tick length)
+    mGame->GetClock().Tick();
+    const EAction* other = mInjured->PushAction<EActionWait>(0, 1.0f);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mInjured, other, &mTime));
     EXPECT_FALSE(mission.mStopPanicRequest);
-    mission.OnActionFinished("EActionWait", Info(mPanicA));
+    // the first to end its turn and wait asks the panic to stop
+    const EAction* wait = mPanicA->FindAction("EActionWait");
+    ASSERT_NE(wait, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mPanicA, wait, &mTime));
     EXPECT_TRUE(mission.mStopPanicRequest);
     EXPECT_EQ(voices->GetRequestCount(), 3);
     // next tick: both escape along a path of their own name; the second has
