@@ -10,6 +10,8 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionGetEquipment.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
@@ -265,7 +267,21 @@ protected:
     }
     void PutFireOut(EMission01& mission)
     {
-        mission.OnActionFinished("EActionGetEquipment", Info(mFirefighter, mEngine->GetId(), 1));
+        // the firefighter out of his engine and the extinguisher fetched out
+        // of it, each to its end
+        mGame->GetClock().Tick();
+        if (mFirefighter->IsInVehicle())
+        {
+            const EAction* leave =
+                mFirefighter->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mEngine));
+            ASSERT_NE(leave, nullptr);
+            ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, leave, &mTime));
+        }
+        const EAction* fetch =
+            mFirefighter->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mEngine), 1);
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, fetch, &mTime));
+        ASSERT_EQ(mFirefighter->GetEquipment(), 1);
         mission.OnActionStart("EActionExtinguish", Info(mFirefighter, mBurning->GetId()));
         mission.CanExtinguish(mBurning);
     }
