@@ -518,12 +518,16 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(mEngine->HasTutorialHighlight());
     EXPECT_TRUE(mAmbulance->HasTutorialHighlight());
 
-    // unloading: the firefighter out first, then every vehicle empty
+    // unloading: the firefighter out first, then every vehicle empty, each
+    // crew member's leaving run to its end
+    mGame->GetClock().Tick();
     for (auto [person, vehicle] :
          {std::pair{mFirefighter, mEngine}, {mDoctor, mSmallAmbulance}, {mParamedic, mAmbulance}})
     {
-        vehicle->RemovePassenger(person);
-        mission.OnActionFinished("EActionLeaveCar", Info(person));
+        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(vehicle));
+        ASSERT_NE(leave, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*person, leave, &mTime));
+        EXPECT_FALSE(person->IsInVehicle());
     }
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_03"));
     EXPECT_TRUE(mission.mObjective01Done);
@@ -574,7 +578,11 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(Listed("M01_OBJECTIVE_04"));
     EXPECT_TRUE(mission.mShearsStage);
     EXPECT_TRUE(mMission->GetTimers().IsRunning(BLString("Timer_Hint05")));
-    mission.OnActionFinished("EActionGetEquipment", Info(mFirefighter, mEngine->GetId(), 2));
+    const EAction* shears =
+        mFirefighter->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mEngine), 2);
+    ASSERT_NE(shears, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, shears, &mTime));
+    EXPECT_EQ(mFirefighter->GetEquipment(), 2);
     EXPECT_TRUE(Done("M01_OBJECTIVE_04"));
     EXPECT_TRUE(Listed("M01_OBJECTIVE_05"));
     EXPECT_TRUE(mSlice->HasTutorialHighlight());
