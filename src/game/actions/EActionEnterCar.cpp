@@ -46,6 +46,9 @@ constexpr int32_t kEntryKindDoor3 = 5;
 
 // Insert mode: after the head.
 constexpr int32_t kAfterHead = 2;
+// The mission's selection of loaded vehicles that are sent home: the
+// ambulances.
+constexpr int32_t kReturnAmbulances = 0;
 
 constexpr const char16_t* kHydraulicSound = u"mod:Audio/FX/vehicles/HydraulicCarClose.wav";
 constexpr const char16_t* kDoorCloseSound = u"mod:Audio/FX/Vehicles/CarDoorClose.wav";
@@ -388,7 +391,8 @@ void EActionEnterCar::DecideReturn(EPerson& owner, EVehicle& vehicle, int32_t ty
                 --outside;
             if (outside == 0)
             {
-                mission->ResetVehicleEquipment(static_cast<EVehicle*>(nullptr));
+                // the last patient is in: every loaded ambulance drives home
+                mission->ReturnLoadedVehiclesToBase(kReturnAmbulances);
                 return;
             }
         }

@@ -171,19 +171,25 @@ TEST_F(EnterCarBoardingTest, AParamedicPairFillingAnAmbulanceHandsThePatientOver
     EXPECT_TRUE(mBoardingMission->mResets.empty());
 }
 
-TEST_F(EnterCarBoardingTest, TheLastInjuredPersonInResetsTheAmbulancesInsteadOfSendingOneHome)
+TEST_F(EnterCarBoardingTest, TheLastInjuredPersonInSendsEveryLoadedAmbulanceHome)
 {
-    // only the patient being delivered is still outside
+    // only the patient being delivered is still outside; another ambulance
+    // carries a patient already, a third none
     mBoardingMission->SetCounter("Injured Persons NotInCar", 1);
-    EVehicle* ambulance = Vehicle(kAmbulance, 2, 1);
+    EVehicle* ambulance = Vehicle(kAmbulance, 2, 2);
+    EVehicle* loaded = Vehicle(kAmbulance, 2, 2);
+    EVehicle* empty = Vehicle(kAmbulance, 2, 2);
+    ASSERT_TRUE(loaded->AddTransported(Person(kit::Vector(900, 0, 0))));
     EPerson* patient = nullptr;
     EPerson* pair = ParamedicPairWithPatient(&patient);
     Enter(*pair, *ambulance);
 
     EXPECT_EQ(RunEnter(*pair), kActionDone);
     EXPECT_EQ(ambulance->mTransportPlaces[0], patient->GetId());
-    EXPECT_EQ(mBoardingMission->mResets, std::vector<int32_t>{-1});
-    EXPECT_FALSE(ambulance->HasAction("EActionReturnToBase"));
+    EXPECT_TRUE(ambulance->HasAction("EActionReturnToBase"));
+    EXPECT_TRUE(loaded->HasAction("EActionReturnToBase"));
+    EXPECT_FALSE(empty->HasAction("EActionReturnToBase"));
+    EXPECT_TRUE(mBoardingMission->mResets.empty());
     EXPECT_EQ(pair->GetPrototypeFileA(), BLString(kEmptyStretcherFile));
 }
 

@@ -10,6 +10,8 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionGetEquipment.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
@@ -265,7 +267,21 @@ protected:
     }
     void PutFireOut(EMission01& mission)
     {
-        mission.OnActionFinished("EActionGetEquipment", Info(mFirefighter, mEngine->GetId(), 1));
+        // the firefighter out of his engine and the extinguisher fetched out
+        // of it, each to its end
+        mGame->GetClock().Tick();
+        if (mFirefighter->IsInVehicle())
+        {
+            const EAction* leave =
+                mFirefighter->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mEngine));
+            ASSERT_NE(leave, nullptr);
+            ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, leave, &mTime));
+        }
+        const EAction* fetch =
+            mFirefighter->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mEngine), 1);
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, fetch, &mTime));
+        ASSERT_EQ(mFirefighter->GetEquipment(), 1);
         mission.OnActionStart("EActionExtinguish", Info(mFirefighter, mBurning->GetId()));
         mission.CanExtinguish(mBurning);
     }
@@ -502,12 +518,16 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(mEngine->HasTutorialHighlight());
     EXPECT_TRUE(mAmbulance->HasTutorialHighlight());
 
-    // unloading: the firefighter out first, then every vehicle empty
+    // unloading: the firefighter out first, then every vehicle empty, each
+    // crew member's leaving run to its end
+    mGame->GetClock().Tick();
     for (auto [person, vehicle] :
          {std::pair{mFirefighter, mEngine}, {mDoctor, mSmallAmbulance}, {mParamedic, mAmbulance}})
     {
-        vehicle->RemovePassenger(person);
-        mission.OnActionFinished("EActionLeaveCar", Info(person));
+        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(vehicle));
+        ASSERT_NE(leave, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*person, leave, &mTime));
+        EXPECT_FALSE(person->IsInVehicle());
     }
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_03"));
     EXPECT_TRUE(mission.mObjective01Done);
@@ -558,7 +578,11 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(Listed("M01_OBJECTIVE_04"));
     EXPECT_TRUE(mission.mShearsStage);
     EXPECT_TRUE(mMission->GetTimers().IsRunning(BLString("Timer_Hint05")));
-    mission.OnActionFinished("EActionGetEquipment", Info(mFirefighter, mEngine->GetId(), 2));
+    const EAction* shears =
+        mFirefighter->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mEngine), 2);
+    ASSERT_NE(shears, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, shears, &mTime));
+    EXPECT_EQ(mFirefighter->GetEquipment(), 2);
     EXPECT_TRUE(Done("M01_OBJECTIVE_04"));
     EXPECT_TRUE(Listed("M01_OBJECTIVE_05"));
     EXPECT_TRUE(mSlice->HasTutorialHighlight());
@@ -630,10 +654,17 @@ TEST_F(Mission01Test, ThePanicTurnsWaitsShoutsAndThenFlees)
     EXPECT_EQ(voices->GetLastRequest().mGroup, BLString("flee"));
     for (EPerson* person : {mPanicA, mPanicB})
         EXPECT_EQ(Queue(*person), (std::vector<std::string>{"EActionTurnTo", "EActionWait"}));
-    // a wait of someone else is not the panic's
-    mission.OnActionFinished("EActionWait", Info(mInjured));
+    // a wait of someone else, run to its end, is not the panic's (one tick
+    // of the clock sets the waits' tick length)
+    mGame->GetClock().Tick();
+    const EAction* other = mInjured->PushAction<EActionWait>(0, 1.0f);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mInjured, other, &mTime));
     EXPECT_FALSE(mission.mStopPanicRequest);
-    mission.OnActionFinished("EActionWait", Info(mPanicA));
+    // the first to end its turn and wait asks the panic to stop
+    const EAction* wait = mPanicA->FindAction("EActionWait");
+    ASSERT_NE(wait, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mPanicA, wait, &mTime));
     EXPECT_TRUE(mission.mStopPanicRequest);
     EXPECT_EQ(voices->GetRequestCount(), 3);
     // next tick: both escape along a path of their own name; the second has

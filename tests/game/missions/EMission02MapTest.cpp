@@ -78,6 +78,7 @@ constexpr const char* kTownPerson = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
 constexpr const char* kTownShed = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
 constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
+constexpr const char* kTownStretcherCrew = "Prototypes/Persons/Samples/paramedics.k7p";
 
 // The town's own vehicles: the counted types the sample set lacks, and the
 // convoy's truck.
@@ -137,6 +138,8 @@ const SampleFile kTownUsed[] = {
     {"specs/missions/mission02.xml", "data/data/specs/missions/mission02.xml"},
     {kTownParamedic, "data/data/prototypes/persons/samples/paramedic.k7p"},
     {"Models/Persons/paramedic.model", "data/data/models/persons/paramedic.model"},
+    {kTownStretcherCrew, "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
     {"Models/Vehicles/Ambulance/nef.model", "data/data/models/vehicles/ambulance/nef.model"},
     {"Models/Vehicles/Fire/rw.model", "data/data/models/vehicles/fire/rw.model"},
@@ -481,6 +484,7 @@ protected:
             at += 1500.0f;
         }
         AddTownRoadsAndScoring();
+        MakeTheParamedicTheStretcherCrew();
         ASSERT_TRUE(WriteSceneAsMap(kTownMap));
     }
 
@@ -511,6 +515,25 @@ protected:
         source->SetPosition(target->GetPosition() + kit::Vector(kSourceHouseGap, 0, 0));
         for (const auto& [index, value] : kTownScoring)
             mScene->SetScoringValue(index, value);
+    }
+    // The paramedic is the stretcher crew of the ambulance: the pair that
+    // lays the hurt on its stretcher and carries them into the ambulance.
+    void MakeTheParamedicTheStretcherCrew()
+    {
+        auto* single = static_cast<EPerson*>(Named(u"paramedic", kActorPerson));
+        ASSERT_NE(single, nullptr);
+        const kit::Vector at = single->GetPosition();
+        mScene->DeleteActor(single);
+        EPrototype* crew = EPrototypeManager::GetInstance()->GetPrototype(Mod(kTownStretcherCrew));
+        ASSERT_NE(crew, nullptr);
+        EPerson* paramedic = EActor::AsPerson(mScene->CreateObject(crew, -1));
+        ASSERT_NE(paramedic, nullptr);
+        paramedic->SetName(BLWString(u"paramedic"));
+        paramedic->SetPosition(at);
+        int32_t squad = kPersonRoleSquad;
+        paramedic->SetRole(squad);
+        for (const char* command : {"Lift", "EnterCar"})
+            paramedic->AssignCommand(BLString(command), 1);
     }
     // The town's ambulance on duty (the reserve one waits hidden).
     EVehicle* TownAmbulance() const
@@ -549,6 +572,45 @@ protected:
         FramesUntil(
             game, [mission] { return !mission->GetCutsceneController().IsCutsceneRunning(); }, 4000);
         ASSERT_FALSE(mission->GetCutsceneController().IsCutsceneRunning());
+    }
+    // The ill persons fall ill one after another on the illness timer; the
+    // doctor is sent to each and walks there and cures it.
+    void CureTheIllOneByOne(QOR::Game* game, EMission02* m)
+    {
+        auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+        ASSERT_NE(doctor, nullptr);
+        const auto nextIll = [this, m]() -> EPerson*
+        {
+            for (const EMission02::IllPerson& record : m->mIllPersons)
+            {
+                EPerson* person = record.mUsed ? mScene->GetPerson(record.mPerson) : nullptr;
+                if (person != nullptr && person->mContaminated[EMission02::kContaminationBiological] != 0)
+                    return person;
+            }
+            return nullptr;
+        };
+        const auto treating = [doctor]
+        {
+            const EAction* head = doctor->GetCurrentAction();
+            return head != nullptr && std::string(head->GetClassName()) == "EActionTreatPerson";
+        };
+        for (int32_t cured = 0; cured < 3; ++cured)
+        {
+            SCOPED_TRACE(cured);
+            FramesUntil(
+                game, [&] { return nextIll() != nullptr; }, 20 * 240);
+            EPerson* ill = nextIll();
+            ASSERT_NE(ill, nullptr);
+            EXPECT_EQ(m->mContaminatedTotal, cured + 1);
+            ASSERT_TRUE(Order(game, doctor, "Heal", ill));
+            FramesUntil(game, treating, 20 * 60);
+            ASSERT_TRUE(treating());
+            EXPECT_LT(doctor->GetDistance(ill), 300.0f);
+            FramesUntil(
+                game, [ill] { return ill->mContaminated[EMission02::kContaminationBiological] == 0; }, 20 * 60);
+            EXPECT_EQ(ill->mContaminated[EMission02::kContaminationBiological], 0);
+            EXPECT_EQ(ill->mLifeState, kPersonHealthy);
+        }
     }
     // The unit alone selected, the command issued at the target as a click
     // issues it.
@@ -1072,40 +1134,7 @@ TEST_F(Mission02MapTest, TheTownIsWonByTheDoctorsCureAndTheFireFoundAtItsSource)
 
     // 1. the ill persons fall ill one after another on the illness timer;
     // the doctor walks to each and cures it
-    auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
-    ASSERT_NE(doctor, nullptr);
-    const auto nextIll = [this, m]() -> EPerson*
-    {
-        for (const EMission02::IllPerson& record : m->mIllPersons)
-        {
-            EPerson* person = record.mUsed ? mScene->GetPerson(record.mPerson) : nullptr;
-            if (person != nullptr && person->mContaminated[EMission02::kContaminationBiological] != 0)
-                return person;
-        }
-        return nullptr;
-    };
-    const auto treating = [doctor]
-    {
-        const EAction* head = doctor->GetCurrentAction();
-        return head != nullptr && std::string(head->GetClassName()) == "EActionTreatPerson";
-    };
-    for (int32_t cured = 0; cured < 3; ++cured)
-    {
-        SCOPED_TRACE(cured);
-        FramesUntil(
-            game, [&] { return nextIll() != nullptr; }, 20 * 240);
-        EPerson* ill = nextIll();
-        ASSERT_NE(ill, nullptr);
-        EXPECT_EQ(m->mContaminatedTotal, cured + 1);
-        ASSERT_TRUE(Order(game, doctor, "Heal", ill));
-        FramesUntil(game, treating, 20 * 60);
-        ASSERT_TRUE(treating());
-        EXPECT_LT(doctor->GetDistance(ill), 300.0f);
-        FramesUntil(
-            game, [ill] { return ill->mContaminated[EMission02::kContaminationBiological] == 0; }, 20 * 60);
-        EXPECT_EQ(ill->mContaminated[EMission02::kContaminationBiological], 0);
-        EXPECT_EQ(ill->mLifeState, kPersonHealthy);
-    }
+    ASSERT_NO_FATAL_FAILURE(CureTheIllOneByOne(game, m));
     FramesUntil(
         game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")); }, 40);
     EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_01")));
@@ -1143,6 +1172,76 @@ TEST_F(Mission02MapTest, TheTownIsWonByTheDoctorsCureAndTheFireFoundAtItsSource)
     EXPECT_FLOAT_EQ(rating.mTotal, 1.0f);
     EXPECT_GT(rating.mScore, 100000);
     EXPECT_EQ(rating.mMedal, 1);
+}
+
+TEST_F(Mission02MapTest, AHurtPersonIsCarriedOffByTheAmbulanceAndTheTownIsStillWon)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    EVehicle* ambulance = TownAmbulance();
+    ASSERT_NE(ambulance, nullptr);
+    FramesUntil(
+        game,
+        [&]
+        {
+            return !m->GetCutsceneController().IsCutsceneRunning() && !ambulance->IsHidden() &&
+                   ambulance->GetActionList().GetCount() == 0;
+        },
+        20 * 180);
+    ASSERT_FALSE(ambulance->IsHidden());
+    ASSERT_NO_FATAL_FAILURE(CureTheIllOneByOne(game, m));
+    // a passer-by is hurt where he stands: the town is not won while he is
+    // on the map
+    auto* hurt = static_cast<EPerson*>(Named(u"02_cat", kActorPerson));
+    ASSERT_NE(hurt, nullptr);
+    hurt->Injure(0, true, -1);
+    const int32_t hurtId = hurt->GetId();
+    FramesUntil(
+        game, [m] { return m->GetCounter("Injured Persons") == 1; }, 40);
+    ASSERT_EQ(m->GetCounter("Injured Persons"), 1);
+    EXPECT_FALSE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")));
+    // the doctor examines him and brings him round far enough for the
+    // stretcher
+    auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_TRUE(Order(game, doctor, "Heal", hurt));
+    FramesUntil(
+        game, [&] { return hurt->mClassified != 0 && hurt->mLife >= 0.75f * hurt->mMaxLife; }, 20 * 120);
+    ASSERT_NE(hurt->mClassified, 0);
+    // the paramedics lay him on their stretcher and carry him into the
+    // ambulance; the last patient in, it drives off the map with him
+    auto* paramedic = static_cast<EPerson*>(Named(u"paramedic", kActorPerson));
+    ASSERT_NE(paramedic, nullptr);
+    EXPECT_TRUE(paramedic->HasCommand(BLString("Lift")));
+    ASSERT_TRUE(Order(game, paramedic, "Lift", hurt));
+    FramesUntil(
+        game, [&] { return paramedic->mCarriedPersonId == hurtId; }, 20 * 90);
+    ASSERT_EQ(paramedic->mCarriedPersonId, hurtId);
+    FramesUntil(
+        game, [&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * 20);
+    ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
+    FramesUntil(
+        game, [&] { return hurt->IsInVehicle(); }, 20 * 90);
+    ASSERT_TRUE(hurt->IsInVehicle());
+    EXPECT_EQ(hurt->GetVehicle(), ambulance);
+    FramesUntil(
+        game, [&] { return mScene->GetPerson(hurtId) == nullptr; }, 20 * 180);
+    EXPECT_EQ(mScene->GetPerson(hurtId), nullptr);
+    FramesUntil(
+        game, [m] { return m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")); }, 40);
+    EXPECT_TRUE(m->GetObjectives().IsSet(BLString("M02_OBJECTIVE_02")));
+    EXPECT_TRUE(mResults.empty());
+
+    // the fire found at its source: won, one injury below the full mark
+    ASSERT_TRUE(m->IgniteFireObjectByName(Named(u"sparks03a", kActorHouse), u"FireObject1"));
+    FramesUntil(
+        game, [this] { return !mResults.empty(); }, 20 * 180);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_EQ(m->GetCounter("Person injuries"), 1);
+    MissionRating rating;
+    m->RateMission(rating);
+    EXPECT_LT(rating.mTotal, 1.0f);
 }
 
 } // namespace mission02maptest

@@ -7,9 +7,10 @@
 #include "MapRoutes.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
-#include "game/actions/EActionUse.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/MovementCommands.h"
+#include "game/commands/ObjectHandlingCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -19,7 +20,9 @@
 #include "game/missions/EMission03.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/objects/EOpenHouse.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -211,6 +214,12 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
+        // the player's moves are the real ones
+        if (ECommandManager::GetInstance()->Find(BLString("MoveTo")) == nullptr)
+            new ECommandMoveTo(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("Use")) == nullptr)
+            new ECommandUse(); // the manager owns it
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         for (const char* order : kOrders)
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
@@ -235,6 +244,7 @@ protected:
         EMission::SetHintDisplay(nullptr);
         GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();
@@ -421,6 +431,7 @@ protected:
             at += 1000.0f;
         }
         AddSiteRoadAndScoring();
+        MakeTheSwitchesUsable();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -453,6 +464,18 @@ protected:
             mScene->SetScoringValue(index, value);
     }
 
+    // The gas and power switches are objects a person can use: the
+    // engineers are sent to them with the use order.
+    void MakeTheSwitchesUsable()
+    {
+        for (const char* name : {"gas_elektroswitch", "rechts_elektroswitch"})
+        {
+            EGenericObject* object = mScene->FindObjectByName(name);
+            ASSERT_NE(object, nullptr) << name;
+            object->SetFlags(kObjectFlagUsable);
+        }
+    }
+
     // The committed map loaded as the mission command loads it, and the
     // mission started; parameters of the test's own when given.
     QOR::Game* LoadAndStart(const std::string& parameters = "")
@@ -474,6 +497,17 @@ protected:
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
         return missiontest::FramesUntil(mTime, game, done, limit);
+    }
+    // The unit alone selected and sent to the point as a click on the
+    // ground sends it.
+    bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
+    {
+        mClickedAt = to;
+        unit->AssignCommand(BLString("MoveTo"), 1);
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
+                                  true);
     }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
@@ -516,6 +550,7 @@ protected:
     bool mOwnsCommands = false;
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 TEST_F(Mission03MapTest, TheCommittedSamplesAreWhatTheWritersWrite)
@@ -676,18 +711,18 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EGenericObject* powerSwitch = mScene->GetGenericObject(m->mPowerSwitchId);
     EXPECT_EQ(powerSwitch->GetFlags() & EMission03::kFlagIgnored, 0u);
 
-    // the engineers beside the two switches use them for the file's times,
-    // not the second the order asked for
+    // the engineers beside the two switches are sent to them and use them
+    // for the file's times
     EPerson* engineer = NamedPerson(u"engineer2");
     EGenericObject* gasSwitch = mScene->GetGenericObject(m->mGasSwitchId);
-    ASSERT_NE(engineer->PushAction<EActionUse>(0, gasSwitch, 1.0f), nullptr);
+    ASSERT_NO_FATAL_FAILURE(order(u"engineer2", "Use", gasSwitch));
+    EXPECT_TRUE(engineer->HasAction("EActionUse"));
     const int32_t gasFrames = FramesUntil(
         game, [m] { return m->mGasOff; }, 600);
     EXPECT_TRUE(m->mGasOff);
     EXPECT_GE(gasFrames, 8 * 20);
     EXPECT_EQ(mScene->FindTriggerByName("gasdamagearea"), nullptr);
-    EPerson* other = NamedPerson(u"engineer1");
-    ASSERT_NE(other->PushAction<EActionUse>(0, powerSwitch, 1.0f), nullptr);
+    ASSERT_NO_FATAL_FAILURE(order(u"engineer1", "Use", powerSwitch));
     FramesUntil(
         game, [m] { return m->mPowerOff; }, 600);
     EXPECT_TRUE(m->mPowerOff);
@@ -767,7 +802,17 @@ TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
         RunOpening(game, m);
         if (c.reason == 1)
         {
-            NamedPerson(u"doctor")->Injure(0, false, -1);
+            // the doctor is sent across the gas pipe: he walks into the leak
+            // and the gas hurts him
+            EPerson* doctor = NamedPerson(u"doctor");
+            ASSERT_NE(doctor, nullptr);
+            ASSERT_TRUE(MoveOrder(game, doctor, kit::Vector(3600.0f, 9000.0f, 0.0f)));
+            EXPECT_TRUE(doctor->HasAction("EActionFindPath"));
+            FramesUntil(
+                game, [doctor] { return doctor->mLifeState >= kPersonInjured; }, 20 * 120);
+            EXPECT_EQ(doctor->mLifeState, kPersonInjured);
+            // hurt where he entered the leak's area, not at his start
+            EXPECT_GT(doctor->GetPosition().y, 8500.0f);
             EXPECT_EQ(m->mDoctors, 0);
         }
         else

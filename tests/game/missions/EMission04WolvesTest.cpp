@@ -16,6 +16,7 @@
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EActionWolfAttack.h"
+#include "game/commands/ECommandManager.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/map/EPath.h"
@@ -56,6 +57,15 @@ protected:
         EAchievements::Create();
         EVoiceTable::Create();
         mGame = StartGame(0);
+        // one tick sets the clock's tick length; the orders run the real
+        // commands
+        mGame->GetClock().Tick();
+        mOwnsCommands = ECommandManager::GetInstance() == nullptr;
+        if (mOwnsCommands)
+        {
+            ECommandManager::Create();
+            ECommandManager::GetInstance()->CreateAll();
+        }
         mMusicLevel = script::GetMusicLevel();
         mPackHowl = EMission04::GetHowlCountdown(true);
         mTrapHowl = EMission04::GetHowlCountdown(false);
@@ -78,6 +88,8 @@ protected:
         EMusicManager::Destroy();
         EMission::SetHintDisplay(nullptr);
         AreaTest::TearDown();
+        if (mOwnsCommands)
+            ECommandManager::Destroy();
     }
 
     // ---- The snowfield: every actor a 40 x 40 box with its position in
@@ -168,6 +180,26 @@ protected:
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
     }
+    // The person seated in the vehicle, the vehicle ordered to let its crew
+    // out as the player orders it, and the person's leaving run to its end;
+    // whether he stands outside.
+    bool GetOut(EPerson& person, EVehicle& vehicle)
+    {
+        person.SetContainer(&vehicle);
+        vehicle.SetNumSeats(2, false);
+        if (!vehicle.AddPassenger(&person))
+            return false;
+        person.Hide();
+        vehicle.mCommandable = true;
+        vehicle.AssignCommand(BLString("EmptyCar"), 1);
+        mScene->ClearSelection(false);
+        if (!mScene->AddToSelection(&vehicle, false) ||
+            !mGame->IssueCommand(ECommandManager::GetInstance()->Find(BLString("EmptyCar")), &vehicle, 0,
+                                 false, true))
+            return false;
+        const EAction* leave = person.FindAction("EActionLeaveCar");
+        return leave != nullptr && missiontest::RunActionToEnd(person, leave) && !person.IsInVehicle();
+    }
     static EActionInfo Info(EGenericObject* owner, const EGenericObject* target)
     {
         EActionInfo info;
@@ -183,6 +215,7 @@ protected:
     float mPackHowl = 0.0f;
     float mTrapHowl = 0.0f;
     bool mStartedAudio = false;
+    bool mOwnsCommands = false;
 };
 
 // ---- The packs ----
@@ -582,20 +615,35 @@ TEST_F(Mission04WolvesTest, APackWolfDiesAndFadesAway)
 TEST_F(Mission04WolvesTest, ADogHandlerPairsWithTheDogHeBroughtAndTheOneHeLinks)
 {
     EPerson* handler = Handler(1000, 1000);
+    EPerson* other = Person(u"unit", 1000, 1400, kPersonRoleSquad);
     EPerson* dog = Dog(5000, 5000);
     EPerson* secondDog = Dog(5200, 5000);
     EVehicle* empty = Vehicle(3000, 3000);
     EVehicle* car = Vehicle(3500, 3000);
     ASSERT_TRUE(car->AddTransported(dog));
     EMission04& mission = Started();
-    mission.OnActionFinished("EActionLeaveCar", Info(handler, empty));
-    EXPECT_TRUE(mission.mDogHandlers.empty());
-    // a squad member who is no handler pairs with nobody
-    mission.OnActionFinished("EActionLeaveCar", Info(Person(u"unit", 0, 0, kPersonRoleSquad), car));
-    EXPECT_TRUE(mission.mDogHandlers.empty());
-    mission.OnActionFinished("EActionLeaveCar", Info(handler, car));
-    mission.OnActionFinished("EActionLeaveCar", Info(handler, car));
-    ASSERT_EQ(mission.mDogHandlers.size(), 1u);
+    // the crew get out of their cars by the player's order, each to the end
+    // of his own leaving; only a dog handler leaving the car that brought a
+    // dog pairs with it, and once
+    struct Leave
+    {
+        const char* what;
+        EPerson* person;
+        EVehicle* from;
+        size_t pairs;
+    };
+    const Leave leaves[] = {
+        {"the handler from a car without a dog", handler, empty, 0},
+        {"a squad member who is no handler from the dog's car", other, car, 0},
+        {"the handler from the dog's car", handler, car, 1},
+        {"the handler from the dog's car once more", handler, car, 1},
+    };
+    for (const Leave& l : leaves)
+    {
+        SCOPED_TRACE(l.what);
+        ASSERT_TRUE(GetOut(*l.person, *l.from));
+        ASSERT_EQ(mission.mDogHandlers.size(), l.pairs);
+    }
     EXPECT_EQ(mission.mDogHandlers[0].mDog, dog->GetId());
     EXPECT_EQ(mission.mDogHandlers[0].mHandler, handler->GetId());
     mission.OnActionFinished("EActionLinkPerson", Info(handler, secondDog));
