@@ -1,5 +1,6 @@
 // A vehicle bought and sent to a freeplay incident in the real program, by
-// clicks through the kit's input script alone: the order menu's strip that
+// keys and clicks through the kit's input script alone: the base keys F1 to
+// F4 that open and close their department's fleet, the order menu's strip that
 // stays on screen, the police button, the squad car's row in the browser,
 // the vehicle dialog's buy button and the question's OK, the dialog's
 // order button and then the incident's mark on the radar as the place to
@@ -191,10 +192,27 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
     const int32_t budget = Budget();
     ASSERT_GT(budget, 0);
 
-    // the order menu's strip, then the police
-    ASSERT_TRUE(Click(menu->GetOpenButton(), [&] { return Settled(menu); }));
+    // the base keys: F1 to F4 open the fleet of their department, a
+    // second press closes it again
     VehicleBrowser* police = FindVehicleBrowser(BLWString(u"Police"));
     ASSERT_NE(police, nullptr);
+    const struct
+    {
+        const char* key;
+        const char16_t* browser;
+    } baseKeys[] = {{"F1", u"Fire Dept"}, {"F2", u"Police"}, {"F3", u"Ambulance"}, {"F4", u"THW"}};
+    for (const auto& baseKey : baseKeys)
+    {
+        SCOPED_TRACE(baseKey.key);
+        VehicleBrowser* browser = FindVehicleBrowser(BLWString(baseKey.browser));
+        ASSERT_NE(browser, nullptr);
+        ASSERT_TRUE(Key(baseKey.key, [&] { return Settled(browser); }));
+        EXPECT_GT(browser->GetList()->GetItemCount(), 0);
+        ASSERT_TRUE(Key(baseKey.key, [&] { return !browser->IsOpen() && !browser->IsSliding(); }));
+    }
+
+    // the order menu's strip, then the police
+    ASSERT_TRUE(Click(menu->GetOpenButton(), [&] { return Settled(menu); }));
     ASSERT_TRUE(Click(menu->GetDepartmentButton(1), [&] { return Settled(police); }));
     auto* row = dynamic_cast<UIQorVehicleListElement*>(police->GetList()->GetRow(0));
     ASSERT_NE(row, nullptr);

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace floortest;
 
@@ -165,6 +166,10 @@ TEST_F(TerrainTest, TilesArePlacedRowByRowWithTheirNamesOrderAndFlatBoxes)
     ASSERT_NE(terrain.GetDefaultColour(), nullptr);
     EXPECT_EQ(terrain.GetDefaultColour()->GetFilename(), Terrain::kDefaultColourName);
     EXPECT_EQ(terrain.GetNeutralNormal(), kit::GetTextureManager().GetNeutralNormalMap());
+    // which holds its one pixel, straight up (blue, green, red, alpha), so
+    // that no file is looked for under its name when it is drawn
+    const std::vector<uint8_t> up = {255, 128, 128, 255};
+    EXPECT_EQ(terrain.GetNeutralNormal()->GetLevel0(), up);
 }
 
 TEST_F(TerrainTest, WithoutHeightsTheMeshLiesAtMinus782AndThePhysicsGroundAtZ0)

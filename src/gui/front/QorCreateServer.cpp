@@ -199,6 +199,12 @@ bool CQorCreateServer::CreateGame()
     return true;
 }
 
+void CQorCreateServer::Close()
+{
+    if (mBack != nullptr)
+        StartLeaving(mBack);
+}
+
 void CQorCreateServer::StartLeaving(UIElement* button)
 {
     if (mPendingButton != nullptr)

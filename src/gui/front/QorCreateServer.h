@@ -32,6 +32,8 @@ public:
     const char* GetClassName() const override { return "CQorCreateServer"; }
     // UIDialog: false when the layout cannot be loaded.
     bool Create() override;
+    // CQorSlidingDialog: Escape leaves the way Back does.
+    void Close() override;
 
     // The remembered name and the settings from their console variables.
     void Open();

@@ -1,18 +1,21 @@
 #include "gui/front/QorFrontEnd.h"
 
+#include "game/controller/CQorLobby.h"
 #include "game/controller/InputHooks.h"
 #include "game/controller/SaveGameHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "gui/front/QORInterface.h"
-#include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorCredits.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMainMenuVideo.h"
+#include "gui/front/QorMatchmaking.h"
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitRenderer.h"
 #include "ui/UIStaticText.h"
+#include "ui/UITextEdit.h"
 
 namespace
 {
@@ -76,6 +79,101 @@ void CloseMainMenu()
         gui->GetMainMenu().Hide();
 }
 
+namespace
+{
+
+// A text field of the page that takes the keys.
+bool HasEditingField(const UIElement& element)
+{
+    if (const UITextEdit* field = element.AsTextEdit(); field != nullptr && field->IsEditing())
+        return true;
+    const UIContainer* container = element.AsContainer();
+    if (container == nullptr)
+        return false;
+    for (int32_t i = 0; i < container->GetChildCount(); ++i)
+        if (const UIElement* child = container->GetChildAt(i); child != nullptr && HasEditingField(*child))
+            return true;
+    return false;
+}
+
+struct FrontEndSubPage
+{
+    UIElement* (*page)();
+    // a request of its own that keeps the key
+    bool (*busy)(UIElement& page);
+    void (*back)(UIElement& page);
+};
+
+UIElement* GlobalPage(QorGlobal id)
+{
+    return QORInterface::GetGlobalDialog(id);
+}
+
+void CloseSliding(UIElement& page)
+{
+    if (auto* dialog = dynamic_cast<CQorSlidingDialog*>(&page))
+        dialog->Close();
+}
+
+bool NotBusy(UIElement& /*page*/)
+{
+    return false;
+}
+
+// The sub-pages in the order in which Escape asks them. The options menu
+// is not one of them but closes on the key as well.
+const FrontEndSubPage kFrontEndSubPages[] = {
+    {[] { return QORInterface::GetFrontDialog(QorFront::kOptionsMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kModsMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kFreeplayMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kFreeplayHighscore); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kFreeplayPlusaraMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kAchievements); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kCredits); }, NotBusy,
+     [](UIElement& page)
+     {
+         if (auto* credits = dynamic_cast<CQorCredits*>(&page))
+             credits->Back();
+     }},
+    {[] { return GlobalPage(QorGlobal::kCampaignMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kLoadSaveMenu); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kCampaignHighscore); }, NotBusy, CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kMatchmaking); },
+     [](UIElement& page)
+     {
+         const auto* matchmaking = dynamic_cast<const CQorMatchmaking*>(&page);
+         return matchmaking != nullptr && matchmaking->IsVersionCheckPending();
+     },
+     CloseSliding},
+    {[] { return GlobalPage(QorGlobal::kCreateServer); }, NotBusy, CloseSliding},
+    // the lobby is left as by its back button
+    {[] { return GlobalPage(QorGlobal::kLobby); }, NotBusy,
+     [](UIElement& /*page*/)
+     {
+         if (CQorLobby* lobby = CQorLobby::GetInstance())
+             lobby->Leave();
+     }},
+};
+
+bool FrontEndBack()
+{
+    const UIElement* notice = QORInterface::GetGlobalDialog(QorGlobal::kNotice);
+    const bool noticeOpen = notice != nullptr && QORInterface::IsAttached(notice);
+    for (const FrontEndSubPage& entry : kFrontEndSubPages)
+    {
+        UIElement* page = entry.page();
+        if (page == nullptr || !QORInterface::IsAttached(page))
+            continue;
+        // an open question, text field or request keeps the key
+        if (!noticeOpen && !HasEditingField(*page) && !entry.busy(*page))
+            entry.back(*page);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void InstallFrontEndHooks()
 {
     InputHooks& input = GetInputHooks();
@@ -89,41 +187,9 @@ void InstallFrontEndHooks()
         if (CQorMainMenu* menu = MadeMainMenu())
             menu->Close();
     };
-    // the credits page goes back to the menu on Escape
-    input.frontEndBack = []
-    {
-        // an open options, modifications or freeplay menu closes (not under
-        // a notice)
-        const UIElement* notice = QORInterface::GetGlobalDialog(QorGlobal::kNotice);
-        for (UIElement* menu : {QORInterface::GetFrontDialog(QorFront::kOptionsMenu),
-                                QORInterface::GetGlobalDialog(QorGlobal::kModsMenu),
-                                QORInterface::GetGlobalDialog(QorGlobal::kFreeplayMenu)})
-        {
-            if (menu == nullptr || !QORInterface::IsAttached(menu))
-                continue;
-            if (notice == nullptr || !QORInterface::IsAttached(notice))
-                static_cast<CQorSlidingDialog*>(menu)->Close();
-            return true;
-        }
-        // the campaign menu goes back (or keeps the key while it slides)
-        if (auto* campaign =
-                dynamic_cast<CQorCampaignMenu*>(QORInterface::GetGlobalDialog(QorGlobal::kCampaignMenu));
-            campaign != nullptr && QORInterface::IsAttached(campaign))
-        {
-            campaign->Close();
-            return true;
-        }
-        // the load and save menu goes back to the campaign menu
-        if (auto* loadSave =
-                dynamic_cast<CQorSlidingDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLoadSaveMenu));
-            loadSave != nullptr && QORInterface::IsAttached(loadSave))
-        {
-            loadSave->Close();
-            return true;
-        }
-        auto* credits = dynamic_cast<CQorCredits*>(QORInterface::GetGlobalDialog(QorGlobal::kCredits));
-        return credits != nullptr && credits->Back();
-    };
+    // Escape: the first open sub-page of the front end goes back, in the
+    // order of the table; a busy one keeps the key.
+    input.frontEndBack = [] { return FrontEndBack(); };
     input.hideMainMenuPage = []
     {
         if (QORInterface* gui = QORInterface::GetInstance())

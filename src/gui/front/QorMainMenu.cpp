@@ -427,7 +427,9 @@ void CQorMainMenu::AskQuit()
     if (notice == nullptr || QORInterface::IsAttached(notice))
         return;
     mPendingNoticeButton = mPairs[kQuit].barButton;
-    notice->ShowQuestion(MenuText("ID_REALLY_QUIT"), false, this, BLWString());
+    // blocking: the menu behind must not open another screen under the
+    // question and leave it standing there
+    notice->ShowQuestion(MenuText("ID_REALLY_QUIT"), true, this, BLWString());
 }
 
 // ---------------------------------------------------------------- slides
@@ -488,6 +490,7 @@ void CQorMainMenu::SlideButtonsIn(bool force)
     }
     if (mEditionButton != nullptr)
         mEditionButton->StartWidthAnimation(0.0f, mButtonWidth, 100.0f, 350.0f, true);
+    SetButtonsBlinking(true);
     mSlideState = kSlidingIn;
 }
 
@@ -522,7 +525,21 @@ void CQorMainMenu::SlideButtonsOut()
     }
     if (mEditionButton != nullptr)
         mEditionButton->StartWidthAnimation(mButtonWidth, 0.0f, 50.0f, 200.0f, true);
+    SetButtonsBlinking(false);
     mSlideState = kSlidingOut;
+}
+
+void CQorMainMenu::SetButtonsBlinking(bool out)
+{
+    const bool progress =
+        ECampaignProgress::GetInstance() != nullptr && ECampaignProgress::GetInstance()->HasProgress();
+    if (progress)
+        return;
+    for (UIDualButton* button : {mPairs[kCampaign].barButton, mPairs[kCampaign].labelButton})
+        if (button != nullptr)
+            button->SetBlinking(out, false);
+    if (mEditionButton != nullptr && !IsVx4200Mode())
+        mEditionButton->SetBlinking(out, true);
 }
 
 void CQorMainMenu::HideDecorations()

@@ -136,6 +136,10 @@ public:
     UIDualButton* GetButton(const char* id) const;
 
 private:
+    // The campaign pair (and the edition button) blink while the campaign
+    // holds no progress, but only while the buttons are out: a wiped-out
+    // pair stays out of sight.
+    void SetButtonsBlinking(bool out);
     using Pair = QorButtonPair;
     enum PairIndex : int32_t
     {

@@ -323,7 +323,9 @@ void CQorMainMenuInGame::AskQuit()
     if (notice == nullptr || QORInterface::IsAttached(notice))
         return;
     mPendingNoticeButton = MissionNumber() == kTutorialMission ? mTutCancel : mQuit;
-    notice->ShowQuestion(BLWString(u"ID_REALLY_QUIT"), false, this, BLWString());
+    // blocking: no button behind may take the player on with the question
+    // still standing
+    notice->ShowQuestion(BLWString(u"ID_REALLY_QUIT"), true, this, BLWString());
 }
 
 void CQorMainMenuInGame::AskRestart()

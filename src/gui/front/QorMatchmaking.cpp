@@ -306,6 +306,12 @@ void CQorMatchmaking::SortBy(int32_t key)
     ShowDetails();
 }
 
+void CQorMatchmaking::Close()
+{
+    if (mBack != nullptr)
+        StartLeaving(mBack);
+}
+
 void CQorMatchmaking::StartLeaving(UIElement* button)
 {
     if (mPendingButton != nullptr)

@@ -40,6 +40,8 @@ public:
     const char* GetClassName() const override { return "CQorMatchmaking"; }
     // UIDialog: false when the layout cannot be loaded.
     bool Create() override;
+    // CQorSlidingDialog: Escape leaves the way Back does.
+    void Close() override;
 
     // The mode from k7_matchmakingmode (held to 0 or 1) and the player's
     // remembered name.

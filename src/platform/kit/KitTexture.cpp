@@ -237,7 +237,13 @@ std::shared_ptr<Texture> TextureManager::CreateTexture(const std::string& name, 
 std::shared_ptr<Texture> TextureManager::GetNeutralNormalMap()
 {
     if (!mNeutralNormal)
-        mNeutralNormal = std::make_shared<Texture>("<neutral normal map>", 1, 1, TextureFormat::Rgba8, false);
+    {
+        // its one pixel, the normal straight up, is held in memory: the name
+        // stands for no file
+        mNeutralNormal = std::make_shared<Texture>("<neutral normal map>", 1, 1, TextureFormat::Bgra8, false);
+        const uint8_t up[4] = {255, 128, 128, 255};
+        mNeutralNormal->UpdateLevel0(up, 4);
+    }
     return mNeutralNormal;
 }
 

@@ -432,12 +432,20 @@ TEST_F(MainMenuTest, BarAndLabelOpenTheSameTargetAfterTheSlideOut)
         Run(*mMenu, 0.3f, 0.02f);
         EXPECT_EQ(Button("campaign")->GetWidth(), 0.0f) << clicked;
         EXPECT_EQ(Button("quit")->GetWidth(), 0.0f) << clicked;
+        // the faded-out campaign pair does not pulse back into sight while
+        // the buttons are out
+        EXPECT_FALSE(Button("campaign")->IsBlinking()) << clicked;
+        EXPECT_FALSE(Button("campaign2")->IsBlinking()) << clicked;
+        EXPECT_FALSE(Button("vx4200")->IsBlinking()) << clicked;
         Run(*mMenu, 0.2f, 0.02f);
         EXPECT_FALSE(mMenu->AreButtonsLocked()) << clicked;
         // no credits page: the buttons come back
         EXPECT_EQ(mMenu->GetSlideState(), CQorMainMenu::kSlidingIn);
         SettleIn();
         EXPECT_EQ(Button("campaign")->GetWidth(), 300.0f);
+        EXPECT_TRUE(Button("campaign")->IsBlinking());
+        EXPECT_TRUE(Button("campaign2")->IsBlinking());
+        EXPECT_TRUE(Button("vx4200")->IsBlinking());
     }
 }
 
@@ -582,7 +590,8 @@ TEST_F(MainMenuTest, EscapeAsksTheQuitQuestionOnlyWhenIdle)
     mMenu->Close();
     ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
     EXPECT_TRUE(mNotice.IsQuestion());
-    EXPECT_FALSE(mNotice.IsBlocking());
+    // it takes every click: no button behind opens a screen under it
+    EXPECT_TRUE(mNotice.IsBlocking());
     EXPECT_EQ(mNotice.GetOwner(), mMenu);
     EXPECT_EQ(mMenu->GetPendingNoticeButton(), Button("quit"));
     // a notice on screen: no second question

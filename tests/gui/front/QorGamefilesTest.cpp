@@ -307,6 +307,8 @@ TEST_F(InGameSaveTest, MenuStatesByGameAndMission)
     EXPECT_TRUE(QORInterface::IsAttached(mMenu));
     ASSERT_TRUE(QORInterface::IsAttached(&mNotice));
     EXPECT_EQ(Narrow(mNotice.GetMessageText()->GetTextId()), "ID_REALLY_QUIT");
+    // the question takes every click: no button behind goes on under it
+    EXPECT_TRUE(mNotice.IsBlocking());
     // Cancel leaves the menu open and shown
     Release(mNotice.GetCancelButton());
     EXPECT_TRUE(QORInterface::IsAttached(mMenu));

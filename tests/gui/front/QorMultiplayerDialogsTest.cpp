@@ -9,6 +9,7 @@
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameNetwork.h"
+#include "game/controller/InputHooks.h"
 #include "game/controller/QueryHooks.h"
 #include "game/events/MPChatEvents.h"
 #include "game/events/MPEventHooks.h"
@@ -631,6 +632,54 @@ TEST_F(LobbyDialogTest, LeavingReturnsTheHostToCreateServer)
     EXPECT_TRUE(GetQorCreateServer().IsAttached());
     EXPECT_EQ(mGame->GetGameType(), 0);
     EXPECT_FALSE(mGame->HasServer());
+}
+
+// Escape (the front end's back) leaves each multiplayer page the way its
+// back button does, but not while one of its text fields takes the keys.
+TEST_F(LobbyDialogTest, EscapeGoesBackFromEachPageUnlessAFieldIsBeingEdited)
+{
+    InstallFrontEndHooks();
+    const auto escape = [] { return GetInputHooks().frontEndBack(); };
+
+    CQorCreateServer& create = GetQorCreateServer();
+    create.ShowInstantly();
+    Run(create, 0.05f, 0.05f);
+    create.GetServerNameEdit()->StartEditing();
+    EXPECT_TRUE(escape());
+    EXPECT_FALSE(create.IsNavigationPending());
+    create.GetServerNameEdit()->StopEditing();
+    EXPECT_TRUE(escape());
+    EXPECT_TRUE(create.IsNavigationPending());
+    Run(create, 1.0f, 0.05f);
+    EXPECT_FALSE(create.IsAttached());
+    CQorMatchmaking& matchmaking = GetQorMatchmaking();
+    ASSERT_TRUE(matchmaking.IsAttached());
+
+    Run(matchmaking, 0.1f, 0.05f);
+    matchmaking.GetPlayerNameEdit()->StartEditing();
+    EXPECT_TRUE(escape());
+    Run(matchmaking, 1.0f, 0.05f);
+    EXPECT_TRUE(matchmaking.IsAttached());
+    matchmaking.GetPlayerNameEdit()->StopEditing();
+    EXPECT_TRUE(escape());
+    Run(matchmaking, 1.0f, 0.05f);
+    EXPECT_FALSE(matchmaking.IsAttached());
+    // nothing open: the key goes on to the game
+    EXPECT_FALSE(escape());
+
+    // the lobby's chat takes the keys while it is open; without it the
+    // host leaves for the create-server page
+    CQorLobbyDialog& lobby = HostLobby(u"Station");
+    ASSERT_TRUE(lobby.GetChatEdit()->IsEditing());
+    EXPECT_TRUE(escape());
+    EXPECT_TRUE(lobby.IsAttached());
+    lobby.GetChatEdit()->StopEditing();
+    EXPECT_TRUE(escape());
+    EXPECT_FALSE(lobby.IsAttached());
+    EXPECT_TRUE(create.IsAttached());
+    EXPECT_FALSE(mGame->HasServer());
+    EXPECT_EQ(mGame->GetGameType(), 0);
+    RemoveFrontEndHooks();
 }
 
 // ---------------------------------------------------------------- lobby finish

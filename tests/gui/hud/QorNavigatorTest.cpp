@@ -27,9 +27,11 @@
 #include "ge_baselib/FSDeviceMod.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorBlinkText.h"
+#include "render/BitmapManager.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
+#include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
 #include <functional>
@@ -137,6 +139,18 @@ TEST_F(QorNavigatorTest, TheMissionTimeAndTheBudgetAsTheBarShowsThem)
     // group buttons carry their number in the tooltip
     EXPECT_EQ(Narrow(mNavigator->GetGroupButton(2)->GetTooltip()).substr(0, 1) != "", true);
     EXPECT_EQ(Narrow(mNavigator->GetGroupButton(2)->GetTooltip()).back(), '3');
+
+    // the panel's picture is stretched over the whole bar: its part is the
+    // whole texture, not a corner of it with the edge drawn out beyond
+    auto* panel = dynamic_cast<UIStaticBitmap*>(mNavigator->FindById(BLString("bmpNavigator")));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->GetBitmap(), nullptr);
+    float textureWidth = 0.0f;
+    float textureHeight = 0.0f;
+    panel->GetBitmap()->GetTextureSize(textureWidth, textureHeight);
+    EXPECT_GT(textureWidth, 0.0f);
+    EXPECT_EQ(panel->GetImageWidth(), textureWidth);
+    EXPECT_EQ(panel->GetImageHeight(), textureHeight);
 }
 
 TEST_F(QorNavigatorTest, GroupButtonsStoreRecallAndClear)
