@@ -1,11 +1,40 @@
 #!/usr/bin/env bash
-# Builds the drawing benchmark (release build in build/bench) and runs it
-# off-screen; arguments go to it: [WIDTHxHEIGHT [FRAMES]].
+# Builds the drawing benchmarks (release build in build/bench-draw) and runs
+# them off-screen side by side, every frame drawn, each pinned to two cores
+# of its own: the kit's test scene and mission 1 drawn by the program's own
+# code (in a program folder beside the staged data set). Arguments go to
+# both: [WIDTHxHEIGHT [FRAMES]] (default 1280x720, 600). The machine's load
+# before and after is printed with them.
+#
+# VX_BENCH_KIT_CPUS and VX_BENCH_MISSION_CPUS pick the cores (default 0,1
+# and 2,3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh util-linux
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 build=build/bench-draw
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCHMARKS=ON
-cmake --build "$build" --target kit_draw_benchmark
-"$build/tools/kit_draw_benchmark" "$@"
+cmake --build "$build" --target kit_draw_benchmark mission_draw_benchmark vantorix4100
+size=${1:-1280x720}
+frames=${2:-600}
+
+# the program folder: the benchmark in bin/ beside the staged data and media
+prog=$(mktemp -d)
+trap 'rm -rf "$prog"' EXIT
+mkdir -p "$prog/bin" "$prog/share" "$prog/home" "$prog/config" "$prog/rt"
+chmod 700 "$prog/rt"
+cp "$build/tools/mission_draw_benchmark" "$prog/bin/"
+for folder in data media mods; do ln -s "$PWD/$build/stage/$folder" "$prog/$folder"; done
+
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+XDG_DATA_HOME="$prog/share" XDG_CONFIG_HOME="$prog/config" XDG_RUNTIME_DIR="$prog/rt" HOME="$prog/home" \
+  VX_KIT_FRAME_MS=20 taskset -c "${VX_BENCH_MISSION_CPUS:-2,3}" \
+  "$prog/bin/mission_draw_benchmark" "$size" "$frames" >"$prog/mission.txt" &
+mission=$!
+taskset -c "${VX_BENCH_KIT_CPUS:-0,1}" "$build/tools/kit_draw_benchmark" "$size" "$frames"
+status=0
+wait "$mission" || status=$?
+echo
+cat "$prog/mission.txt"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+exit "$status"

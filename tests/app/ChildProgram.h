@@ -136,10 +136,12 @@ inline int RunChild(const std::string& test, const std::string& input = "",
 }
 
 // Runs the child's half that the filter names ("Suite.Test" or "Suite.*")
-// in a program folder of its own on the backend at the desktop size; its
-// exit status (-1 when the folder could not be made) and standard error.
+// in a program folder of its own on the backend at the desktop size, with
+// extra environment variables when given; its exit status (-1 when the
+// folder could not be made) and standard error.
 inline int RunBackendChild(const std::string& filter, const std::string& backend, int width, int height,
-                           std::string& errors, std::chrono::seconds bound = std::chrono::seconds(900))
+                           std::string& errors, std::chrono::seconds bound = std::chrono::seconds(900),
+                           const std::map<std::string, std::string>& extra = {})
 {
     ProgramHome home;
     const std::filesystem::path program = home.dir.Path() / "program";
@@ -152,6 +154,8 @@ inline int RunBackendChild(const std::string& filter, const std::string& backend
     }
     std::map<std::string, std::string> env = ChildRunEnv(home, backend, width, height, "");
     env.insert({{kChildVariable, "1"}});
+    for (const auto& [name, value] : extra)
+        env[name] = value;
     const int status = WaitExitWithin(
         SpawnProgram(binary.string(), env, {"--gtest_filter=" + filter}, home.Errors()), bound);
     errors = vxtest::ReadFileBytes(home.Errors());
@@ -162,14 +166,15 @@ inline int RunBackendChild(const std::string& filter, const std::string& backend
 // still run, the pictures are left out) when there is no off-screen OpenGL
 // here; its exit status and standard error.
 inline int RunPictureChild(const std::string& filter, int width, int height, std::string& errors,
-                           std::chrono::seconds bound = std::chrono::seconds(900))
+                           std::chrono::seconds bound = std::chrono::seconds(900),
+                           const std::map<std::string, std::string>& extra = {})
 {
-    const int status = RunBackendChild(filter, "offscreen", width, height, errors, bound);
+    const int status = RunBackendChild(filter, "offscreen", width, height, errors, bound, extra);
     if (status != 0 && vxtest::SaysOffscreenCannotStart(errors))
     {
         // under CI a missing driver fails the test here
         vxtest::NoteWithoutOffscreen(errors);
-        return RunBackendChild(filter, "headless", width, height, errors, bound);
+        return RunBackendChild(filter, "headless", width, height, errors, bound, extra);
     }
     return status;
 }

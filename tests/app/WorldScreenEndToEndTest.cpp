@@ -12,19 +12,34 @@
 
 #include "BmpPicture.h"
 #include "ChildProgram.h"
+#include "ScreenRect.h"
 #include "app/RenderSettings.h"
 #include "game/controller/Game.h"
+#include "game/freeplay/EFreeplay.h"
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
+#include "game/objects/EHouse.h"
 #include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
+#include "gui/front/QORInterface.h"
 #include "gui/front/QorLoadingPage.h"
+#include "gui/hud/QorOrderMenu.h"
+#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorTutorialInstruction.h"
+#include "platform/kit/KitGame.h"
+#include "platform/system/SysTime.h"
+#include "ui/UIGeneralButton.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace
@@ -37,13 +52,20 @@ struct Size
 
 const Size kSizes[] = {{1024, 768}, {1280, 720}};
 
-void RunAtEverySize(const char* child)
+// With VX_WORLD_PICTURES set to a folder, each child leaves its screenshots
+// there (docs/ takes them as pictures of the world).
+void RunAtEverySize(const char* child, std::map<std::string, std::string> extra = {})
 {
+    if (const char* folder = std::getenv("VX_WORLD_PICTURES"))
+        extra["VX_WORLD_PICTURES"] = folder;
     for (const Size& size : kSizes)
     {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         std::string errors;
-        EXPECT_EQ(apptest::RunPictureChild(child, size.width, size.height, errors), 0) << errors;
+        EXPECT_EQ(apptest::RunPictureChild(child, size.width, size.height, errors, std::chrono::seconds(900),
+                                           extra),
+                  0)
+            << errors;
     }
 }
 
@@ -57,6 +79,12 @@ TEST(WorldScreenEndToEnd, TheTrainingShowsItsUnitsInTheSun)
 TEST(WorldScreenEndToEnd, MissionOneShowsItsWorldInTheSun)
 {
     RunAtEverySize("WorldScreenChild.MissionOneOnceItTakesOrders");
+}
+
+TEST(WorldScreenEndToEnd, FreeplayShowsTheBaseAfterFiveMinutes)
+{
+    // each frame 20 ms of the program's clock, however fast it draws
+    RunAtEverySize("WorldScreenChild.FreeplayAfterFiveMinutes", {{"VX_KIT_FRAME_MS", apptest::kFrameMs}});
 }
 
 namespace
@@ -116,7 +144,20 @@ protected:
     {
         if (!mPictures)
             return true;
-        return apptest::TakeScreenShot(name, shot, r_xres.GetInt(), r_yres.GetInt());
+        const std::string sized =
+            name + "-" + std::to_string(r_xres.GetInt()) + "x" + std::to_string(r_yres.GetInt());
+        if (!apptest::TakeScreenShot(sized, shot, r_xres.GetInt(), r_yres.GetInt()))
+            return false;
+        if (const char* folder = std::getenv("VX_WORLD_PICTURES"))
+        {
+            namespace fs = std::filesystem;
+            const fs::path file = fs::path(sys::ProgramFile()).parent_path() / (sized + ".bmp");
+            std::error_code error;
+            fs::copy_file(file, fs::path(folder) / file.filename(), fs::copy_options::overwrite_existing,
+                          error);
+            EXPECT_FALSE(error) << "the picture was not kept in " << folder << ": " << error.message();
+        }
+        return true;
     }
 
     static EMission* Mission()
@@ -232,4 +273,150 @@ TEST_F(WorldScreenChild, MissionOneOnceItTakesOrders)
     const RainMarks rain = MeasureRain(shot);
     EXPECT_GT(rain.pixels, 40) << "the rain shows";
     EXPECT_LT(rain.longestRun, shot.height / 8) << "rain in short streaks, not lines across the view";
+}
+
+namespace
+{
+
+// Whether the pixel lies on one of the HUD's open windows.
+bool OnHud(int px, int py)
+{
+    for (QorIngame id : {QorIngame::kInfos, QorIngame::kRadar, QorIngame::kNavigator, QorIngame::kObjectives,
+                         QorIngame::kOrderMenu, QorIngame::kSupervisor, QorIngame::kMessageTicker})
+    {
+        const UIElement* dialog = QORInterface::GetIngameDialog(id);
+        if (dialog == nullptr || dialog->IsSleeping())
+            continue;
+        const apptest::Rect rect = apptest::ScreenRect(dialog);
+        if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
+            return true;
+    }
+    return false;
+}
+
+// The screen's pixels inside the projection of an object's box, off the
+// HUD: the colours found there by the tests' names.
+struct Area
+{
+    int pixels = 0;
+    int sunnyRed = 0;  // a service's red in full sun
+    int shadedRed = 0; // the same red on a face turned from the sun
+    int roof = 0;      // a roof's brown-red
+    int grass = 0;
+    int magenta = 0;
+};
+
+Area MeasureObject(const Shot& shot, const EGenericObject& object)
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (int32_t corner = 0; corner < 8; ++corner)
+    {
+        kit::Vector at;
+        object.GetBoxCorner(corner, at);
+        float x = 0.0f, y = 0.0f;
+        if (!kit::GetGame().Project2D(at, x, y))
+            return {};
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    Area area;
+    for (int y = std::max(0, static_cast<int>(y0)); y < std::min(shot.height, static_cast<int>(y1)); ++y)
+        for (int x = std::max(0, static_cast<int>(x0)); x < std::min(shot.width, static_cast<int>(x1)); ++x)
+        {
+            if (OnHud(x, y))
+                continue;
+            const uint8_t* p = shot.At(x, y);
+            const int r = p[0], g = p[1], b = p[2];
+            ++area.pixels;
+            const bool red = r > 4 * g && r > 4 * b;
+            area.sunnyRed += red && r >= 180 ? 1 : 0;
+            area.shadedRed += red && r >= 90 && r < 175 ? 1 : 0;
+            area.roof += r >= 100 && r < 180 && g >= 15 && g * 3 < r && b < g ? 1 : 0;
+            area.grass += g > r + 30 && g > b + 30 ? 1 : 0;
+            area.magenta += r > 180 && b > 180 && g < 80 ? 1 : 0;
+        }
+    return area;
+}
+
+const EGenericObject* FindOnMap(const char16_t* prototype, const kit::Vector& near)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return nullptr;
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        const auto* object = dynamic_cast<const EGenericObject*>(node->mValue);
+        if (object != nullptr && !object->IsHidden() &&
+            object->GetPrototypeFileA().ToWide().EqualsNoCase(BLWString(prototype)) &&
+            std::hypot(object->GetPosition().x - near.x, object->GetPosition().y - near.y) < 300.0f)
+            return object;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Freeplay's first map five minutes of game time after its start, at three
+// times the speed: the radar's map clicked at the base, where the player's
+// fire engine and ambulance stand by a house, which the view then shows in
+// their own colours, the engine's red in the sun and turned from it.
+TEST_F(WorldScreenChild, FreeplayAfterFiveMinutes)
+{
+    // the incidents' draws start from a fixed seed
+    sys::SetTickCountSource([] { return 123456u; });
+    ASSERT_TRUE(CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m"));
+    CQorOrderMenu* menu = nullptr;
+    ASSERT_TRUE(
+        FramesUntil([&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
+    ASSERT_TRUE(Key("Return", [&] { return EFreeplay::GetController() != nullptr && !menu->IsSleeping(); }));
+    sys::SetTickCountSource(nullptr);
+    ASSERT_TRUE(Key("NP3", [] { return k7_gamespeed.GetFloat() > 2.5f; }));
+    const float start = EFreeplay::GetGameTime();
+    ASSERT_TRUE(FramesUntil([&] { return EFreeplay::GetGameTime() - start >= 300.0f; }, 6000));
+
+    // the radar's map at the base
+    const kit::Vector base(5750.0f, 2850.0f, 0.0f);
+    auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
+    ASSERT_NE(radar, nullptr);
+    float u = 0.0f, v = 0.0f;
+    radar->WorldToRadar(base.x, base.y, u, v);
+    const apptest::Rect map = apptest::PixelRect(radar->GetMapButton());
+    const int x = static_cast<int>(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth()));
+    const int y = static_cast<int>(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
+    ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const auto fromBase = [&]
+    {
+        const kit::Vector look = camera->GetLookAtPoint();
+        return std::hypot(look.x - base.x, look.y - base.y);
+    };
+    ASSERT_TRUE(ClickAt(x, y, [&] { return fromBase() < 300.0f; })) << fromBase();
+    // the pointer off the radar, the view settled
+    ASSERT_TRUE(After(Input({{0, "Move=" + std::to_string(r_xres.GetInt() / 3) + ";" +
+                                     std::to_string(r_yres.GetInt() / 2)}}),
+                      10, [] { return true; }));
+    const EGenericObject* engine =
+        FindOnMap(u"mod:Prototypes/Vehicles/fire/tlf.k7p", kit::Vector(5600, 3000, 0));
+    const EGenericObject* house =
+        FindOnMap(u"mod:Prototypes/Houses/samples/house.k7p", kit::Vector(6000, 2500, 0));
+    ASSERT_NE(engine, nullptr);
+    ASSERT_NE(house, nullptr);
+    EXPECT_TRUE(engine->IsPlayerUnit());
+    Shot shot;
+    ASSERT_TRUE(TakeShot("world-freeplay", shot));
+    if (!mPictures)
+        return;
+    const Area car = MeasureObject(shot, *engine);
+    const Area home = MeasureObject(shot, *house);
+    ASSERT_GT(car.pixels, 2000) << "the engine is in view";
+    ASSERT_GT(home.pixels, 2000) << "the house is in view";
+    EXPECT_GT(car.sunnyRed, 300) << "the engine's red in the sun";
+    EXPECT_GT(car.shadedRed, 300) << "the engine's red turned from the sun";
+    EXPECT_GT(home.roof, 500) << "the house's roof";
+    EXPECT_LT(car.roof, car.sunnyRed + car.shadedRed) << "the engine is not drawn as a roof";
+    EXPECT_LT(home.sunnyRed, home.roof / 10) << "the house is not drawn in the engine's red";
+    EXPECT_EQ(car.magenta + home.magenta, 0);
 }

@@ -4,6 +4,7 @@ looks for them first:
 
   weather/rainmap.tga      the rain's drops
   hailmap.tga              the hail's pellets
+  weather/meteor.tga       the meteors' glowing heads and fiery trails
   weather/snowmap.dds      the snow's flakes
   weather/dustmap_layer0.tga, weather/dustmap_layer1.tga
                            the storm's two drifting dust layers
@@ -11,7 +12,8 @@ looks for them first:
 Each rain or hail drop is a tall thin triangle from the sky to the ground
 (its apex below, at v 1, u 0.5); its texture keeps only what shows near the
 apex, clear everywhere else, so that the rain shows as short streaks and the
-hail as small pellets in the view, not as lines across it. A snow flake is
+hail as small pellets in the view, not as lines across it; a meteor is a
+white-hot head on the apex with an orange trail fading above it. A snow flake is
 a small triangle (its apex below, at v 0); its texture is a soft round flake
 inside it, clear at the corners. The dust layers are tiling, half clear
 clouds of light brown dust. TGA files are uncompressed 32-bit colour with the
@@ -31,6 +33,8 @@ from pathlib import Path
 STREAK = 0.15
 # the hail pellet's size as shares of the texture's width and height
 PELLET_U, PELLET_V = 0.35, 0.06
+# the meteor's head (shares of the width and height) and its trail's length
+HEAD_U, HEAD_V, TRAIL = 0.4, 0.07, 0.4
 
 
 def tga(width, height, pixels):
@@ -89,6 +93,29 @@ def hail_alpha(u, v):
     return max(min(1.0, pellet * 3.0), trail)
 
 
+def meteor(width, height):
+    """A white-hot head resting on the apex, an orange trail above it that
+    narrows and fades out over TRAIL of the height; clear above that."""
+    head_colour, trail_colour = (255, 244, 214), (255, 128, 32)
+    out = []
+    for y in range(height):
+        v = (y + 0.5) / height
+        for x in range(width):
+            u = (x + 0.5) / width
+            du = (u - 0.5) / HEAD_U
+            dv = (v - (1.0 - HEAD_V)) / HEAD_V
+            head = max(0.0, min(1.0, (1.0 - math.sqrt(du * du + dv * dv)) * 3.0))
+            along = max(0.0, (v - (1.0 - TRAIL)) / (TRAIL - HEAD_V)) if v < 1.0 - HEAD_V else 1.0
+            across = max(0.0, 1.0 - abs(u - 0.5) / (HEAD_U * (0.3 + 0.7 * along)))
+            trail = min(1.0, along * across) * 0.85
+            a = max(head, trail)
+            # the colour runs from the trail's orange into the head's white
+            w = head / a if a > 0 else 0.0
+            colour = tuple(int(round(trail_colour[i] + (head_colour[i] - trail_colour[i]) * w)) for i in range(3))
+            out.append(colour + (int(round(255 * a)),))
+    return out
+
+
 def snow_alpha(u, v):
     # the flake triangle's corners lie at (0, 1), (1, 1) and (0.5, 0); its
     # inscribed circle is centred at about (0.5, 0.69) with a radius of 0.31
@@ -139,6 +166,7 @@ def all_textures():
     return {
         "weather/rainmap.tga": tga(16, 64, grid(16, 64, rain_alpha)),
         "hailmap.tga": tga(16, 64, grid(16, 64, hail_alpha, colour=(236, 240, 245))),
+        "weather/meteor.tga": tga(16, 64, meteor(16, 64)),
         "weather/snowmap.dds": dds(16, 16, grid(16, 16, snow_alpha)),
         "weather/dustmap_layer0.tga": tga(64, 64, dust(4100)),
         "weather/dustmap_layer1.tga": tga(64, 64, dust(1904)),

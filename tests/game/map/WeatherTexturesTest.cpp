@@ -3,7 +3,8 @@
 // the program's own readers, and each showing what a player must see: the
 // rain's drop and the hail's pellet only at the lower end of their tall
 // triangles (short streaks and pellets, not lines across the view), the
-// snow's flake inside its triangle, the storm's dust half clear and tiling.
+// meteor's white-hot head and orange trail there too, the snow's flake
+// inside its triangle, the storm's dust half clear and tiling.
 
 #include "ge_baselib/BLSystemUtils.h"
 #include "platform/kit/KitFile.h"
@@ -65,6 +66,23 @@ const Case kCases[] = {
          EXPECT_EQ(t.MaxAlpha(0, h * 3 / 4), 0);
          EXPECT_GT(t.Alpha(t.image.width / 2, h - 3), 200);
          EXPECT_EQ(t.Alpha(0, h - 3), 0);
+     }},
+    {"weather/meteor.tga",
+     [](const Texture& t)
+     {
+         const int w = t.image.width;
+         const int h = t.image.height;
+         // a white-hot head on the apex, an orange trail above it, the upper
+         // half clear
+         EXPECT_EQ(t.MaxAlpha(0, h / 2), 0);
+         const auto at = [&](int x, int y) { return &t.image.rgba[static_cast<size_t>((y * w + x) * 4)]; };
+         const uint8_t* head = at(w / 2, h - 3);
+         EXPECT_GT(head[3], 200);
+         EXPECT_GT(head[2], 150) << "the head is white, not orange";
+         const uint8_t* trail = at(w / 2, h * 3 / 4);
+         EXPECT_GT(trail[3], 60);
+         EXPECT_GT(trail[0], 2 * trail[2]) << "the trail is orange";
+         EXPECT_LT(t.Alpha(0, h * 3 / 4), 32) << "the trail is narrow";
      }},
     {"weather/snowmap.dds",
      [](const Texture& t)
