@@ -1011,7 +1011,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: controller
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
-    {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons: no HUD window shows them yet, the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "in-game page", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the in-game page of QORInterface's in-game set, the map overlay's approach factor over the order's speed and the navigator's incoming-unit call (the overlay makes no icon elements)", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "arrival voice", WiringState::Installed, "GameWiring: GameOrderStackWorld, \"VehicleArrived\" on the voice table's commands in the voice set of the vehicle's prototype", OrderWorldFilled},
     {"IOrderStackWorld", "turn passing", WiringState::Installed, "GameWiring: GameOrderStackWorld, the controller's request for the next active player", OrderWorldFilled},

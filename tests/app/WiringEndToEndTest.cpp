@@ -367,6 +367,10 @@ TEST_F(WiringChild, PlaysTheSampleMap)
     order.mTimeLeft = 2.0f;
     game->GetOrderStack().Push(order);
     ASSERT_EQ(game->GetOrderStack().GetOrders().size(), 1u) << "the order was refused";
+    // with the in-game page the travel time is the map overlay's approach
+    // factor (1.0) over the speed / 3.5, not the time the order came with
+    EXPECT_FLOAT_EQ(game->GetOrderStack().GetOrders().front().mTimeLeft,
+                    static_cast<float>(1.0 / (90.0 / 3.5)));
 
     EVehicle* ordered = nullptr;
     const auto arrived = [&]

@@ -417,6 +417,11 @@ void CQorNavigator::SetupCampaign()
         SetEnabled(button, true);
 }
 
+void CQorNavigator::AddIncomingIcon(int32_t category, int32_t vehicleType, int32_t crew, float travelTime)
+{
+    (void)category, (void)vehicleType, (void)crew, (void)travelTime;
+}
+
 void CQorNavigator::SetupFreeplay()
 {
     SetTooltipId(mCountdownTip, "ID_TOOLTIP_COUNTDOWN");
