@@ -54,6 +54,7 @@
 #include "gui/front/QorLobbyDialog.h"
 #include "gui/front/QorMatchmaking.h"
 #include "gui/front/QorServerList.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/HudHelpers.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorChatWindow.h"
@@ -1094,6 +1095,21 @@ TEST_F(WiringChild, VoiceReachesTheHud)
     EXPECT_EQ(game->GetOrderStack().GetPendingAircraft().front().mPrototype, BLWString(kSquadCar));
     EXPECT_TRUE(CQorNavigator::GetInstance()->IsPendingTargetMode());
     EXPECT_TRUE(FramesUntil([info] { return !info->IsOpen(); }, 200));
+
+    // "main menu" opens the in-game menu by the navigator's menu button, and
+    // saying it again leaves the menu open
+    game->GetOrderStack().CancelPending();
+    game->SetPendingAircraftOrders(false);
+    auto* menu = dynamic_cast<CQorSlidingDialog*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
+    ASSERT_NE(menu, nullptr);
+    const auto menuOpen = [menu] { return menu->IsAttached() && menu->IsOpen(); };
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(Say({{W, VoiceToken::kMainMenu}}), 0);
+    ASSERT_TRUE(FramesUntil(menuOpen, 200)) << "the spoken main menu opened nothing";
+    EXPECT_EQ(Say({{W, VoiceToken::kMainMenu}}), 0);
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 30; }));
+    EXPECT_TRUE(menuOpen()) << "the spoken main menu closed the menu again";
 }
 
 TEST(WiringEndToEnd, TheScriptsRowsReachTheHudsOwnDialogs)

@@ -622,6 +622,17 @@ void CQorNavigator::OnMenuButton()
     ToggleDialog(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame), QorDialogKind::kSliding);
 }
 
+void CQorNavigator::OpenInGameMenu()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const bool campaign = game != nullptr && !game->IsFreeplay() && !IsNetworkGameType(game->GetGameType());
+    const auto* menu =
+        dynamic_cast<const CQorSlidingDialog*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
+    if (campaign && menu != nullptr && menu->IsAttached() && menu->IsOpen())
+        return;
+    OnMenuButton();
+}
+
 bool CQorNavigator::OnEvent(const UIEvent& event)
 {
     UIBase* source = event.GetSource();

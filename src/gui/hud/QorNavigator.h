@@ -95,6 +95,9 @@ public:
     // shows; in the freeplay's missions sub-mode not even that is asked.
     void AddIncomingIcon(int32_t category, int32_t vehicleType, int32_t crew, float travelTime);
     void ToggleOpen();
+    // The menu button's in-game menu, left open when the campaign's in-game
+    // menu already is (a spoken "main menu" opens it, never closes it).
+    void OpenInGameMenu();
     void OpenPauseMenu(bool showMenu);
     void ClosePauseMenu();
     void SetGameSpeed(int32_t index);
