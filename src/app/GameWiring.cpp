@@ -1011,7 +1011,7 @@ const WiringRow kWiringTable[] = {
     // ---- game: controller
     {"IOrderStackWorld", "", WiringState::Installed, "GameWiring: GameOrderStackWorld (the mission's budget and arrival hook)", OrderWorldFilled},
     {"IOrderStackWorld", "freeplay stock", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the vehicle lists' fleet in the base", vehicleordering::OrderStackHooksInstalled},
-    {"IOrderStackWorld", "in-game page", WiringState::StandIn, "the in-game page's distance factors and incoming-unit icons: no HUD window shows them yet, the order's own travel time counts", nullptr},
+    {"IOrderStackWorld", "in-game page", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the in-game page of QORInterface's in-game set, the map overlay's approach factor over the order's speed and the navigator's incoming-unit call (the overlay makes no icon elements)", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "vehicle browser", WiringState::Installed, "GameOrderStackWorld through OrderStackHudHooks: the lists' unit locks and waiting times", vehicleordering::OrderStackHooksInstalled},
     {"IOrderStackWorld", "arrival voice", WiringState::Installed, "GameWiring: GameOrderStackWorld, \"VehicleArrived\" on the voice table's commands in the voice set of the vehicle's prototype", OrderWorldFilled},
     {"IOrderStackWorld", "turn passing", WiringState::Installed, "GameWiring: GameOrderStackWorld, the controller's request for the next active player", OrderWorldFilled},
@@ -1090,7 +1090,7 @@ const WiringRow kWiringTable[] = {
     {"snd::CaptureBackend", "", WiringState::TestSeam, "the sound layer's own ALSA mixer and capture; tests install a fake card", nullptr},
     {"VoiceTokenHooks", "wordArrival, wordSentence, letterArrival, gridSentence, vehicleArrival, vehicleSentence, crewArrival, crewSentence, locationSentence", WiringState::Installed, "GameWiring: voice::InstallRules while the game's GUI exists; HudVoice answers for the transport menu, the navigator's department switches and the ordering lock, the vehicle browsers' open state and closing, the base window's closing and the radar's camera bookmarks", voice::RulesInstalled},
     {"VoiceHud", "the vehicle info dialog's order and crew, a browser's unit pick, the navigator's pending-target mode", WiringState::Installed, "GameWiring: HudVoice over the vehicle info dialog, the browsers and the navigator", VoiceHudFilled},
-    {"VoiceHud", "the navigator's in-game menu", WiringState::Open, "what the navigator does for a spoken main-menu word, which its description leaves open; until then the word does nothing", nullptr},
+    {"VoiceHud", "the navigator's in-game menu", WiringState::Installed, "GameWiring: HudVoice, the navigator's menu button's in-game menu, left open when it already is", VoiceHudFilled},
     {"VoiceTokenHooks", "flushPendingOrders", WiringState::Installed, "GameWiring: Game::FlushPendingOrders", VoiceOrderReleaseFilled},
     // ---- the game GUI root
     {"QorAppServices", "", WiringState::Installed, "GameWiring: the application's quit, out-of-turn frame, processor count, video modes and gamma", GuiAppServicesFilled},

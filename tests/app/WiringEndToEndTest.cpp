@@ -54,6 +54,7 @@
 #include "gui/front/QorLobbyDialog.h"
 #include "gui/front/QorMatchmaking.h"
 #include "gui/front/QorServerList.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/HudHelpers.h"
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorChatWindow.h"
@@ -367,6 +368,10 @@ TEST_F(WiringChild, PlaysTheSampleMap)
     order.mTimeLeft = 2.0f;
     game->GetOrderStack().Push(order);
     ASSERT_EQ(game->GetOrderStack().GetOrders().size(), 1u) << "the order was refused";
+    // with the in-game page the travel time is the map overlay's approach
+    // factor (1.0) over the speed / 3.5, not the time the order came with
+    EXPECT_FLOAT_EQ(game->GetOrderStack().GetOrders().front().mTimeLeft,
+                    static_cast<float>(1.0 / (90.0 / 3.5)));
 
     EVehicle* ordered = nullptr;
     const auto arrived = [&]
@@ -1090,6 +1095,48 @@ TEST_F(WiringChild, VoiceReachesTheHud)
     EXPECT_EQ(game->GetOrderStack().GetPendingAircraft().front().mPrototype, BLWString(kSquadCar));
     EXPECT_TRUE(CQorNavigator::GetInstance()->IsPendingTargetMode());
     EXPECT_TRUE(FramesUntil([info] { return !info->IsOpen(); }, 200));
+
+    // the grid cell C 3 (from 2400 to 3600 each way) is the spoken target:
+    // the order is charged and its squad car comes onto the map and drives
+    // there
+    Say({{VoiceToken::kLetter, 2}, {VoiceToken::kNumber, 3}});
+    EXPECT_TRUE(game->GetOrderStack().GetPendingAircraft().empty()) << "the spoken target took no order";
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    int32_t ordered = -1;
+    const auto arrived = [&]
+    {
+        const EScene::ActorMap* vehicles = Scene().GetMapOfKind(kActorVehicle);
+        for (auto* node = vehicles != nullptr ? vehicles->First() : nullptr; node != nullptr;
+             node = vehicles->Next(node))
+        {
+            const EVehicle* vehicle = EActor::AsVehicle(node->mValue);
+            if (vehicle != nullptr && vehicle->GetId() != kMapSquadCar)
+                ordered = vehicle->GetId();
+        }
+        return ordered != -1;
+    };
+    ASSERT_TRUE(FramesUntil(arrived, 200)) << "the spoken order brought no vehicle";
+    EXPECT_EQ(Scene().GetVehicle(ordered)->GetNumPassengers(), 2);
+    // it stops inside the cell, 1200 units wide, where its route ends
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return Near(Scene().GetVehicle(ordered), 3000.0f, 3000.0f, 600.0f) &&
+                   Idle(Scene().GetVehicle(ordered));
+        }))
+        << "the ordered car did not reach the spoken cell: " << Where(Scene().GetVehicle(ordered));
+
+    // "main menu" opens the in-game menu by the navigator's menu button, and
+    // saying it again leaves the menu open
+    auto* menu = dynamic_cast<CQorSlidingDialog*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
+    ASSERT_NE(menu, nullptr);
+    const auto menuOpen = [menu] { return menu->IsAttached() && menu->IsOpen(); };
+    EXPECT_FALSE(menuOpen());
+    EXPECT_EQ(Say({{W, VoiceToken::kMainMenu}}), 0);
+    ASSERT_TRUE(FramesUntil(menuOpen, 200)) << "the spoken main menu opened nothing";
+    EXPECT_EQ(Say({{W, VoiceToken::kMainMenu}}), 0);
+    int frames = 0;
+    ASSERT_TRUE(FramesUntil([&] { return ++frames > 30; }));
+    EXPECT_TRUE(menuOpen()) << "the spoken main menu closed the menu again";
 }
 
 TEST(WiringEndToEnd, TheScriptsRowsReachTheHudsOwnDialogs)

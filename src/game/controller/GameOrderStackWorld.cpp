@@ -163,7 +163,8 @@ void GameOrderStackWorld::RequestNextActivePlayer()
 
 bool GameOrderStackWorld::HasInGamePage()
 {
-    return false;
+    const auto& page = GetOrderStackHudHooks().inGamePage;
+    return page && page();
 }
 
 float GameOrderStackWorld::GetDistanceFactor(int32_t category)
@@ -175,7 +176,8 @@ float GameOrderStackWorld::GetDistanceFactor(int32_t category)
 void GameOrderStackWorld::NotifyIncoming(int32_t category, int32_t vehicleType, int32_t crew,
                                          float travelTime)
 {
-    (void)category, (void)vehicleType, (void)crew, (void)travelTime;
+    if (const auto& incoming = GetOrderStackHudHooks().incomingUnit)
+        incoming(category, vehicleType, crew, travelTime);
 }
 
 // The navigator shows no icon again for an order a loaded game still has

@@ -1,9 +1,12 @@
 #pragma once
-// What the order stack's world asks of the vehicle browsers above it: a
-// unit's row locked or counting down, and in freeplay the fleet in the base
-// (the browser entries keep it). The HUD fills these in when it starts and
-// empties them at shutdown; until then nothing is locked or shown and the
-// base holds no vehicle. Header only; main thread only.
+// What the order stack's world asks of the HUD above it: whether the
+// in-game page exists (with it an order's travel time is the map overlay's
+// approach factor over its speed, and the navigator hears of the incoming
+// unit), a unit's browser rows locked or counting down, and in freeplay the
+// fleet in the base (the browser entries keep it). The HUD fills these in
+// when it starts and empties them at shutdown; until then there is no
+// in-game page, nothing is locked or shown and the base holds no vehicle.
+// Header only; main thread only.
 
 #include "ge_baselib/BLWString.h"
 
@@ -12,6 +15,11 @@
 
 struct OrderStackHudHooks
 {
+    // The in-game page of a running game exists.
+    std::function<bool()> inGamePage;
+    // The navigator's incoming-unit icon: category (0 road, 1 water, 2 air),
+    // vehicle type, crew count and travel time in seconds.
+    std::function<void(int32_t category, int32_t vehicleType, int32_t crew, float travelTime)> incomingUnit;
     // The rows of the unit in the four browsers locked or unlocked.
     std::function<void(const char16_t* unit, bool locked)> setUnitLocked;
     // The rows of the unit show the seconds left before it can be ordered.

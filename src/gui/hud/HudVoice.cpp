@@ -113,6 +113,12 @@ void HudVoice::CloseBrowsers()
         close();
 }
 
+void HudVoice::OpenMainMenu()
+{
+    if (CQorNavigator* navigator = CQorNavigator::GetInstance())
+        navigator->OpenInGameMenu();
+}
+
 void HudVoice::OpenBrowser(Service service)
 {
     CQorNavigator* navigator = CQorNavigator::GetInstance();

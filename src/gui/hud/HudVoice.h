@@ -4,7 +4,7 @@
 // switches and the HUD's ordering lock, the vehicle browsers' open state
 // and their closing, the base window's closing and the radar's camera
 // bookmarks, the vehicle info dialog's order and crew, a browser's unit
-// pick and the navigator's pending-target mode. A dialog that is not on the
+// pick, the navigator's pending-target mode and its in-game menu. A dialog that is not on the
 // screen answers as closed. Main thread only.
 
 #include "gui/hud/QorTransevacMenu.h"
@@ -27,6 +27,7 @@ public:
     void CloseBrowsers() override;
     void OpenBrowser(Service service) override;
     bool AreServiceSwitchesLocked() override;
+    void OpenMainMenu() override;
 
     bool IsBaseWindowOpen() override;
     void CloseBaseWindow() override;

@@ -417,6 +417,11 @@ void CQorNavigator::SetupCampaign()
         SetEnabled(button, true);
 }
 
+void CQorNavigator::AddIncomingIcon(int32_t category, int32_t vehicleType, int32_t crew, float travelTime)
+{
+    (void)category, (void)vehicleType, (void)crew, (void)travelTime;
+}
+
 void CQorNavigator::SetupFreeplay()
 {
     SetTooltipId(mCountdownTip, "ID_TOOLTIP_COUNTDOWN");
@@ -615,6 +620,17 @@ void CQorNavigator::OnMenuButton()
     if (!variables.GetObjectives().IsEmpty() && variables.AreAllSet())
         return;
     ToggleDialog(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame), QorDialogKind::kSliding);
+}
+
+void CQorNavigator::OpenInGameMenu()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    const bool campaign = game != nullptr && !game->IsFreeplay() && !IsNetworkGameType(game->GetGameType());
+    const auto* menu =
+        dynamic_cast<const CQorSlidingDialog*>(QORInterface::GetFrontDialog(QorFront::kMainMenuInGame));
+    if (campaign && menu != nullptr && menu->IsAttached() && menu->IsOpen())
+        return;
+    OnMenuButton();
 }
 
 bool CQorNavigator::OnEvent(const UIEvent& event)

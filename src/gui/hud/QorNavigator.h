@@ -89,7 +89,15 @@ public:
     void EnableAll();
     void SetupCampaign();
     void SetupFreeplay();
+    // An ordered unit on its way (category 0 road, 1 water, 2 air; vehicle
+    // type, crew count, travel time). Its icon belongs on the map overlay's
+    // approach paths, and the overlay makes no icon elements, so nothing
+    // shows; in the freeplay's missions sub-mode not even that is asked.
+    void AddIncomingIcon(int32_t category, int32_t vehicleType, int32_t crew, float travelTime);
     void ToggleOpen();
+    // The menu button's in-game menu, left open when the campaign's in-game
+    // menu already is (a spoken "main menu" opens it, never closes it).
+    void OpenInGameMenu();
     void OpenPauseMenu(bool showMenu);
     void ClosePauseMenu();
     void SetGameSpeed(int32_t index);

@@ -1,5 +1,7 @@
 #include "gui/hud/VehicleOrderingHooks.h"
 
+#include "gui/front/QORInterface.h"
+
 #include "game/actions/ActionHudHooks.h"
 #include "game/controller/Game.h"
 #include "game/controller/GameHooks.h"
@@ -197,6 +199,12 @@ void InstallHooks()
         const BLWString name(unit);
         ForEachList([&](UIQorVehicleList& list) { list.SetWaitingSecondsByName(name, seconds); });
     };
+    orders.inGamePage = [] { return QORInterface::GetIngameDialog(QorIngame::kPage) != nullptr; };
+    orders.incomingUnit = [](int32_t category, int32_t vehicleType, int32_t crew, float travelTime)
+    {
+        if (CQorNavigator* navigator = CQorNavigator::GetInstance())
+            navigator->AddIncomingIcon(category, vehicleType, crew, travelTime);
+    };
     orders.stock = [](const BLWString& prototype)
     {
         const VehicleEntry* entry = FindVehicleEntry(prototype);
@@ -323,7 +331,8 @@ bool OrderStackHooksInstalled()
 {
     const OrderStackHudHooks& orders = GetOrderStackHudHooks();
     return static_cast<bool>(orders.setUnitLocked) && static_cast<bool>(orders.setUnitCountdown) &&
-           static_cast<bool>(orders.stock) && static_cast<bool>(orders.takeFromStock);
+           static_cast<bool>(orders.stock) && static_cast<bool>(orders.takeFromStock) &&
+           static_cast<bool>(orders.inGamePage) && static_cast<bool>(orders.incomingUnit);
 }
 
 bool NeighboursInstalled()
