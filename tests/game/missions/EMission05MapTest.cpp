@@ -1,8 +1,10 @@
 // Campaign mission 5 on its committed harbour map, started as the campaign
-// starts it and run by the controller's frames on a clock the test moves:
-// the names the mission finds, the opening flight into the objectives, the
-// losses when the divers are hurt and when the rescue boat is lost, and save
-// games taken during the flight and after it.
+// starts it and run by the controller's frames on a clock the test moves,
+// the player's part by orders: the names the mission finds, the opening
+// flight into the objectives, the colliding ship on its path ramming the
+// boat sent into its way, the whirlpool taking the divers sent into it and
+// the drowning left alone, the losses these bring, and save games taken
+// during the flight, after it and while things sink.
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
@@ -168,7 +170,7 @@ protected:
         ASSERT_EQ(mission->mCutscenePhase, 0);
     }
     // The player's order through the controller, for the unit selected.
-    bool Order(EPerson* unit, const char* command, EGenericObject* target)
+    bool Order(EGenericObject* unit, const char* command, EGenericObject* target)
     {
         mScene->ClearSelection(false);
         if (!mScene->AddToSelection(unit, false))
@@ -207,6 +209,29 @@ protected:
             ASSERT_NE(diver, nullptr) << name;
             diver->Injure(0, false, -1);
         }
+    }
+
+    // The unit sent to a point of the ground or the water by the player's
+    // move order.
+    bool SendTo(EGenericObject* unit, const kit::Vector& to)
+    {
+        GetCommandBarHooks().clickedPosition = [to] { return to; };
+        return Order(unit, "MoveTo", nullptr);
+    }
+    // A diver sent into the water at the point.
+    bool DiveAt(EPerson* diver, const kit::Vector& at)
+    {
+        GetCommandBarHooks().clickedPosition = [at] { return at; };
+        return Order(diver, "Dive", nullptr);
+    }
+    // Where the colliding ship passes on its way, after both triggers.
+    static kit::Vector OnTheShipsWay()
+    {
+        return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f);
+    }
+    int32_t Count(const char* hint) const
+    {
+        return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
     }
 
     StepTime mTime;
@@ -292,22 +317,6 @@ TEST_F(Mission05MapTest, AfterTheFlightHurtDiversLoseTheMission)
     // the shipped file's second diver loss calls the reserve with the hint
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03D_SUPPLY_11"), 1);
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_02"), 0);
-}
-
-TEST_F(Mission05MapTest, TheLostRescueBoatLosesTheMission)
-{
-    EMission05* mission = StartFromCampaign();
-    ASSERT_NE(mission, nullptr);
-    RunOpeningFlight(mission);
-    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
-    ASSERT_NE(boat, nullptr);
-    ASSERT_TRUE(boat->Explode());
-    FramesUntil([this] { return !mResults.empty(); }, 200);
-    EXPECT_EQ(mResults, std::vector<int32_t>{2});
-    EXPECT_EQ(mission->mFailReason, 3);
-    EXPECT_EQ(mission->mRescueBoatsLeft, 0);
-    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL03");
-    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_SUPPLY_02"), 1);
 }
 
 TEST_F(Mission05MapTest, ASaveDuringTheFlightComesBackInTheFlightWithoutRestartingIt)
@@ -448,6 +457,77 @@ TEST_F(Mission05MapTest, ASaveWhileTheShipSinksLoadsAndTheShipGoesDownAllTheSame
     FramesUntil([loaded] { return loaded->mShipSunk; }, 2000 * 20);
     EXPECT_TRUE(loaded->mShipSunk);
     EXPECT_EQ(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The colliding ship sails its path from the map once the opening flight
+// has ended; the rescue boat the player sends onto its way is rammed,
+// explodes and goes down, and with the last boat of its kind the mission is
+// lost.
+TEST_F(Mission05MapTest, TheCollidingShipRamsTheRescueBoatAndTheMissionIsLost)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    EVehicle* ship = mScene->GetVehicle(mission->mCollidingShipId);
+    ASSERT_NE(ship, nullptr);
+    const kit::Vector harbourStart = ship->GetPosition();
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    const int32_t boatId = boat->GetId();
+    ASSERT_TRUE(SendTo(boat, OnTheShipsWay()));
+    FramesUntil([this] { return !mResults.empty(); }, 120 * 20);
+    EXPECT_NE(mScene->GetVehicle(mission->mCollidingShipId)->GetPosition().x, harbourStart.x);
+    EXPECT_TRUE(mission->mShipCutsceneStarted);
+    EXPECT_TRUE(mission->mRammingRecorded);
+    EXPECT_EQ(mission->mRammedBoatId, boatId);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 3);
+    EXPECT_EQ(mission->mRescueBoatsLeft, 0);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_SQUAD_VEHICLES_DESTROYED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL03");
+    EXPECT_EQ(Count("HINT_M05_SUPPLY_02"), 1);
+}
+
+// The player sends both divers into the water by the whirlpool: it takes
+// them when they come up, round and down, and with no diver left unhurt the
+// mission is lost.
+TEST_F(Mission05MapTest, DiversSentIntoTheWhirlpoolAreLostAndTheMissionWithThem)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    const kit::Vector nearTheWhirlpool(harbour::kWhirlpoolX - 600.0f, harbour::kWhirlpoolY - 100.0f, 0.0f);
+    for (const char* name : {"diver1", "diver2"})
+        ASSERT_TRUE(DiveAt(Person(name), nearTheWhirlpool)) << name;
+    EXPECT_TRUE(mission->mDiverDived);
+    FramesUntil([this] { return !mResults.empty(); }, 300 * 20);
+    EXPECT_EQ(mission->mDiversLostInWhirl, 2);
+    EXPECT_EQ(mission->mDiversUninjured, 0);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 1);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_UNITS_INJURED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL01");
+}
+
+// Nobody helps: the drowning persons drift along their paths into the
+// whirlpool, the ship's crew after them, and at the eighth civilian death
+// the mission is lost.
+TEST_F(Mission05MapTest, TheDrowningLeftAloneAreLostAndTheMissionWithThem)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    FramesUntil([this] { return !mResults.empty(); }, 900 * 20);
+    EXPECT_GE(mission->GetCounter("Civil deaths"), 8);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 2);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_DIED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL02");
 }
 
 } // namespace mission05maptest
