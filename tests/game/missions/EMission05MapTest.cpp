@@ -1,8 +1,10 @@
 // Campaign mission 5 on its committed harbour map, started as the campaign
-// starts it and run by the controller's frames on a clock the test moves:
-// the names the mission finds, the opening flight into the objectives, the
-// losses when the divers are hurt and when the rescue boat is lost, and save
-// games taken during the flight and after it.
+// starts it and run by the controller's frames on a clock the test moves,
+// the player's part by orders: the names the mission finds, the opening
+// flight into the objectives, the colliding ship on its path ramming the
+// boat sent into its way, the whirlpool taking the divers sent into it and
+// the drowning left alone, the losses these bring, and save games taken
+// during the flight, after it and while things sink.
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
@@ -31,6 +33,7 @@
 #include "net/NetBitStream.h"
 #include "platform/kit/KitCamera.h"
 #include "render/CoreTime.h"
+#include "render/ParticleManager.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +171,7 @@ protected:
         ASSERT_EQ(mission->mCutscenePhase, 0);
     }
     // The player's order through the controller, for the unit selected.
-    bool Order(EPerson* unit, const char* command, EGenericObject* target)
+    bool Order(EGenericObject* unit, const char* command, EGenericObject* target)
     {
         mScene->ClearSelection(false);
         if (!mScene->AddToSelection(unit, false))
@@ -197,16 +200,43 @@ protected:
         mGame = QOR::Game::GetInstance();
         return mGame != nullptr ? dynamic_cast<EMission05*>(mGame->GetMission()) : nullptr;
     }
-    // Both divers hurt in the water; the mission hears of it through the
-    // persons' own injury.
-    void InjureDivers()
+    // Both divers sent into the water by the whirlpool, by the player's
+    // dive orders.
+    void SendDiversIntoTheWhirlpool()
     {
+        const kit::Vector nearTheWhirlpool(harbour::kWhirlpoolX - 600.0f, harbour::kWhirlpoolY - 100.0f, 0.0f);
         for (const char* name : {"diver1", "diver2"})
         {
             EPerson* diver = Person(name);
             ASSERT_NE(diver, nullptr) << name;
-            diver->Injure(0, false, -1);
+            ASSERT_TRUE(DiveAt(diver, nearTheWhirlpool)) << name;
         }
+    }
+    // The unit sent to a point of the ground or the water by the player's
+    // move order.
+    bool SendTo(EGenericObject* unit, const kit::Vector& to)
+    {
+        GetCommandBarHooks().clickedPosition = [to] { return to; };
+        return Order(unit, "MoveTo", nullptr);
+    }
+    // A diver sent into the water at the point.
+    bool DiveAt(EPerson* diver, const kit::Vector& at)
+    {
+        GetCommandBarHooks().clickedPosition = [at] { return at; };
+        return Order(diver, "Dive", nullptr);
+    }
+    // Where the colliding ship passes on its way, after both triggers.
+    static kit::Vector OnTheShipsWay()
+    {
+        return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f);
+    }
+    static kit::Vector NearTheShipsWayEnd()
+    {
+        return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f);
+    }
+    int32_t Count(const char* hint) const
+    {
+        return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
     }
 
     StepTime mTime;
@@ -250,7 +280,10 @@ TEST_F(Mission05MapTest, TheCampaignStartsTheHarbourAndTheMissionFindsEveryName)
     EXPECT_TRUE(mScene->IsCameraPathPlaying());
 }
 
-TEST_F(Mission05MapTest, AfterTheFlightHurtDiversLoseTheMission)
+// After the flight the player sends the divers into the whirlpool: it takes
+// them when they come up, round and down, and with no diver left unhurt the
+// mission is lost.
+TEST_F(Mission05MapTest, AfterTheFlightDiversLostInTheWhirlpoolLoseTheMission)
 {
     EMission05* mission = StartFromCampaign();
     ASSERT_NE(mission, nullptr);
@@ -273,18 +306,14 @@ TEST_F(Mission05MapTest, AfterTheFlightHurtDiversLoseTheMission)
                                                  "HINT_M05_NEW_UNIT_03"}));
     // the drowning persons in the trigger by the ship: the first and the next
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_08a"), 1);
-    // the player sends a diver in: the dive hints keep quiet from now on
-    EPerson* diver = Person("diver1");
-    ASSERT_NE(diver, nullptr);
-    const kit::Vector water(harbour::kWhirlpoolX - 1000.0f, harbour::kBasinY + 300.0f, 0.0f);
-    GetCommandBarHooks().clickedPosition = [water] { return water; };
-    EXPECT_TRUE(Order(diver, "Dive", nullptr));
+    // the player sends the divers in: the dive hints keep quiet from now on
+    SendDiversIntoTheWhirlpool();
     EXPECT_TRUE(mission->mDiverDived);
     EXPECT_TRUE(mResults.empty());
 
-    InjureDivers();
+    FramesUntil([this] { return !mResults.empty(); }, 300 * 20);
+    EXPECT_EQ(mission->mDiversLostInWhirl, 2);
     EXPECT_EQ(mission->mDiversUninjured, 0);
-    FramesUntil([this] { return !mResults.empty(); }, 100);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(mission->mFailReason, 1);
     EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_UNITS_INJURED");
@@ -292,22 +321,6 @@ TEST_F(Mission05MapTest, AfterTheFlightHurtDiversLoseTheMission)
     // the shipped file's second diver loss calls the reserve with the hint
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03D_SUPPLY_11"), 1);
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_02"), 0);
-}
-
-TEST_F(Mission05MapTest, TheLostRescueBoatLosesTheMission)
-{
-    EMission05* mission = StartFromCampaign();
-    ASSERT_NE(mission, nullptr);
-    RunOpeningFlight(mission);
-    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
-    ASSERT_NE(boat, nullptr);
-    ASSERT_TRUE(boat->Explode());
-    FramesUntil([this] { return !mResults.empty(); }, 200);
-    EXPECT_EQ(mResults, std::vector<int32_t>{2});
-    EXPECT_EQ(mission->mFailReason, 3);
-    EXPECT_EQ(mission->mRescueBoatsLeft, 0);
-    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL03");
-    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M05_SUPPLY_02"), 1);
 }
 
 TEST_F(Mission05MapTest, ASaveDuringTheFlightComesBackInTheFlightWithoutRestartingIt)
@@ -347,10 +360,11 @@ TEST_F(Mission05MapTest, ASaveAfterTheFlightReachesTheSameLoss)
     EXPECT_EQ(loaded->mDiversUninjured, 2);
     EXPECT_NE(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_04")), nullptr);
     mResults.clear();
-    InjureDivers();
-    FramesUntil([this] { return !mResults.empty(); }, 100);
+    SendDiversIntoTheWhirlpool();
+    FramesUntil([this] { return !mResults.empty(); }, 300 * 20);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(loaded->mFailReason, 1);
+    EXPECT_EQ(loaded->mDiversLostInWhirl, 2);
 }
 
 TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
@@ -448,6 +462,148 @@ TEST_F(Mission05MapTest, ASaveWhileTheShipSinksLoadsAndTheShipGoesDownAllTheSame
     FramesUntil([loaded] { return loaded->mShipSunk; }, 2000 * 20);
     EXPECT_TRUE(loaded->mShipSunk);
     EXPECT_EQ(loaded->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The colliding ship sails its path from the map once the opening flight
+// has ended; the rescue boat the player sends onto its way is rammed,
+// explodes and goes down, and with the last boat of its kind the mission is
+// lost.
+TEST_F(Mission05MapTest, TheCollidingShipRamsTheRescueBoatAndTheMissionIsLost)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    EVehicle* ship = mScene->GetVehicle(mission->mCollidingShipId);
+    ASSERT_NE(ship, nullptr);
+    const kit::Vector harbourStart = ship->GetPosition();
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    const int32_t boatId = boat->GetId();
+    ASSERT_TRUE(SendTo(boat, OnTheShipsWay()));
+    FramesUntil([this] { return !mResults.empty(); }, 120 * 20);
+    EXPECT_NE(mScene->GetVehicle(mission->mCollidingShipId)->GetPosition().x, harbourStart.x);
+    EXPECT_TRUE(mission->mShipCutsceneStarted);
+    EXPECT_TRUE(mission->mRammingRecorded);
+    EXPECT_EQ(mission->mRammedBoatId, boatId);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 3);
+    EXPECT_EQ(mission->mRescueBoatsLeft, 0);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_SQUAD_VEHICLES_DESTROYED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL03");
+    EXPECT_EQ(Count("HINT_M05_SUPPLY_02"), 1);
+}
+
+// Nobody helps: the drowning persons drift along their paths into the
+// whirlpool, the ship's crew after them, and at the eighth civilian death
+// the mission is lost.
+TEST_F(Mission05MapTest, TheDrowningLeftAloneAreLostAndTheMissionWithThem)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    FramesUntil([this] { return !mResults.empty(); }, 900 * 20);
+    EXPECT_GE(mission->GetCounter("Civil deaths"), 8);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 2);
+    EXPECT_STREQ(mission->GetFailReasonText().GetText(), "TOO_MANY_DIED");
+    EXPECT_EQ(Text(mission->GetFailVideo()), "SUPERV_M05_FAIL02");
+}
+
+// The fire boat sent into the colliding ship's way is rammed, explodes and
+// goes down; the drowning left alone lose the mission. A save taken while the
+// boat sinks loads with the boat and its splash where they were, the boat
+// goes on down and the run reaches the result the unbroken one reached.
+TEST_F(Mission05MapTest, ASaveWhileTheRammedBoatSinksReachesTheSameResult)
+{
+    struct Outcome
+    {
+        std::vector<int32_t> results;
+        int32_t reason = 0;
+        bool boatGone = false;
+    };
+    const auto play = [this](bool saveWhileSinking)
+    {
+        Outcome outcome;
+        mResults.clear();
+        EMission05* mission = StartFromCampaign();
+        mGame = QOR::Game::GetInstance();
+        EXPECT_NE(mission, nullptr);
+        if (mission == nullptr)
+            return outcome;
+        RunOpeningFlight(mission);
+        EVehicle* boat = mScene->FindVehicleByName("fireboat");
+        EXPECT_NE(boat, nullptr);
+        if (boat == nullptr)
+            return outcome;
+        const int32_t boatId = boat->GetId();
+        // the fire boat lies further off: it waits near the way's end
+        EXPECT_TRUE(SendTo(boat, NearTheShipsWayEnd()));
+        // rammed, exploded after the fire boat's three seconds, going down
+        FramesUntil(
+            [this, mission, boatId]
+            {
+                const EVehicle* sinking = mScene->GetVehicle(boatId);
+                return mission->mRammingTimerDone && sinking != nullptr && sinking->GetHeightOffset() < -300.0f;
+            },
+            120 * 20);
+        EXPECT_TRUE(mission->mRammingRecorded);
+        EXPECT_EQ(mission->mRammedBoatId, boatId);
+        EXPECT_TRUE(mResults.empty());
+        if (saveWhileSinking)
+        {
+            const EVehicle* sinking = mScene->GetVehicle(boatId);
+            EXPECT_NE(sinking, nullptr);
+            const float saved = sinking != nullptr ? sinking->GetHeightOffset() : 0.0f;
+            mission = SaveAndLoad("rammed.vsg");
+            EXPECT_NE(mission, nullptr);
+            if (mission == nullptr)
+                return outcome;
+            const EVehicle* again = mScene->GetVehicle(boatId);
+            EXPECT_NE(again, nullptr);
+            if (again == nullptr)
+                return outcome;
+            EXPECT_NEAR(again->GetHeightOffset(), saved, 1e-3f);
+            EXPECT_EQ(mission->mRammedBoatId, boatId);
+            // the splash is made anew at the boat
+            EXPECT_NE(mission->mRammedSplash, nullptr);
+            if (mission->mRammedSplash != nullptr)
+            {
+                EXPECT_NEAR(mission->mRammedSplash->GetPosition().x, again->GetPosition().x, 1.0f);
+                EXPECT_NEAR(mission->mRammedSplash->GetPosition().y, again->GetPosition().y, 1.0f);
+            }
+            Frame();
+            EXPECT_LT(mScene->GetVehicle(boatId)->GetHeightOffset(), saved);
+        }
+        // down to the bottom and away
+        FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
+        outcome.boatGone = mScene->GetVehicle(boatId) == nullptr;
+        EXPECT_EQ(mission->mRammedBoatId, -1);
+        FramesUntil([this] { return !mResults.empty(); }, 900 * 20);
+        outcome.results = mResults;
+        outcome.reason = mission->mFailReason;
+        // the next run starts the campaign afresh
+        mGame->SetMission(nullptr);
+        MissionFactory::Clear();
+        ECampaignProgress::Destroy();
+        mScene->Clear();
+        Conditions::Destroy();
+        QOR::Game::Destroy();
+        mGame = nullptr;
+        return outcome;
+    };
+    const Outcome unbroken = play(false);
+    EXPECT_TRUE(unbroken.boatGone);
+    EXPECT_EQ(unbroken.results, std::vector<int32_t>{2});
+    EXPECT_EQ(unbroken.reason, 2);
+    const Outcome loaded = play(true);
+    EXPECT_TRUE(loaded.boatGone);
+    EXPECT_EQ(loaded.results, unbroken.results);
+    EXPECT_EQ(loaded.reason, unbroken.reason);
 }
 
 } // namespace mission05maptest

@@ -10,6 +10,7 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EAction.h"
+#include "game/actions/EActionDisappear.h"
 #include "game/commands/interface/InterfaceHooks.h"
 #include "game/commands/interface/ScriptGameState.h"
 #include "game/freeplay/EAchievements.h"
@@ -164,6 +165,9 @@ protected:
         trigger->SetName(BLWString(u"hint_08a_trigger"));
         mTriggerId = trigger->GetId();
         mScene->GetRain().SetIntensity(0.6f);
+        // the ship cutscene's camera place
+        mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(3000.0f, 600.0f, 800.0f),
+                                  kit::Vector(90.0f, 30.0f, 0.0f));
     }
 
     EMission05& Started()
@@ -173,11 +177,25 @@ protected:
         mMission->Start();
         return *mMission;
     }
-    // Started, with the opening flight ended into the objectives.
+    // The scene's camera moves on frame by frame until its path or flight
+    // has come to its end (the scene then tells the mission) or the limit
+    // runs out; whether it ended.
+    bool CameraToItsEnd(int32_t limit = 2000)
+    {
+        const auto moving = [this]
+        {
+            return mScene->IsCameraPathPlaying() || mScene->GetCurrentCameraFlight() != nullptr ||
+                   !mScene->GetCameraFlights().empty();
+        };
+        for (int32_t frame = 0; frame < limit && moving(); ++frame)
+            mScene->UpdateCamera(0.05f);
+        return !moving();
+    }
+    // Started, with the opening flight flown to its end into the objectives.
     EMission05& Running()
     {
         EMission05& mission = Started();
-        mission.OnCameraPathFinished();
+        EXPECT_TRUE(CameraToItsEnd());
         mLog.clear();
         mHints.clear();
         return mission;
@@ -319,7 +337,7 @@ TEST_F(Mission05Test, AMapWithoutTheNamesLeavesTheCountsAtZero)
     EXPECT_EQ(mission.mSinkingShipId, -1);
     EXPECT_EQ(mission.mWhirlpoolId, -1);
     // the first evaluation after the objectives exist: nobody can dive
-    mission.OnCameraPathFinished();
+    ASSERT_TRUE(CameraToItsEnd());
     EXPECT_EQ(mission.GetResult(), 2);
     EXPECT_EQ(mission.mFailReason, 1);
 }
@@ -402,7 +420,7 @@ TEST_F(Mission05Test, TheOpeningFlightEndsIntoTheObjectivesInTheirOrder)
     EXPECT_EQ(mission.GetResult(), 0);
     mission.SetCounter("Civil deaths", 0);
     mCollidingShip->mPathPaused = true;
-    mission.OnCameraPathFinished();
+    ASSERT_TRUE(CameraToItsEnd());
     EXPECT_EQ(mission.mCutscenePhase, 0);
     EXPECT_FALSE(mCollidingShip->mPathPaused);
     EXPECT_EQ(mLog, (std::vector<std::string>{
@@ -678,7 +696,7 @@ TEST_F(Mission05Test, TheTriggersGiveTheirHintsOnceAndStartTheShipCutscene)
     EXPECT_TRUE(mission.mExplosionDone);
 
     // the flight ends into the wait, the wait into the flight back
-    mission.OnCameraPathFinished();
+    ASSERT_TRUE(CameraToItsEnd());
     EXPECT_EQ(mission.mCutscenePhase, 0);
     ASSERT_NE(mission.GetTimers().Find(BLString("Timer_Cutscene01Waiting")), nullptr);
     mHints.clear();
@@ -833,8 +851,11 @@ TEST_F(Mission05Test, RescuesOffTheShipAndTheHighRiseCount)
     EXPECT_EQ(mission.mHighrisePersons.size(), 2u);
     mission.OnActionFinished("EActionLetDownOnRope", Info(helicopter, -1));
     EXPECT_EQ(mission.mHighrisePersons.size(), 1u);
-    // a high-rise person who disappears counts as a correction
-    mission.OnActionFinished("EActionDisappear", Info(mHighriseB, -1));
+    // a high-rise person who disappears counts as a correction: its fade
+    // runs to its end in its own action list
+    const EAction* fade = mHighriseB->PushAction<EActionDisappear>(0, 0.5f, 0.0f, true);
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mHighriseB, fade));
     EXPECT_TRUE(mission.mHighrisePersons.empty());
     EXPECT_EQ(mission.mHighriseDisappeared, 1);
     EXPECT_EQ(mission.GetCorrectionCounter(), 1);

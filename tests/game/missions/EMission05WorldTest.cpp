@@ -150,8 +150,10 @@ protected:
         mMission = new EMission05();
         mGame->SetMission(mMission);
         mMission->Start();
-        // the opening flight ends into the objectives
-        mMission->OnCameraPathFinished();
+        // the opening flight flies to its end into the objectives
+        for (int32_t frame = 0; frame < 2000 && mScene->IsCameraPathPlaying(); ++frame)
+            mScene->UpdateCamera(0.05f);
+        EXPECT_TRUE(mMission->mObjectivesCreated);
         mHints.clear();
         return *mMission;
     }

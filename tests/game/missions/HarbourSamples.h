@@ -107,5 +107,8 @@ constexpr float kQuayY = 5000.0f;
 constexpr float kBasinY = 6500.0f;
 constexpr float kWhirlpoolX = 6500.0f;
 constexpr float kWhirlpoolY = 7200.0f;
+// The divers' water: a square of 1800 round this x on the basin's line, over
+// the sunken cars and up to the whirlpool's centre.
+constexpr float kDivingX = 5700.0f;
 
 } // namespace harbour

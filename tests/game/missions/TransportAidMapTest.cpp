@@ -37,6 +37,7 @@
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/EPrototypeManager.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
@@ -91,6 +92,12 @@ protected:
             if (ECommandManager::GetInstance()->Find(rescuer.command) == nullptr)
                 new ECommand(rescuer.command); // the manager owns it
         }
+        // the vehicles' orders
+        for (const char* order : {"MoveTo", "FlyTo"})
+        {
+            if (ECommandManager::GetInstance()->Find(order) == nullptr)
+                new ECommand(order);
+        }
         ERouteFinder::Create();
     }
     void TearDown() override
@@ -141,6 +148,11 @@ protected:
             vehicle.mPassengerCount = 2;
             vehicle.mTransportCount = 2;
             vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            // the boats sail the water
+            if (kind.kind == EMission05::kFireBoat || kind.kind == EMission05::kRescueBoat)
+                vehicle.SetTerrainClass(kTerrainBoat);
+            // the player sends them where they are needed
+            vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
             ASSERT_TRUE(vehicle.Save());
         }
     }
@@ -223,7 +235,10 @@ protected:
         ASSERT_NE(place(object, u"schiffeffekt", 7700.0f, kBasinY + 400.0f), nullptr);
         ASSERT_NE(place(object, u"explosion01", 7500.0f, kBasinY + 300.0f), nullptr);
         ASSERT_NE(place(object, u"explosion01", 7700.0f, kBasinY + 300.0f), nullptr);
-        ASSERT_NE(vehicle(EMission05::kFireBoat, u"collidingShip", 4400.0f, kBasinY + 900.0f), nullptr);
+        // the colliding ship sails its path from the map's start on
+        EVehicle* colliding = vehicle(EMission05::kFireBoat, u"collidingShip", 4400.0f, kBasinY + 900.0f);
+        ASSERT_NE(colliding, nullptr);
+        colliding->mStandardPath = BLWString(u"kollisionsschiff");
 
         // the sunken cars in the basin with their bubbles
         x = 5000.0f;
@@ -245,13 +260,17 @@ protected:
             ASSERT_NE(drowning, nullptr);
             int32_t role = kPersonRoleDrowning;
             drowning->SetRole(role);
+            // the first six drift along the paths of their names
+            if (n <= 6)
+                drowning->mPathName = name;
             x += 250.0f;
         }
 
         AddWorldScriptPlaces(place, vehicle);
 
-        // the areas: the basin's water, the whirlpool and the three jump
-        // points
+        // the areas: the basin's deep water the boats sail, the divers'
+        // water over the sunken cars up to the whirlpool, the whirlpool
+        // and the three jump points
         const auto area = [this](const char16_t* name, float cx, float cy, float half)
         {
             auto* made = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
@@ -264,8 +283,12 @@ protected:
             made->SetOutline(outline);
             return made;
         };
-        area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Water"));
-        ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()), "Water");
+        area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Deep Water"));
+        ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()),
+                  "Deep Water");
+        area(u"divingarea", kDivingX, kBasinY, 900.0f)->SetTerrainType(BLString("Water"));
+        ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("divingarea")->GetTerrainName().GetText()),
+                  "Water");
         area(u"strudel", kWhirlpoolX, kWhirlpoolY, 300.0f);
         area(u"jump1", 7400.0f, kBasinY + 800.0f, 50.0f);
         area(u"jump2", 7600.0f, kBasinY + 800.0f, 50.0f);
@@ -305,16 +328,14 @@ protected:
         path->mDeleteAtEnd = false;
 
         // the opening flight along the quay from the south, looking north
-        // and 30 degrees down (yaw 90, pitch 30), and the ship's camera
-        // place before the ship
+        // and 30 degrees down (yaw 90, pitch 30); the last mark is the
+        // place the camera ends looking at: the sinking ship in the basin.
+        // The ship's camera place is the ship too.
         const kit::Vector north(90.0f, 30.0f, 0.0f);
-        float at = 4500.0f;
-        for (const char* name : {"cutscene0", "cutscene1", "cutscene2"})
-        {
-            mScene->AddCameraLocation(BLString(name), kit::Vector(at, kQuayY - 2500.0f, 1600.0f), north);
-            at += 2000.0f;
-        }
-        mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kQuayY + 200.0f, 900.0f),
+        mScene->AddCameraLocation(BLString("cutscene0"), kit::Vector(4500.0f, kQuayY - 2000.0f, 1600.0f), north);
+        mScene->AddCameraLocation(BLString("cutscene1"), kit::Vector(6000.0f, kQuayY - 1500.0f, 1400.0f), north);
+        mScene->AddCameraLocation(BLString("cutscene2"), kit::Vector(7600.0f, kBasinY + 400.0f, 0.0f), north);
+        mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kBasinY + 400.0f, 0.0f),
                                   north);
         mScene->GetRain().SetIntensity(0.8f);
     }
