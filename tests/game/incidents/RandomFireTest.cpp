@@ -417,13 +417,17 @@ TEST_F(RandomFireTest, TheFireStatusCheckWaitsForTheFiresAndJudgesThemSavedOrLos
         // the fire's state when the statistics are counted
         bool burning;
         float fuel;
+        // still in the scene's fire list (a burnt-out fire leaves it soon)
+        bool listed;
         bool finished;
         bool solved;
     };
     const StatusCase cases[] = {
-        {"still burning", true, 0.6f, false, false},
-        {"put out with fuel left", false, 0.6f, true, true},
-        {"burnt out", false, 0.0f, true, false},
+        {"still burning", true, 0.6f, true, false, false},
+        {"put out with fuel left", false, 0.6f, true, true, true},
+        {"burnt out", false, 0.0f, true, true, false},
+        {"burnt out and gone from the fire list", false, 0.0f, false, true, false},
+        {"put out and gone from the fire list", false, 0.3f, false, true, true},
     };
     for (const StatusCase& c : cases)
     {
@@ -434,6 +438,8 @@ TEST_F(RandomFireTest, TheFireStatusCheckWaitsForTheFiresAndJudgesThemSavedOrLos
         const int32_t number = incident->GetRunningNumber();
         FireOf(object)->SetFireBurning(c.burning);
         FireOf(object)->SetFuel(c.fuel);
+        if (!c.listed)
+            mScene->FireListRemove(FireOf(object));
         CountScene();
         incident->CheckStatus();
         EXPECT_EQ(incident->IsActive(), !c.finished) << c.what;
