@@ -15,12 +15,14 @@
 #include "game/incidents/EFPFireIncidents.h"
 #include "game/incidents/EFPRandomFire.h"
 #include "game/objects/CommandBarHooks.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "platform/kit/KitEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,34 @@ TEST_F(RandomFirePlayedTest, AFireLeftToBurnOutFails)
     EXPECT_EQ(mFreeplay->GetPoints(), 100);
     EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
     EXPECT_TRUE(Called("ticker Fire failed"));
+}
+
+// The map's markers are out of sight from the start: the Christmas trees
+// hidden until their day, the gas and bomb spots' models invisible for good.
+TEST_F(RandomFirePlayedTest, TheHiddenMarkersAreNotSeen)
+{
+    EFireObject* fire = StartAndIgnite();
+    ASSERT_NE(fire, nullptr);
+    for (int32_t id : {670, 680, 690})
+    {
+        EGenericObject* tree = mScene->GetGenericObject(id);
+        ASSERT_NE(tree, nullptr) << id;
+        EXPECT_TRUE(tree->IsHidden()) << id;
+        EXPECT_TRUE(tree->HasFlags(kObjectFlagInvisible)) << id;
+        ASSERT_NE(tree->GetEntity(), nullptr) << id;
+        EXPECT_EQ(tree->GetEntity()->GetVisibleBitmask(), 0u) << id;
+    }
+    for (int32_t id : {700, 710})
+    {
+        EGenericObject* spot = mScene->GetGenericObject(id);
+        ASSERT_NE(spot, nullptr) << id;
+        EXPECT_TRUE(spot->mVisibilityHeld) << id;
+        ASSERT_NE(spot->GetEntity(), nullptr) << id;
+        EXPECT_EQ(spot->GetEntity()->GetVisibleBitmask(), 0u) << id;
+    }
+    // the seed's random fire burns the house, not the gas spot among the
+    // crates nor a tree
+    EXPECT_EQ(fire->GetOwner()->GetId(), 100);
 }
 
 } // namespace randomfireplayedtest

@@ -10,6 +10,8 @@
 #include "game/persons/PersonRole.h"
 #include "support/VxTest.h"
 
+#include "game/objects/ObjectFlags.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +189,21 @@ TEST_F(RandomFireTest, OnlyBurnableObjectsOfTheMembersKindsAreSetAlight)
          kActorObject,
          {{}},
          [](EGenericObject& o) { o.SetBurnStage(4); },
+         false,
+         false},
+        // the map's hidden markers: Christmas trees until their day, the gas
+        // and bomb spots
+        {"a hidden object", kActorObject, {{}}, [](EGenericObject& o) { o.Hide(); }, false, false},
+        {"an object flagged invisible",
+         kActorObject,
+         {{}},
+         [](EGenericObject& o) { o.SetFlags(kObjectFlagInvisible); },
+         false,
+         false},
+        {"an object whose model was made invisible",
+         kActorObject,
+         {{}},
+         [](EGenericObject& o) { o.MakeInvisible(); },
          false,
          false},
         {"an object outside the area",
