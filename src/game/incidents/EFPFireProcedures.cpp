@@ -94,6 +94,33 @@ std::vector<EFireObject*> FireObjectsOf(const EGenericObject& object)
     return out;
 }
 
+FireTally TallyFires(int32_t number)
+{
+    FireTally tally;
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr || number < 0)
+        return tally;
+    const EScene::ActorMap& objects = scene->GetGenericObjects();
+    for (const EScene::ActorMap::Node* node = objects.First(); node != nullptr; node = objects.Next(node))
+    {
+        const EGenericObject* object = EActor::AsGenericObject(node->mValue);
+        if (object == nullptr)
+            continue;
+        for (EActor* actor : object->mFireObjects)
+        {
+            const EFireObject* fire = EActor::AsFireObject(actor);
+            if (fire == nullptr || fire->GetCulpritId() != number)
+                continue;
+            ++tally.mTotal;
+            if (fire->IsFireBurning())
+                ++tally.mBurning;
+            else if (fire->GetFuel() > 0.0f && fire->GetFuel() < 1.0f)
+                ++tally.mPartlyBurnt;
+        }
+    }
+    return tally;
+}
+
 bool CheckFireStatus(EFreeplayEvent& incident)
 {
     if (!incident.IsActive())
@@ -102,7 +129,20 @@ bool CheckFireStatus(EFreeplayEvent& incident)
     const int32_t number = incident.GetRunningNumber();
     if (freeplay != nullptr && freeplay->GetBurningCount(number) > 0)
         return false;
-    incident.Finish(freeplay == nullptr || freeplay->IsEventFireSaved(number), true);
+    bool saved = freeplay == nullptr || freeplay->IsEventFireSaved(number);
+    if (saved)
+    {
+        // The controller counts the fires of the scene's fire list, which a
+        // fire object leaves soon after it burnt out: once all of them
+        // burnt out and left, the controller has no entry for the number
+        // and answers "saved". The fire objects themselves stay with their
+        // owners, so the verdict is taken again over them, by the same rule.
+        const FireTally tally = TallyFires(number);
+        if (tally.mBurning > 0)
+            return false;
+        saved = tally.mTotal == 0 || tally.mPartlyBurnt > 0;
+    }
+    incident.Finish(saved, true);
     return true;
 }
 

@@ -80,9 +80,22 @@ void ReigniteFireObject(EFireObject& fire, int32_t number, bool thawNeighbours =
 // Every fire object of the object.
 std::vector<EFireObject*> FireObjectsOf(const EGenericObject& object);
 
+// The fire objects of the scene's objects tagged with the incident number:
+// all of them, those that burn, and those that neither burn nor burnt out
+// and have lost some fuel.
+struct FireTally
+{
+    int32_t mTotal = 0;
+    int32_t mBurning = 0;
+    int32_t mPartlyBurnt = 0;
+};
+FireTally TallyFires(int32_t number);
+
 // The end of a fire incident: while it runs and none of its fires burns
-// any more it finishes, solved when the controller judges its fires saved,
-// with the message shown. True when it finished now.
+// any more it finishes, solved when the controller judges its fires saved
+// and some tagged fire object kept fuel (one that burnt out and left the
+// scene's fire list no longer counts with the controller), with the
+// message shown. True when it finished now.
 bool CheckFireStatus(EFreeplayEvent& incident);
 
 // The actors the grid answers for the query, copied out of its shared

@@ -3,6 +3,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/incidents/EFPFireProcedures.h"
 #include "game/objects/EGenericObject.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/scene/EScene.h"
@@ -126,6 +127,11 @@ void EFPFireStart::CheckStatus()
 
 bool EFPFireStart::IsCandidate(const EGenericObject& object) const
 {
+    // the map's hidden markers (the Christmas trees until their day, the
+    // gas and bomb spots) carry fire objects too, but a fire there burns
+    // on nothing a player can see or order a unit to
+    if (object.IsHidden() || object.HasFlags(kObjectFlagInvisible) || object.mVisibilityHeld)
+        return false;
     return fireincident::IsBurnable(object) && IsPositionAllowed(object.GetPosition(), true);
 }
 

@@ -74,7 +74,8 @@ public:
     float GetMaxDropDistance() const { return mMaxDropDistance; }
 
 private:
-    // The random fire's candidate: the object in the area, burnable.
+    // The candidate: the object in the area, burnable, and neither hidden,
+    // flagged invisible nor with its model made invisible.
     bool IsCandidate(const EGenericObject& object) const;
     EGenericObject* PickAnywhere() const;
     EGenericObject* PickNearPedestrian() const;

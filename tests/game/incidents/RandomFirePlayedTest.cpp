@@ -1,8 +1,8 @@
 // A random fire played headless on the sample freeplay map: the game starts
 // the freeplay, its frames run the controller and the scheduler sets one of
-// the map's burnable objects alight. The base's firefighter, ordered
-// through the game, takes the fire engine's hose and puts it out: solved,
-// with the score.
+// the map's burnable objects alight. The base's fire engine, ordered
+// through the game to the fire, puts it out: solved, with the score; left
+// alone the fire burns out: failed.
 
 #include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
@@ -15,12 +15,14 @@
 #include "game/incidents/EFPFireIncidents.h"
 #include "game/incidents/EFPRandomFire.h"
 #include "game/objects/CommandBarHooks.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "ge_baselib/BLRandom.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "platform/kit/KitEntity.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +46,7 @@ protected:
         IncidentPlayedTest::SetUp();
         // the incidents draw from the process-wide generator: the same
         // object burns whichever tests ran before
-        BLSRand(1);
+        BLSRand(8);
         RegisterFireIncidents();
         WriteFile("texts.xml", "<strings>\n"
                                "  <string name=\"ID_FREEPLAY_POINTS\">%d points for %s</string>\n"
@@ -74,7 +76,7 @@ protected:
         WriteData("Specs/fp_params_map1_endless.xml", "<f/>");
         ECommandManager::Create();
         ECommandManager::GetInstance()->CreateAll();
-        GetCommandBarHooks().clickedPosition = [] { return kit::Vector(0.0f, 0.0f, 0.0f); };
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         mAnimate = true;
     }
     void TearDown() override
@@ -132,24 +134,30 @@ protected:
     EFPFireStart* mFire = nullptr;
     int32_t mNumber = -1;
     std::vector<std::string> mCalls;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f};
 };
 
-TEST_F(RandomFirePlayedTest, TheFirefighterPutsOutTheFireWithTheEnginesHoseAndScores)
+TEST_F(RandomFirePlayedTest, TheFireEngineSentToTheHousePutsOutItsFireAndScores)
 {
     EFireObject* fire = StartAndIgnite();
     ASSERT_NE(fire, nullptr);
-    // the seed's fire: the gas spot among the northern crates
+    // the seed's fire: the northern house
     EGenericObject* burning = fire->GetOwner();
     ASSERT_NE(burning, nullptr);
+    EXPECT_EQ(burning->GetId(), 100);
     EVehicle* engine = mScene->GetVehicle(720);
-    EPerson* firefighter = mScene->GetPerson(730);
     ASSERT_NE(engine, nullptr);
-    ASSERT_NE(firefighter, nullptr);
-    ASSERT_TRUE(Order(firefighter, "GetFirehose", engine));
-    ASSERT_TRUE(RunUntil([&] { return firefighter->GetActionList().GetCount() == 0; }, 20 * 60));
-    ASSERT_TRUE(Order(firefighter, "Extinguish", burning));
-    ASSERT_TRUE(RunUntil([&] { return firefighter->HasAction("EActionExtinguish"); }, 20 * 60));
+    // the engine, ordered to the main road beside the fire, puts it out on
+    // its arrival, before its firefighter is even called
+    mClickedAt = kit::Vector(burning->GetPosition().x + 300.0f, 4050.0f, 0.0f);
+    ASSERT_TRUE(fire->IsFireBurning());
+    ASSERT_TRUE(Order(engine, "MoveTo", nullptr));
+    ASSERT_TRUE(RunUntil([&] { return engine->GetActionList().GetCount() == 0; }, 20 * 120));
+    EXPECT_TRUE(engine->GetPosition().IsNear(mClickedAt, 100.0f));
     ASSERT_TRUE(RunUntil([&] { return !mFire->IsActive(); }, 20 * 240));
+    // put out by water, with fuel left
+    EXPECT_LT(fire->GetTemperature(), 0.0f);
+    EXPECT_GT(fire->GetFuel(), 0.0f);
     EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 1 6"));
     EXPECT_EQ(mFreeplay->GetPoints(), 106);
     EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
@@ -157,6 +165,49 @@ TEST_F(RandomFirePlayedTest, TheFirefighterPutsOutTheFireWithTheEnginesHoseAndSc
     const auto& played = AManager::GetInstance()->GetPlayedSamples();
     EXPECT_NE(std::find(played.begin(), played.end(), BLWString(u"mod:Audio/FX/misc/points.wav")),
               played.end());
+}
+
+// Left alone, the house burns out; its fire objects leave the scene's fire
+// list soon after, and the incident still fails.
+TEST_F(RandomFirePlayedTest, AFireLeftToBurnOutFails)
+{
+    EFireObject* fire = StartAndIgnite();
+    ASSERT_NE(fire, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !mFire->IsActive(); }, 20 * 900));
+    EXPECT_LE(fire->GetFuel(), 0.0f);
+    EXPECT_FALSE(fire->IsRegistered());
+    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 0 0"));
+    EXPECT_EQ(mFreeplay->GetPoints(), 100);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
+    EXPECT_TRUE(Called("ticker Fire failed"));
+}
+
+// The map's markers are out of sight from the start: the Christmas trees
+// hidden until their day, the gas and bomb spots' models invisible for good.
+TEST_F(RandomFirePlayedTest, TheHiddenMarkersAreNotSeen)
+{
+    EFireObject* fire = StartAndIgnite();
+    ASSERT_NE(fire, nullptr);
+    for (int32_t id : {670, 680, 690})
+    {
+        EGenericObject* tree = mScene->GetGenericObject(id);
+        ASSERT_NE(tree, nullptr) << id;
+        EXPECT_TRUE(tree->IsHidden()) << id;
+        EXPECT_TRUE(tree->HasFlags(kObjectFlagInvisible)) << id;
+        ASSERT_NE(tree->GetEntity(), nullptr) << id;
+        EXPECT_EQ(tree->GetEntity()->GetVisibleBitmask(), 0u) << id;
+    }
+    for (int32_t id : {700, 710})
+    {
+        EGenericObject* spot = mScene->GetGenericObject(id);
+        ASSERT_NE(spot, nullptr) << id;
+        EXPECT_TRUE(spot->mVisibilityHeld) << id;
+        ASSERT_NE(spot->GetEntity(), nullptr) << id;
+        EXPECT_EQ(spot->GetEntity()->GetVisibleBitmask(), 0u) << id;
+    }
+    // the seed's random fire burns the house, not the gas spot among the
+    // crates nor a tree
+    EXPECT_EQ(fire->GetOwner()->GetId(), 100);
 }
 
 } // namespace randomfireplayedtest

@@ -10,6 +10,8 @@
 #include "game/persons/PersonRole.h"
 #include "support/VxTest.h"
 
+#include "game/objects/ObjectFlags.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,6 +189,21 @@ TEST_F(RandomFireTest, OnlyBurnableObjectsOfTheMembersKindsAreSetAlight)
          kActorObject,
          {{}},
          [](EGenericObject& o) { o.SetBurnStage(4); },
+         false,
+         false},
+        // the map's hidden markers: Christmas trees until their day, the gas
+        // and bomb spots
+        {"a hidden object", kActorObject, {{}}, [](EGenericObject& o) { o.Hide(); }, false, false},
+        {"an object flagged invisible",
+         kActorObject,
+         {{}},
+         [](EGenericObject& o) { o.SetFlags(kObjectFlagInvisible); },
+         false,
+         false},
+        {"an object whose model was made invisible",
+         kActorObject,
+         {{}},
+         [](EGenericObject& o) { o.MakeInvisible(); },
          false,
          false},
         {"an object outside the area",
@@ -417,13 +434,17 @@ TEST_F(RandomFireTest, TheFireStatusCheckWaitsForTheFiresAndJudgesThemSavedOrLos
         // the fire's state when the statistics are counted
         bool burning;
         float fuel;
+        // still in the scene's fire list (a burnt-out fire leaves it soon)
+        bool listed;
         bool finished;
         bool solved;
     };
     const StatusCase cases[] = {
-        {"still burning", true, 0.6f, false, false},
-        {"put out with fuel left", false, 0.6f, true, true},
-        {"burnt out", false, 0.0f, true, false},
+        {"still burning", true, 0.6f, true, false, false},
+        {"put out with fuel left", false, 0.6f, true, true, true},
+        {"burnt out", false, 0.0f, true, true, false},
+        {"burnt out and gone from the fire list", false, 0.0f, false, true, false},
+        {"put out and gone from the fire list", false, 0.3f, false, true, true},
     };
     for (const StatusCase& c : cases)
     {
@@ -434,6 +455,8 @@ TEST_F(RandomFireTest, TheFireStatusCheckWaitsForTheFiresAndJudgesThemSavedOrLos
         const int32_t number = incident->GetRunningNumber();
         FireOf(object)->SetFireBurning(c.burning);
         FireOf(object)->SetFuel(c.fuel);
+        if (!c.listed)
+            mScene->FireListRemove(FireOf(object));
         CountScene();
         incident->CheckStatus();
         EXPECT_EQ(incident->IsActive(), !c.finished) << c.what;
