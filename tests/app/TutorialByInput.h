@@ -19,9 +19,12 @@
 // of a frame itself: the program's own loop draws, animates and simulates
 // as it always does.
 //
-// Units off the screen are brought into view with the direction keys. With
-// VX_TUTORIAL_INPUT_TRACE set the play writes its picks, views and clicks
-// to the standard error.
+// The play finds things as a player does: the camera goes only where the
+// game leads it (the tutorial's camera flights, and the keys as each
+// objective asks), never towards a place the play knows from the world.
+// What an objective asks for and is not on the screen then fails the play,
+// named. With VX_TUTORIAL_INPUT_TRACE set the play writes its picks and
+// clicks to the standard error.
 
 #include "../game/missions/TutorialChecks.h"
 #include "ScreenRect.h"
@@ -360,7 +363,8 @@ public:
         const ELiquid* landing = Scene().GetLiquid(mission->GetNamedId(EMissionTutorial::kLandingMarker));
         ASSERT_NE(landing, nullptr);
         const kit::Vector inside = landing->GetCenter();
-        ASSERT_TRUE(OrderAtPoint(inside + kit::Vector(0.0f, 800.0f, 0.0f), [] { return true; }));
+        // (a point in the view beside the landing area, short of the car)
+        ASSERT_TRUE(OrderAtPoint(inside + kit::Vector(600.0f, -600.0f, 0.0f), [] { return true; }));
         Frames(Seconds());
         EXPECT_FALSE(heli->HasAction("EActionFlyTo"));
         ASSERT_TRUE(OrderAtPoint(inside, [&] { return heli->HasAction("EActionFlyTo"); }));
@@ -595,10 +599,9 @@ public:
         float x = 0.0f, y = 0.0f;
         if (unit == nullptr)
             return false;
-        if (!PixelOf(unit, x, y, false) &&
-            !(::CameraMoveEnabled && BringIntoView(unit->GetCenter()) && PixelOf(unit, x, y, false)))
+        if (!PixelOf(unit, x, y, false))
         {
-            ADD_FAILURE() << "no pixel picks the unit " << unit->GetId();
+            ADD_FAILURE() << NotInView(unit);
             return false;
         }
         return ClickAt(x, y, "MouseLeft", [&] { return Scene().GetSelection() == EScene::Selection{unit}; });
@@ -611,10 +614,9 @@ public:
         float x = 0.0f, y = 0.0f;
         if (target == nullptr)
             return false;
-        if (!PixelOf(target, x, y) &&
-            !(::CameraMoveEnabled && BringIntoView(target->GetCenter()) && PixelOf(target, x, y)))
+        if (!PixelOf(target, x, y))
         {
-            ADD_FAILURE() << "no pixel picks the target " << target->GetId();
+            ADD_FAILURE() << NotInView(target);
             return false;
         }
         return ClickAt(x, y, "MouseRight", done, limit);
@@ -631,9 +633,11 @@ public:
             return Project(ground, x, y) && x >= 20.0f && x <= Width() - 20.0f && y >= 20.0f &&
                    y <= Height() - 20.0f && !OnHud(x, y);
         };
-        if (!onScreen() && (!::CameraMoveEnabled || !BringIntoView(ground) || !onScreen()))
+        if (!onScreen())
         {
-            ADD_FAILURE() << "the point " << point.x << ", " << point.y << " is not on the screen";
+            ADD_FAILURE() << "the point " << point.x << ", " << point.y
+                          << " is not on the screen after the game's lead (the view looks at " << LookAt().x
+                          << ", " << LookAt().y << ")";
             return false;
         }
         return ClickAt(std::round(x), std::round(y), "MouseRight", done, limit);
@@ -696,9 +700,11 @@ public:
                        int32_t limit = kStepLimit)
     {
         float x = 0.0f, y = 0.0f;
-        if (target == nullptr || !PixelOf(target, x, y))
+        if (target == nullptr)
+            return false;
+        if (!PixelOf(target, x, y))
         {
-            ADD_FAILURE() << "no pixel picks the target";
+            ADD_FAILURE() << NotInView(target);
             return false;
         }
         if (!PressCommandButton(command))
@@ -815,48 +821,18 @@ public:
         return false;
     }
 
-    // The camera moved with the direction keys until the point is well
-    // inside the screen; false when the keys do not get it there. The key
-    // is the one that leads from the view point towards the point on the
-    // ground, seen from the camera's heading (the point may lie behind it).
-    bool BringIntoView(const kit::Vector& point)
+    // What a failure says of a thing the play looks for and does not find
+    // on the screen where the game has led the camera: its name and kind,
+    // where it stands and where the view looks.
+    static std::string NotInView(EGenericObject* thing)
     {
-        const float marginX = 300.0f * Width() / 1024.0f;
-        const float marginY = 250.0f * Height() / 768.0f;
-        for (int32_t i = 0; i < 300; ++i)
-        {
-            float x = 0.0f, y = 0.0f;
-            const bool shown = Project(point, x, y) && x >= 0.0f && x < Width() && y >= 0.0f && y < Height();
-            if (shown && x > marginX && x < Width() - marginX && y > marginY && y < Height() - marginY)
-                return true;
-            const char* key = nullptr;
-            if (shown)
-            {
-                // on the screen: small steps by where it shows
-                if (y < marginY || y > Height() - marginY)
-                    key = y < marginY ? "Up" : "Down";
-                else
-                    key = x < marginX ? "Left" : "Right";
-            }
-            else
-            {
-                const kit::Vector camera = Scene().GetCamera()->GetPosition();
-                const kit::Vector look = LookAt();
-                const float fx = look.x - camera.x;
-                const float fy = look.y - camera.y;
-                const float dx = point.x - look.x;
-                const float dy = point.y - look.y;
-                const float ahead = fx * dx + fy * dy;
-                const float left = fx * dy - fy * dx;
-                key = std::fabs(ahead) >= std::fabs(left) ? (ahead > 0.0f ? "Up" : "Down")
-                                                          : (left > 0.0f ? "Left" : "Right");
-            }
-            if (Tracing())
-                std::fprintf(stderr, "view to %.0f %.0f from %.0f %.0f: %s\n", point.x, point.y, LookAt().x,
-                             LookAt().y, key);
-            Hold({key}, shown ? 1 : 3);
-        }
-        return false;
+        const kit::Vector at = thing->GetPosition();
+        const kit::Vector look = LookAt();
+        return "\"" + std::string(thing->GetName().ToNarrow().GetText()) + "\" (" + FileOf(thing) + ", " +
+               std::to_string(thing->GetId()) + ") is not on the screen, off the HUD, after the game's lead: it stands at " +
+               std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) +
+               ", the view looks at " + std::to_string(static_cast<int>(look.x)) + ", " +
+               std::to_string(static_cast<int>(look.y));
     }
 
 private:

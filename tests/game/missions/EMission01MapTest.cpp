@@ -124,32 +124,95 @@ constexpr float kBurningCarSmoke = 50.0f;
 // The object flags of a source of the jaws of life and of extinguishers.
 constexpr uint32_t kCarriesShears = 0x20000;
 constexpr uint32_t kCarriesExtinguishers = 0x10000;
-const char16_t* const kMapCivilCars[] = {u"c1_burning", u"tv_car_enter", u"tv_car_smash", u"tv_car_slice"};
-const char16_t* const kMapPersons[] = {u"o1",      u"injured_1", u"injured_2", u"tv_guy",
-                                       u"panic_1", u"panic_2",   u"onlooker"};
-const char16_t* const kMapPaths[] = {u"tv_guy", u"panic_1", u"panic_2"};
-const char* const kMapCameraLocations[] = {
-    "cutscene0",        "cutscene1",        "cutscene2",        "cutscene_cross_1", "cutscene_cross_2",
-    "cutscene_cross_3", "cutscene_cross_4", "cutscene_cross_5", "cutscene_cross_6", "cutscene_explosion",
+// Where the map places each thing. The scene lies in the north-west corner
+// of the crossroads, where the introduction's flight ends on it: the
+// burning car with the victim beside it and the other injured around it,
+// the squad's places between them and the main road, and the house that
+// stands between the small ambulance and the victim, so that its doctor
+// walks round it. The reporter and the bystanders wait north-east of the
+// crossroads, the reporter's car south of the main road east of it, and
+// the crossing's crash ends in the south-west corner.
+struct Placed
+{
+    const char16_t* name;
+    kit::Vector at;
+};
+const Placed kMapCivilCars[] = {
+    {u"c1_burning", kit::Vector(1900, 5050, 0)},
+    {u"tv_car_enter", kit::Vector(3700, 2500, 0)},
+    {u"tv_car_smash", kit::Vector(2550, 2450, 0)},
+    {u"tv_car_slice", kit::Vector(2550, 2450, 0)},
+};
+const Placed kMapSquad[] = {
+    {u"RKLAmbulanceSmall", kit::Vector(1400, 3450, 0)},
+    {u"RKLFiredepartment", kit::Vector(1850, 3450, 0)},
+    // the ambulance that drives its casualties home and comes back parks
+    // nearest the road in
+    {u"RKLAmbulance", kit::Vector(2350, 3450, 0)},
+};
+const Placed kMapPersons[] = {
+    {u"o1", kit::Vector(1400, 5050, 0)},         {u"injured_1", kit::Vector(2350, 4800, 0)},
+    {u"injured_2", kit::Vector(2650, 4450, 0)},  {u"tv_guy", kit::Vector(3500, 3700, 0)},
+    {u"panic_1", kit::Vector(3500, 4100, 0)},    {u"panic_2", kit::Vector(3900, 3800, 0)},
+    {u"onlooker", kit::Vector(3400, 4400, 0)},
+};
+// The reporter runs back to his car; the bystanders flee north and east.
+struct PlacedPath
+{
+    const char16_t* name;
+    kit::Vector from;
+    kit::Vector to;
+};
+const PlacedPath kMapPaths[] = {
+    {u"tv_guy", kit::Vector(3500, 3650, 0), kit::Vector(3700, 2750, 0)},
+    {u"panic_1", kit::Vector(3500, 4150, 0), kit::Vector(3800, 5400, 0)},
+    {u"panic_2", kit::Vector(3950, 3800, 0), kit::Vector(5200, 4100, 0)},
+};
+// The camera marks: the introduction's path ("cutscene0" and "cutscene1"
+// camera places in the air on its way, "cutscene2" the ground point it
+// ends looking at), and the ground points the cut-scenes' moves look at.
+struct CameraMark
+{
+    const char* name;
+    kit::Vector at;
+};
+const CameraMark kMapCameraLocations[] = {
+    {"cutscene0", kit::Vector(4200, 1000, 2400)},
+    {"cutscene1", kit::Vector(2600, 1900, 2100)},
+    // the scene: the squad's places, the burning car and the victim
+    {"cutscene2", kit::Vector(1800, 4250, 0)},
+    // the crossroads, the reporter, his run, his car, the crash, and the
+    // wreck beside the squad's places for the jaws of life
+    {"cutscene_cross_1", kit::Vector(2900, 2900, 0)},
+    {"cutscene_cross_2", kit::Vector(3500, 3700, 0)},
+    {"cutscene_cross_3", kit::Vector(3600, 3100, 0)},
+    {"cutscene_cross_4", kit::Vector(3700, 2500, 0)},
+    {"cutscene_cross_5", kit::Vector(2600, 2500, 0)},
+    {"cutscene_cross_6", kit::Vector(2200, 3100, 0)},
+    {"cutscene_explosion", kit::Vector(1900, 5050, 0)},
+};
+// The crash sounds at the crossroads; the blocker lies far off the roads.
+const Placed kMapVirtualObjects[] = {
+    {u"cutscene_cross_sound1", kit::Vector(2450, 2350, 0)},
+    {u"squadblocker", kit::Vector(1500, 8000, 0)},
 };
 
-// The crossroads' roads: the main road east to west between the civil cars
-// and the squad's places, the cross road north to south through the
-// bystanders; the squad drives in from the east end of the main road and
-// leaves by it. A house stands between the small ambulance's place and the
-// victim, so that its doctor walks round it.
+// The crossroads' roads: the main road east to west between the crash and
+// the squad's places, the cross road north to south past the bystanders;
+// the squad drives in from the east end of the main road and leaves by it.
 const kit::Vector kMainRoad[] = {kit::Vector(500, 3000, 0), kit::Vector(3000, 3000, 0),
                                  kit::Vector(9500, 3000, 0)};
 const kit::Vector kCrossRoad[] = {kit::Vector(3000, 500, 0), kit::Vector(3000, 9000, 0)};
 const kit::Vector kSquadEntry(9000, 3300, 0);
 // The playing area's east edge, between the crossroads and the entry point.
 constexpr float kBoundsEast = 8600.0f;
-const kit::Vector kHouseAt(1000, 5000, 0);
+const kit::Vector kHouseAt(1400, 4250, 0);
 // The victim's life when the crews arrive: below the share that counts as
 // cared for, so that the treatment has to bring him round.
 constexpr float kVictimLife = 700.0f;
-// The seconds between the squad vehicles' drives in.
-constexpr float kSquadSecondsApart = 4.0f;
+// The seconds between the squad vehicles' drives in: all three are at
+// their places when the introduction's flight ends.
+constexpr float kSquadSecondsApart = 2.0f;
 
 class Mission01MapTest : public KindTest
 {
@@ -204,36 +267,39 @@ protected:
         ASSERT_TRUE(person != nullptr && van != nullptr && ambulance != nullptr && engine != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
-        float x = 1000.0f;
-        const auto place = [&](EPrototype* prototype, const char16_t* name, float y) -> EGenericObject*
+        const auto place = [&](EPrototype* prototype, const Placed& where) -> EGenericObject*
         {
             EGenericObject* object = EActor::AsGenericObject(mScene->CreateObject(prototype, id));
-            EXPECT_NE(object, nullptr) << Text(BLWString(name));
+            EXPECT_NE(object, nullptr) << Text(BLWString(where.name));
             if (object == nullptr)
                 return nullptr;
-            object->SetName(BLWString(name));
-            object->SetPosition(kit::Vector(x, y, 0.0f));
-            x += 400.0f;
+            object->SetName(BLWString(where.name));
+            object->SetPosition(where.at);
             // an object's fire objects take the identifiers after it
             id += 10;
             return object;
         };
-        for (const char16_t* name : kMapCivilCars)
+        for (const Placed& where : kMapCivilCars)
         {
-            auto* car = static_cast<EVehicle*>(place(van, name, 2000.0f));
+            auto* car = static_cast<EVehicle*>(place(van, where));
             ASSERT_NE(car, nullptr);
             // the burning car holds out long enough for the crews' work
-            if (std::u16string(name) == u"c1_burning")
+            if (std::u16string(where.name) == u"c1_burning")
                 car->mSmoke = kBurningCarSmoke;
         }
-        x = 1000.0f;
-        place(ambulance, u"RKLAmbulanceSmall", 4000.0f);
-        place(ambulance, u"RKLAmbulance", 4000.0f);
-        EGenericObject* fireEngine = place(engine, u"RKLFiredepartment", 4000.0f);
+        EGenericObject* fireEngine = nullptr;
+        for (const Placed& where : kMapSquad)
+        {
+            const bool isEngine = std::u16string(where.name) == u"RKLFiredepartment";
+            EGenericObject* placed = place(isEngine ? engine : ambulance, where);
+            if (isEngine)
+                fireEngine = placed;
+        }
         ASSERT_NE(fireEngine, nullptr);
         fireEngine->SetFlags(kCarriesShears | kCarriesExtinguishers);
         // the squad comes along the main road from its east end, outside
-        // the playing area, where its vehicles deliver what they carry home
+        // the playing area, where its vehicles deliver what they carry home;
+        // the one whose place lies farthest west comes first
         EPolygon& bounds = mScene->GetMapBoundary();
         for (const kit::Vector& corner : {kit::Vector(0, 0, 0), kit::Vector(kBoundsEast, 0, 0),
                                           kit::Vector(kBoundsEast, 16000, 0), kit::Vector(0, 16000, 0)})
@@ -259,12 +325,11 @@ protected:
         houseObject->SetName(BLWString(u"house_crossroads"));
         houseObject->SetPosition(kHouseAt);
         id += 10;
-        x = 1000.0f;
-        for (const char16_t* name : kMapPersons)
+        for (const Placed& where : kMapPersons)
         {
-            auto* placed = static_cast<EPerson*>(place(person, name, 6000.0f));
+            auto* placed = static_cast<EPerson*>(place(person, where));
             ASSERT_NE(placed, nullptr);
-            const std::u16string text(name);
+            const std::u16string text(where.name);
             if (text == u"o1" || text.rfind(u"injured", 0) == 0)
             {
                 // hurt in the crash: the energy spent, the life ebbing (the
@@ -275,40 +340,35 @@ protected:
             }
         }
 
-        float at = 1000.0f;
-        for (const char16_t* name : {u"cutscene_cross_sound1", u"squadblocker"})
+        for (const Placed& where : kMapVirtualObjects)
         {
             auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
             ASSERT_NE(area, nullptr);
-            area->SetName(BLWString(name));
+            area->SetName(BLWString(where.name));
             EPolygon outline;
             outline.SetRecordUndo(false);
             for (const auto& [dx, dy] :
                  {std::pair{0.0f, 0.0f}, {300.0f, 0.0f}, {300.0f, 300.0f}, {0.0f, 300.0f}})
-                outline.AddPoint(at + dx, 8000.0f + dy, 0.0f, false);
+                outline.AddPoint(where.at.x + dx, where.at.y + dy, 0.0f, false);
             area->SetOutline(outline);
-            at += 500.0f;
         }
-        at = 1000.0f;
-        for (const char16_t* name : kMapPaths)
+        for (const PlacedPath& where : kMapPaths)
         {
             auto* path = static_cast<EPath*>(mScene->CreatePath());
             ASSERT_NE(path, nullptr);
-            path->SetName(BLWString(name));
+            path->SetName(BLWString(where.name));
             path->GetCentreLine().SetRecordUndo(false);
-            for (const kit::Vector& point :
-                 {kit::Vector(at, 10000.0f, 0.0f), kit::Vector(at + 300.0f, 10600.0f, 0.0f)})
+            for (const kit::Vector& point : {where.from, where.to})
                 path->GetCentreLine().AddPoint(point, false);
             path->SetWidth(path->GetCentreLine().GetPoint(1), 100.0f);
-            at += 400.0f;
+            // the reporter stays at his path's end to board his car; the
+            // bystanders leave the map at theirs
+            path->mDeleteAtEnd = std::u16string(where.name) != u"tv_guy";
         }
-        at = 1000.0f;
+        // every mark looks north-east, down at 30 degrees
         const kit::Vector look(45.0f, 30.0f, 0.0f);
-        for (const char* name : kMapCameraLocations)
-        {
-            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
-            at += 1500.0f;
-        }
+        for (const CameraMark& mark : kMapCameraLocations)
+            mScene->AddCameraLocation(BLString(mark.name), mark.at, look);
         for (const auto& [index, value] : kMapScoring)
             mScene->SetScoringValue(index, value);
         mScene->GetRain().SetIntensity(1.0f);
@@ -448,10 +508,10 @@ TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
     EXPECT_FLOAT_EQ(mission->mRain.mStart, 1.0f);
     EXPECT_FLOAT_EQ(mission->mStorm.mStart, 0.28f);
     EXPECT_FLOAT_EQ(mission->mFlash.mStart, 0.5f);
-    for (const char16_t* name : kMapPaths)
-        EXPECT_NE(mScene->FindPathByWideName(name), nullptr) << Text(BLWString(name));
-    for (const char* name : kMapCameraLocations)
-        EXPECT_NE(mScene->FindCameraLocation(BLString(name)), nullptr) << name;
+    for (const PlacedPath& path : kMapPaths)
+        EXPECT_NE(mScene->FindPathByWideName(path.name), nullptr) << Text(BLWString(path.name));
+    for (const CameraMark& mark : kMapCameraLocations)
+        EXPECT_NE(mScene->FindCameraLocation(BLString(mark.name)), nullptr) << mark.name;
     EXPECT_NE(mScene->FindVirtualObjectByName("squadblocker"), nullptr);
     // the medal limits and the ratings' ranges the win is measured by
     for (const auto& [index, value] : kMapScoring)
@@ -770,7 +830,7 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
     FramesUntil(
         game, [this] { return !mResults.empty(); }, 20 * 180);
-    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_EQ(mResults, std::vector<int32_t>{1}) << m->GetFailReasonText().GetText();
     EXPECT_EQ(mAchievements, (std::vector<int32_t>{0, 12}));
     EXPECT_EQ(car->mDestroyed, 0);
     // nobody hurt, nothing burnt and done within the minutes for the full

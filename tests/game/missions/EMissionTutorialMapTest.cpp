@@ -160,18 +160,45 @@ const CraneSite kCraneSites[] = {
     {u"E4_Crane2", u"E4_Stone2", u"E4_Stone_Destination2_Left", u"E4_Stone_Destination2_Right",
      kit::Vector(24000.0f, 2000.0f, 0.0f)},
 };
-const char* const kMapCameraLocations[] = {
-    "cutscene1",   "cutscene2",   "cutscene3",   "2_cutscene1", "2_cutscene2",
-    "2_cutscene3", "3_cutscene1", "3_cutscene2", "3_cutscene3",
+// The camera marks: the intro's path ("cutscene1" and "cutscene2" camera
+// places in the air on its way, "cutscene3" the ground point it ends
+// looking at), and the ground points the exercises' introductions look at.
+// The fire exercise's ends on the fire area, where the fire engine's drive
+// ends beside the hydrants and the two houses; the accident exercise's on
+// the accident area, where the street helicopter's flight ends beside the
+// landing and street markers, the crashed car and the street fire engine.
+struct CameraMark
+{
+    const char* name;
+    kit::Vector at;
 };
+const CameraMark kMapCameraLocations[] = {
+    {"cutscene1", kit::Vector(1000, 1000, 2500)},    {"cutscene2", kit::Vector(2500, 1000, 2500)},
+    {"cutscene3", kit::Vector(4000, 1000, 0)},       {"2_cutscene1", kit::Vector(2400, 2600, 0)},
+    {"2_cutscene2", kit::Vector(1200, 8000, 0)},     {"2_cutscene3", kit::Vector(1500, 7500, 0)},
+    {"3_cutscene1", kit::Vector(2300, 12450, 0)},    {"3_cutscene2", kit::Vector(4200, 9800, 0)},
+    {"3_cutscene3", kit::Vector(2200, 12200, 0)},
+};
+// The fire engine's drive from its place in the vehicles' row, between the
+// rows of persons and crates, to the fire area; the street helicopter's
+// flight from its pad to the accident area.
+const kit::Vector kFireCarPath[] = {kit::Vector(2400, 2400, 0), kit::Vector(2400, 6800, 0),
+                                    kit::Vector(1900, 7300, 0)};
+const kit::Vector kStreetHeliAt(4200, 9800, 0);
+const kit::Vector kStreetHeliPath[] = {kit::Vector(4200, 10400, 0), kit::Vector(3000, 11800, 0),
+                                       kit::Vector(2100, 12700, 0)};
+// The accident area's crashed car and the street fire engine beside it.
+const kit::Vector kStreetCarAt(2300, 12450, 0);
+const kit::Vector kStreetEngineAt(2650, 12000, 0);
 
 // The training ground's road, west to east between the vehicles' row and
 // the persons'.
 const kit::Vector kTrainingRoad[] = {kit::Vector(200, 2800, 0), kit::Vector(12000, 2800, 0)};
 
-// The two markers' squares: the landing marker's corner, then the street
-// marker's 800 along x.
-const kit::Vector kLandingMarkerAt(1000.0f, 12000.0f, 0.0f);
+// The two markers' squares by their corners: the landing marker's, and the
+// street marker's in front of the crashed car.
+const kit::Vector kLandingMarkerAt(1500.0f, 12000.0f, 0.0f);
+const kit::Vector kStreetMarkerAt(1950.0f, 11550.0f, 0.0f);
 constexpr float kMarkerSize = 400.0f;
 
 class TutorialMapTest : public KindTest
@@ -280,9 +307,15 @@ protected:
         EVehicle* streetCar = mScene->FindVehicleByName("Street_Car");
         ASSERT_NE(streetCar, nullptr);
         streetCar->mDriverName = BLWString(u"Street_Dummy");
-        // the crashed car stands on the road, clear of the vehicles' row, so
-        // that the dummy cut out of it lies in the open
-        streetCar->SetPosition(kit::Vector(streetCar->GetPosition().x, kTrainingRoad[0].y, 0.0f));
+        // the crashed car stands in the accident area, clear of everything
+        // else, so that the dummy cut out of it lies in the open; the street
+        // fire engine beside it, the street helicopter on its pad
+        streetCar->SetPosition(kStreetCarAt);
+        EVehicle* streetEngine = mScene->FindVehicleByName("Street_Fire_Department");
+        EVehicle* streetHeli = mScene->FindVehicleByName("Street_Heli");
+        ASSERT_TRUE(streetEngine != nullptr && streetHeli != nullptr);
+        streetEngine->SetPosition(kStreetEngineAt);
+        streetHeli->SetPosition(kStreetHeliAt);
         streetCar->SetFlags(EVehicle::kPersonEnclosedFlag);
         x = 1000.0f;
         for (const char16_t* name : kMapPersons)
@@ -327,17 +360,16 @@ protected:
             area->SetOutline(outline);
             at += 500.0f;
         }
-        at = kLandingMarkerAt.x;
-        for (const char16_t* name : {u"Heli_Landemarkierung", u"Street_Marker"})
+        for (const auto& [name, corner] : {std::pair{u"Heli_Landemarkierung", kLandingMarkerAt},
+                                           std::pair{u"Street_Marker", kStreetMarkerAt}})
         {
             auto* marker = static_cast<ELiquid*>(mScene->CreateLiquid());
             ASSERT_NE(marker, nullptr);
             marker->SetName(BLWString(name));
             EPolygon outline;
-            Outline(outline, at, kLandingMarkerAt.y, kMarkerSize);
+            Outline(outline, corner.x, corner.y, kMarkerSize);
             marker->SetPolygon(outline, true);
             marker->SetLevel(0.7f);
-            at += 800.0f;
         }
         at = 1000.0f;
         for (const char16_t* name : kMapPaths)
@@ -348,23 +380,25 @@ protected:
             path->GetCentreLine().SetRecordUndo(false);
             // the units stay on the ground at a path's end
             path->mDeleteAtEnd = false;
-            // every path is a round that ends near where it began: a path's
-            // end is reached at its lane's first point
-            const std::vector<kit::Vector> points = {
+            // the background scenes' paths are rounds that end near where
+            // they began; the fire engine drives and the street helicopter
+            // flies to their exercises' areas
+            std::vector<kit::Vector> points = {
                 kit::Vector(at, 14000.0f, 0.0f), kit::Vector(at + 300.0f, 14600.0f, 0.0f),
                 kit::Vector(at - 100.0f, 14500.0f, 0.0f), kit::Vector(at + 20.0f, 14030.0f, 0.0f)};
+            if (BLWString(name) == BLWString(u"Fire_Car_Path"))
+                points.assign(std::begin(kFireCarPath), std::end(kFireCarPath));
+            if (BLWString(name) == BLWString(u"Street_Heli_Path"))
+                points.assign(std::begin(kStreetHeliPath), std::end(kStreetHeliPath));
             for (const kit::Vector& point : points)
                 path->GetCentreLine().AddPoint(point, false);
             path->RebuildLanes();
             at += 400.0f;
         }
-        at = 1000.0f;
+        // every mark looks north-east, down at 30 degrees
         const kit::Vector look(45.0f, 30.0f, 0.0f);
-        for (const char* name : kMapCameraLocations)
-        {
-            mScene->AddCameraLocation(BLString(name), kit::Vector(at, 1000.0f, 2500.0f), look);
-            at += 1500.0f;
-        }
+        for (const CameraMark& mark : kMapCameraLocations)
+            mScene->AddCameraLocation(BLString(mark.name), mark.at, look);
         // the training ground's road past the vehicles' row, and the land
         // exit at its west end the vehicles leave by
         EStreet* road = maproutes::AddRoad(*mScene, {kTrainingRoad[0], kTrainingRoad[1]});
