@@ -558,6 +558,10 @@ public:
     // / the client speed factor.
     float GetTickStep() const;
     float GetTickLength() const { return GetTickStep(); }
+    // The real time between two ticks: the tick step, stretched by a
+    // client's pace. The drawn transforms cover a step in this time, so that
+    // a client held below full speed does not draw ahead of its ticks.
+    float GetTickInterval() const;
     // 1.0 unless this is a client ahead of the server: then 1.0 up to 5
     // ticks ahead, falling linearly to 0.25 at 20 ticks ahead.
     float GetClientSpeedFactor() const;

@@ -260,7 +260,7 @@ void Game::RunTicks()
     }
     // at most 200 ticks per second of real time; a client's pace stretches
     // the real time between its ticks, never the game time in one
-    const auto pacedStep = [this] { return std::max(GetTickStep() / GetClientPace(), kMinTickStep); };
+    const auto pacedStep = [this] { return std::max(GetTickInterval(), kMinTickStep); };
     float step = pacedStep();
     bool ticked = false;
     while (mTickAccumulator >= step)
@@ -400,6 +400,11 @@ float Game::GetClientPace() const
 float Game::GetTickStep() const
 {
     return TickLengthSetting() / k7_gamespeed.GetFloat() / GetClientSpeedFactor();
+}
+
+float Game::GetTickInterval() const
+{
+    return GetTickStep() / GetClientPace();
 }
 
 void Game::OnServerTick(int32_t tick)

@@ -513,7 +513,7 @@ void EGenericObject::InterpolateTransform(float dt)
         return;
     const QOR::Game* game = QOR::Game::GetInstance();
     const float tick = game != nullptr
-                           ? game->GetTickStep()
+                           ? game->GetTickInterval()
                            : 1.0f / static_cast<float>(k7_tickspersecond.GetInt()) / k7_gamespeed.GetFloat();
     mInterpolation += dt / tick;
     const float f = std::min(mInterpolation, kMaxInterpolation);

@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 class EActor;
 class ECollisionBox;
@@ -94,6 +95,15 @@ public:
     const std::array<float, kMovementClasses>& GetSpeedValues() const { return mSpeedValues; }
     // The outline as it stands (a box's may be stale; see GetFootprint).
     const ERouterPolygon& GetOutline() const { return mFootprint; }
+    // Trades the outline and the terrain name with the given ones, storage
+    // and values: a holder of copies made again and again (a route search's
+    // own volume) passes the room of one on to the next instead of growing
+    // it from nothing.
+    void SwapOutlineStorage(ERouterPolygon& outline, BLString& terrainName) noexcept
+    {
+        std::swap(mFootprint, outline);
+        std::swap(mTerrainName, terrainName);
+    }
     // The avoidance distance of an outline corner (ignored outside the
     // corners); a box's rebuilt outline starts again at 0.
     void SetOutlineAvoidance(int32_t index, float value) { mFootprint.SetAvoidance(index, value); }

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace
@@ -128,11 +129,45 @@ kit::Vector BoxCorner(const OrientedBox& box, int32_t k)
 
 struct ERouterEnvironment::FreeSearch
 {
+    // Takes the copies' room of the searches before: a search copies its
+    // object's volumes into boxes that keep their outlines' storage, so that
+    // the searches a tick makes grow nothing once the first ones ran.
+    FreeSearch() { held.swap(Spare()); }
+    ~FreeSearch()
+    {
+        std::vector<ECollisionBox>& spare = Spare();
+        if (held.capacity() > spare.capacity())
+            held.swap(spare);
+    }
+    FreeSearch(const FreeSearch&) = delete;
+    FreeSearch& operator=(const FreeSearch&) = delete;
+
     // the object's volumes widened by the margin
-    std::vector<ECollisionBox> copies;
+    std::span<ECollisionBox> Copies() { return {held.data(), count}; }
+    std::span<const ECollisionBox> Copies() const { return {held.data(), count}; }
+    ECollisionBox& AddCopy(const ECollisionBox& box)
+    {
+        if (count < held.size())
+            held[count] = box;
+        else
+            held.push_back(box);
+        return held[count++];
+    }
+
+    // the first count are this search's copies, the rest room for the next
+    std::vector<ECollisionBox> held;
+    size_t count = 0;
     // the volumes near enough to matter
     EVolumeSet nearby;
     const OrientedBox* containment = nullptr;
+
+private:
+    // never destroyed, like the route searches' spare storage
+    static std::vector<ECollisionBox>& Spare()
+    {
+        static auto* spare = new std::vector<ECollisionBox>();
+        return *spare;
+    }
 };
 
 bool ERouterEnvironment::PrepareFreeSearch(EActor* object, const kit::Vector& position, float radius,
@@ -151,15 +186,14 @@ bool ERouterEnvironment::PrepareFreeSearch(EActor* object, const kit::Vector& po
             const auto* box = ToCollisionBox(volume);
             if (box == nullptr)
                 continue;
-            ECollisionBox copy = *box;
+            ECollisionBox& copy = search.AddCopy(*box);
             const kit::Vector& e = box->GetBox().GetExtents();
             copy.SetExtents(kit::Vector(e.x + margin, e.y + margin, widenZ ? e.z + margin : e.z), true);
-            search.copies.push_back(copy);
         }
     }
     for (ECollisionObject* volume : built)
         delete volume;
-    if (search.copies.empty())
+    if (search.count == 0)
         return false;
 
     const float reach = object->GetRadius2D() + radius;
@@ -229,14 +263,14 @@ bool ERouterEnvironment::FindFreePosition(EActor* object, kit::Vector& position,
         if ((flags & kFreeNoHouse) != 0 && house != nullptr)
             continue;
 
-        for (ECollisionBox& copy : search.copies)
+        for (ECollisionBox& copy : search.Copies())
             PlaceCopy(copy, candidate, rotation);
         bool blocked = false;
         for (const ECollisionObject* volume : search.nearby)
         {
             if (IsSkippedObstacle(*volume, object, flags, false))
                 continue;
-            for (const ECollisionBox& copy : search.copies)
+            for (const ECollisionBox& copy : search.Copies())
             {
                 if (copy.Intersects(*volume))
                 {
@@ -332,7 +366,7 @@ bool ERouterEnvironment::FindFreeSpotInAreaOf(EActor* object, kit::Vector& posit
             if (area != nullptr && area->GetOutline().GetPointCount() > 0)
             {
                 const float gap = area->GetOutline().GetDistance(candidate, false, nullptr);
-                for (const ECollisionBox& copy : search.copies)
+                for (const ECollisionBox& copy : search.Copies())
                 {
                     const OrientedBox& box = copy.GetBox();
                     if (box.GetGroundRadius() >= gap &&
@@ -355,7 +389,7 @@ bool ERouterEnvironment::FindFreeSpotInAreaOf(EActor* object, kit::Vector& posit
                 else if (candidate.z > high)
                     gap = candidate.z - high;
                 const float distance = volume->GetFootprintDistance(candidate, nullptr);
-                for (const ECollisionBox& copy : search.copies)
+                for (const ECollisionBox& copy : search.Copies())
                 {
                     if (copy.GetBox().GetGroundRadius() >= distance && gap <= kSpotHeightSlack &&
                         gap >= -height - kSpotHeightSlack)

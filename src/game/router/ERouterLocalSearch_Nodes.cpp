@@ -135,6 +135,10 @@ struct SpareStorage
     ERouterLocalSearch::ExpandedCornerSet expandedCorners;
     ERouterLocalSearch::MoveMap moves;
     ERouterLocalSearch::ParentMap parents;
+    // the room of the search's own volume: its outline (cleared) and its
+    // terrain name
+    ERouterPolygon outline;
+    BLString terrainName;
 
     size_t Room() const
     {
@@ -153,6 +157,12 @@ void LimitRoom(Container& container)
 {
     if (container.capacity() * sizeof(typename Container::value_type) > kKeptRoomBytes)
         Container().swap(container);
+}
+
+const BLString& EmptyName()
+{
+    static const BLString* empty = new BLString();
+    return *empty;
 }
 
 // Never destroyed, like the node blocks.
@@ -287,6 +297,7 @@ void ERouterLocalSearch::TakeSpareStorage()
     mExpandedCorners.swap(spare.expandedCorners);
     mMoves.swap(spare.moves);
     mParents.swap(spare.parents);
+    mCollisionBox.SwapOutlineStorage(spare.outline, spare.terrainName);
     spares.pop_back();
 }
 
@@ -307,6 +318,12 @@ void ERouterLocalSearch::KeepSpareStorage()
     kept.expandedCorners.swap(mExpandedCorners);
     kept.moves.swap(mMoves);
     kept.parents.swap(mParents);
+    mCollisionBox.SwapOutlineStorage(kept.outline, kept.terrainName);
+    kept.outline.Clear();
+    // emptied in its own room: the next search may end before it takes its
+    // object's volume, and must not carry this one's terrain
+    if (!kept.terrainName.IsEmpty())
+        kept.terrainName = EmptyName();
     LimitRoom(kept.nodes);
     kept.open.LimitRoom(kKeptRoomBytes);
     LimitRoom(kept.cornerNodes);

@@ -6,15 +6,19 @@
 #include "game/controller/FrameHooks.h"
 #include "game/controller/Game.h"
 #include "game/events/MPSessionEvents.h"
+#include "game/objects/EObject.h"
 #include "game/scene/EMaterial.h"
 #include "game/world/ECrosshair.h"
 #include "game/world/EFireObject.h"
+#include "platform/kit/KitEntity.h"
 #include "platform/kit/KitFile.h"
+#include "platform/kit/KitGame.h"
 #include "platform/kit/KitRenderer.h"
 #include "platform/kit/KitTexture.h"
 #include "render/BitmapFont.h"
 #include "render/BitmapManager.h"
 #include "render/CoreTime.h"
+#include "render/GameEntities.h"
 #include "render/ParticleManager.h"
 #include "render/TextManager.h"
 #include "support/TestPictures.h"
@@ -330,6 +334,77 @@ TEST_F(GameFrameTest, AClientKeepsTheHostsPaceWithinFiveTicks)
     EXPECT_EQ(CountOf(log, "tick"), 0);
     EXPECT_EQ(CountOf(log, "network"), 1);
     mGame->SetFrameLog(nullptr);
+}
+
+// Moves its object one step along x in every tick, as a driving unit's
+// action does.
+class StepMission : public EMission
+{
+public:
+    void Tick() override
+    {
+        const kit::Vector next = object->GetPosition() + kit::Vector(kStep, 0.0f, 0.0f);
+        object->MoveTo(next, object->GetRotation(), false);
+    }
+    static constexpr float kStep = 10.0f;
+    EObject* object = nullptr;
+};
+
+// A client that keeps a slow host's pace waits longer between its ticks than
+// a tick's game time. What it draws covers each step over that wait: the
+// drawn position goes forward frame by frame, never runs two steps ahead and
+// snaps back.
+TEST_F(GameFrameTest, AClientBelowFullPaceDrawsItsStepsWithoutRunningAheadAndBack)
+{
+    ASSERT_TRUE(GameEntityClassesRegistered());
+    auto* object = new EObject(nullptr);
+    kit::Entity* entity = kit::GetGame().CreateEntity("VxPhysXEntity", kit::Vector(), nullptr, "");
+    ASSERT_NE(entity, nullptr);
+    object->SetEntity(entity);
+    ASSERT_EQ(mScene->AddActor(object, false), object);
+    object->SetTransform(kit::Vector(0, 0, 0), kit::Matrix3());
+    auto* mission = new StepMission();
+    mission->object = object;
+    mGame->SetMission(mission);
+    mMission = nullptr;
+
+    for (double hostPace : {1.0, 0.5, 0.25})
+    {
+        SCOPED_TRACE(testing::Message() << "host pace " << hostPace);
+        mGame->OnServerTick(-1);
+        mGame->StartClientMatch();
+        double host = 0.0;
+        int32_t reported = 0;
+        std::vector<int32_t> inFlight;
+        float drawnBefore = entity->GetPosition().x;
+        float widestBack = 0.0f;
+        float widestAhead = 0.0f;
+        int32_t ticks = 0;
+        constexpr int64_t kFrameMs = 16;
+        for (int64_t frame = 0; frame < 20000 / kFrameMs; ++frame)
+        {
+            for (int32_t tick : inFlight)
+                MPSyncEvent(tick).Execute();
+            inFlight.clear();
+            host += hostPace * static_cast<double>(kFrameMs) / 50.0;
+            for (; reported + 3 <= static_cast<int32_t>(host); reported += 3)
+                inFlight.push_back(reported + 3);
+            ticks += Frame(kFrameMs);
+            // the scene's frame moves the drawn transforms after the ticks
+            object->InterpolateTransform(static_cast<float>(kFrameMs) / 1000.0f);
+            const float drawn = entity->GetPosition().x;
+            // measured once the pace is known (from the second second on)
+            if (frame * kFrameMs >= 2000)
+            {
+                widestBack = std::max(widestBack, drawnBefore - drawn);
+                widestAhead = std::max(widestAhead, drawn - object->GetPosition().x);
+            }
+            drawnBefore = drawn;
+        }
+        EXPECT_GT(ticks, 50);
+        EXPECT_LE(widestBack, 0.25f * StepMission::kStep);
+        EXPECT_LE(widestAhead, 0.5f * StepMission::kStep);
+    }
 }
 
 TEST_F(GameFrameTest, ClientPacingSlowsAClientAheadAndStopsItAtTwenty)

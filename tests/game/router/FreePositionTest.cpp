@@ -179,6 +179,32 @@ TEST_F(FreePositionTest, BlockedCandidatesGiveWayToTheNextInPatternOrder)
     ExpectNear(position, Vector(0, 0, 0), "all blocked");
 }
 
+// A search keeps the room of the volume copies the search before made: what
+// it tests is its own object's volumes, never one left from a bigger object.
+TEST_F(FreePositionTest, EachSearchTestsOnlyItsOwnObjectsVolumes)
+{
+    AddWall(Vector(0, 0, 0), Vector(100, 100, 100));
+    Shape wide;
+    wide.size = Vector(20, 20, 20);
+    Shape reaching = wide;
+    reaching.position = Vector(0, -100, 0);
+    EObject* twoBoxes = Place(new EObject(MakePrototype({wide, reaching}, "Stone")), Vector(-900, 0, 0));
+    EObject* mover = MakeMover(Vector(-500, 0, 0));
+    for (int32_t round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        // the second box, 100 along -y, stands in the wall at the second
+        // candidate: the two-box object takes a later one
+        Vector position(0, 0, 0);
+        ASSERT_TRUE(mEnv->FindFreePosition(twoBoxes, position, 200.0f, 0.0f, 0, nullptr));
+        EXPECT_FALSE(position.IsNear(Vector(0, 100, 0), 1.0f));
+        // the one-box mover after it takes the second candidate, as alone
+        position = Vector(0, 0, 0);
+        ASSERT_TRUE(mEnv->FindFreePosition(mover, position, 200.0f, 0.0f, 0, nullptr));
+        ExpectNear(position, Vector(0, 100, 0), "second candidate");
+    }
+}
+
 TEST_F(FreePositionTest, TheSpotGridIsTurnedTowardsThePositionOrAlongTheHeadingOnTheSpot)
 {
     AddWall(Vector(0, 0, 0), Vector(100, 100, 100));

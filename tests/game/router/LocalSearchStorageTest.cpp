@@ -371,11 +371,41 @@ TEST_F(LocalSearchStorageTest, TheSlabsOfAPeakOfNodesGoBackWhenItsSearchEnds)
     search.ReleaseGraph();
 }
 
+// A box of the given size and terrain, its outline built.
+class NamedBox : public ECollisionBox
+{
+public:
+    NamedBox(const char* terrain, const Vector& halfExtents, const Vector& centre)
+        : ECollisionBox(halfExtents, centre, Matrix3(), Vector(0, 0, 0), Matrix3(), nullptr, false)
+    {
+        mTerrainName = BLString(terrain);
+        GetFootprint();
+    }
+};
+
+void ExpectSameOutline(const ERouterPolygon& a, const ERouterPolygon& b)
+{
+    ASSERT_EQ(a.GetVertexCount(), b.GetVertexCount());
+    for (int32_t i = 0; i < a.GetVertexCount(); ++i)
+    {
+        EXPECT_TRUE(a.GetVertex(i).IsNear(b.GetVertex(i), 0.0f)) << i;
+        EXPECT_TRUE(a.GetEdge(i).IsNear(b.GetEdge(i), 0.0f)) << i;
+        EXPECT_EQ(a.GetAvoidance(i), b.GetAvoidance(i)) << i;
+    }
+    EXPECT_EQ(a.GetArea(), b.GetArea());
+}
+
 TEST_F(LocalSearchStorageTest, AFinishedSearchHandsOnItsRoomButNothingElse)
 {
     const EPositionTarget target(Vector(1000, 0, 0));
     {
         Search& search = MakeSearch(target);
+        // the search's own volume, as the router copies it in from its
+        // object's registered box
+        const NamedBox own("Asphalt", Vector(40, 20, 10), Vector(5, 5, 10));
+        search.SetCollisionBox(own);
+        ExpectSameOutline(search.GetCollisionBox().GetOutline(), own.GetOutline());
+        EXPECT_STREQ(search.GetCollisionBox().GetTerrainName().GetText(), "Asphalt");
         Node* from = search.CreateNode(Vector(0, 0, 0));
         Node* to = search.CreateNode(Vector(100, 0, 0));
         for (int32_t i = 0; i < 50; ++i)
@@ -402,6 +432,14 @@ TEST_F(LocalSearchStorageTest, AFinishedSearchHandsOnItsRoomButNothingElse)
         EXPECT_TRUE(next.GetExpandedCorners().empty());
         Search::SearchMove move;
         EXPECT_EQ(next.RegisterMove(0, move), 1) << "move identifiers start again at 1";
+        // no outline and no terrain of the search before
+        EXPECT_EQ(next.GetCollisionBox().GetOutline().GetVertexCount(), 0);
+        EXPECT_TRUE(next.GetCollisionBox().GetTerrainName().IsEmpty());
+        // and a box copied in arrives whole in the room handed on
+        const NamedBox other(i == 1 ? "" : "Gravel road", Vector(10.0f + i, 30, 5), Vector(-7, 3, 5));
+        next.SetCollisionBox(other);
+        ExpectSameOutline(next.GetCollisionBox().GetOutline(), other.GetOutline());
+        EXPECT_STREQ(next.GetCollisionBox().GetTerrainName().GetText(), other.GetTerrainName().GetText());
     }
 }
 
