@@ -293,7 +293,12 @@ protected:
         mInjured->mLife = 900.0f;
         EXPECT_EQ(mission.GetResult(), 0);
         ASSERT_TRUE(mAmbulance->AddTransported(mVictim));
-        mission.OnActionFinished("EActionReturnToBase", Info(mAmbulance));
+        // the ambulance drives home with the victim, to the trip's end
+        mGame->GetClock().Tick();
+        mAmbulance->ReturnToBase();
+        const EAction* home = mAmbulance->FindAction("EActionReturnToBase");
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*mAmbulance, home, &mTime));
         ASSERT_TRUE(mission.mVictimCarriedOff);
     }
     // The crossing from its start to its end, camera moves ending by hand.
