@@ -293,13 +293,18 @@ protected:
         mInjured->mLife = 900.0f;
         EXPECT_EQ(mission.GetResult(), 0);
         ASSERT_TRUE(mAmbulance->AddTransported(mVictim));
-        // the ambulance drives home with the victim, to the trip's end
-        mGame->GetClock().Tick();
-        mAmbulance->ReturnToBase();
-        const EAction* home = mAmbulance->FindAction("EActionReturnToBase");
-        ASSERT_NE(home, nullptr);
-        ASSERT_TRUE(missiontest::RunActionToEnd(*mAmbulance, home, &mTime));
+        ASSERT_NO_FATAL_FAILURE(DriveHome(*mAmbulance));
         ASSERT_TRUE(mission.mVictimCarriedOff);
+    }
+    // The vehicle sent home drives there with what it carries, to the
+    // trip's end.
+    void DriveHome(EVehicle& vehicle)
+    {
+        mGame->GetClock().Tick();
+        vehicle.ReturnToBase();
+        const EAction* home = vehicle.FindAction("EActionReturnToBase");
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(vehicle, home, &mTime));
     }
     // The crossing from its start to its end, camera moves ending by hand.
     void RunCrossing(EMission01& mission)
@@ -599,7 +604,7 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_EQ(mission.GetResult(), 0);
 
     // an ambulance home wins, with achievement 12
-    mission.OnActionFinished("EActionReturnToBase", Info(mSmallAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mSmallAmbulance));
     EXPECT_TRUE(Done("M01_OBJECTIVE_08"));
     EXPECT_EQ(mission.GetResult(), 1);
     EXPECT_TRUE(Has("achievement 12"));
@@ -772,7 +777,7 @@ TEST_F(Mission01Test, WithoutTheVictimTheMissionCannotBeWon)
     PutFireOut(mission);
     EXPECT_FALSE(mission.mTut05Done);
     ASSERT_TRUE(mAmbulance->AddTransported(mInjured));
-    mission.OnActionFinished("EActionReturnToBase", Info(mAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mAmbulance));
     EXPECT_FALSE(mission.mVictimCarriedOff);
     mission.Tick();
     EXPECT_FALSE(mission.mCrossStarted);
@@ -813,7 +818,7 @@ TEST_F(Mission01Test, TheAchievementWindowHoldsBackTheWinAndTheCrossing)
 
     mission.mObjective08Added = true;
     mMission->GetObjectives().Create(BLString("M01_OBJECTIVE_08"));
-    mission.OnActionFinished("EActionReturnToBase", Info(mSmallAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mSmallAmbulance));
     mAchievementShowing = true;
     EXPECT_EQ(mission.GetResult(), 0);
     EXPECT_EQ(mission.GetResult(), 0);
