@@ -10,6 +10,7 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionPush.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTurnTo.h"
@@ -517,11 +518,17 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     RunIntroduction(mission);
     EXPECT_TRUE(Listed("M01_OBJECTIVE_01"));
 
-    // arrival: the last of the three plays the first two hints
-    for (int32_t i = 0; i < 3; ++i)
+    // arrival: each vehicle at its place reports its arrival at the end of
+    // its own arriving; the last of the three plays the first two hints
+    mGame->GetClock().Tick();
+    for (EVehicle* vehicle : {mEngine, mSmallAmbulance, mAmbulance})
     {
-        EXPECT_FALSE(Hinted("HINT_M01_TUTORIAL_01")) << i;
-        mission.OnActionFinished("EActionUnitArrived", Info(mEngine));
+        EXPECT_FALSE(Hinted("HINT_M01_TUTORIAL_01")) << Text(vehicle->GetName());
+        const EAction* arriving =
+            ActionPush::PushByName(*vehicle, 0, "EActionUnitArrived", [](EAction& action, EGenericObject* owner)
+                                   { return action.InitUnitArrived(owner, 0); });
+        ASSERT_NE(arriving, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*vehicle, arriving, &mTime));
     }
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_01"));
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
