@@ -13,6 +13,9 @@
 namespace tutorialtest
 {
 
+// The jaws of life among the equipment kinds.
+constexpr int32_t kShears = 2;
+
 class TutorialStepsTest : public TutorialTest
 {
 protected:
@@ -307,7 +310,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
 
 TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
 {
-    EMissionTutorial& mission = TutorialTest::Started();
+    EMissionTutorial& mission = StartedInGame();
     mission.mFireDepartmentCrew = {mDepartmentCrew[0]->GetId(), mDepartmentCrew[1]->GetId()};
     // the street helicopter arrives and is selected
     Finished("EActionFlyTo", mStreetHeli, nullptr);
@@ -336,20 +339,24 @@ TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
     mission.CanDeselect(mStreetHeli);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_12")) << "after the landing a deselection keeps it";
 
-    // the crew gets out; the shears are offered
+    // the crew gets out, each to the end of his own leaving; the shears
+    // are offered
     for (EPerson* person : {mDoctor, mParamedic})
     {
-        Started("EActionLeaveCar", person, mStreetHeli);
-        mStreetHeli->RemovePassenger(person);
-        person->SetContainer(nullptr);
-        Finished("EActionLeaveCar", person, mStreetHeli);
+        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mStreetHeli));
+        ASSERT_NE(leave, nullptr);
+        ASSERT_TRUE(RunToEnd(*person, leave));
+        EXPECT_FALSE(person->IsInVehicle());
     }
     EXPECT_EQ(mission.mStreetHeliCrew.size(), 2u);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_14"));
     EXPECT_TRUE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[0]));
     EXPECT_TRUE(mDepartmentCrew[0]->mSelectable);
-    mDepartmentCrew[0]->mEquipment = 2;
-    Finished("EActionGetEquipment", mDepartmentCrew[0], nullptr);
+    const EAction* shears = mDepartmentCrew[0]->PushAction<EActionGetEquipment>(
+        0, static_cast<EGenericObject*>(mStreetEngine), kShears);
+    ASSERT_NE(shears, nullptr);
+    ASSERT_TRUE(RunToEnd(*mDepartmentCrew[0], shears));
+    EXPECT_EQ(mDepartmentCrew[0]->GetEquipment(), kShears);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_15"));
     EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[1]));
 
