@@ -10,6 +10,7 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
+#include "game/actions/EActionPush.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionTurnTo.h"
@@ -293,8 +294,18 @@ protected:
         mInjured->mLife = 900.0f;
         EXPECT_EQ(mission.GetResult(), 0);
         ASSERT_TRUE(mAmbulance->AddTransported(mVictim));
-        mission.OnActionFinished("EActionReturnToBase", Info(mAmbulance));
+        ASSERT_NO_FATAL_FAILURE(DriveHome(*mAmbulance));
         ASSERT_TRUE(mission.mVictimCarriedOff);
+    }
+    // The vehicle sent home drives there with what it carries, to the
+    // trip's end.
+    void DriveHome(EVehicle& vehicle)
+    {
+        mGame->GetClock().Tick();
+        vehicle.ReturnToBase();
+        const EAction* home = vehicle.FindAction("EActionReturnToBase");
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(vehicle, home, &mTime));
     }
     // The crossing from its start to its end, camera moves ending by hand.
     void RunCrossing(EMission01& mission)
@@ -507,11 +518,17 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     RunIntroduction(mission);
     EXPECT_TRUE(Listed("M01_OBJECTIVE_01"));
 
-    // arrival: the last of the three plays the first two hints
-    for (int32_t i = 0; i < 3; ++i)
+    // arrival: each vehicle at its place reports its arrival at the end of
+    // its own arriving; the last of the three plays the first two hints
+    mGame->GetClock().Tick();
+    for (EVehicle* vehicle : {mEngine, mSmallAmbulance, mAmbulance})
     {
-        EXPECT_FALSE(Hinted("HINT_M01_TUTORIAL_01")) << i;
-        mission.OnActionFinished("EActionUnitArrived", Info(mEngine));
+        EXPECT_FALSE(Hinted("HINT_M01_TUTORIAL_01")) << Text(vehicle->GetName());
+        const EAction* arriving =
+            ActionPush::PushByName(*vehicle, 0, "EActionUnitArrived", [](EAction& action, EGenericObject* owner)
+                                   { return action.InitUnitArrived(owner, 0); });
+        ASSERT_NE(arriving, nullptr);
+        ASSERT_TRUE(missiontest::RunActionToEnd(*vehicle, arriving, &mTime));
     }
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_01"));
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_02"));
@@ -594,7 +611,7 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_EQ(mission.GetResult(), 0);
 
     // an ambulance home wins, with achievement 12
-    mission.OnActionFinished("EActionReturnToBase", Info(mSmallAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mSmallAmbulance));
     EXPECT_TRUE(Done("M01_OBJECTIVE_08"));
     EXPECT_EQ(mission.GetResult(), 1);
     EXPECT_TRUE(Has("achievement 12"));
@@ -767,7 +784,7 @@ TEST_F(Mission01Test, WithoutTheVictimTheMissionCannotBeWon)
     PutFireOut(mission);
     EXPECT_FALSE(mission.mTut05Done);
     ASSERT_TRUE(mAmbulance->AddTransported(mInjured));
-    mission.OnActionFinished("EActionReturnToBase", Info(mAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mAmbulance));
     EXPECT_FALSE(mission.mVictimCarriedOff);
     mission.Tick();
     EXPECT_FALSE(mission.mCrossStarted);
@@ -808,7 +825,7 @@ TEST_F(Mission01Test, TheAchievementWindowHoldsBackTheWinAndTheCrossing)
 
     mission.mObjective08Added = true;
     mMission->GetObjectives().Create(BLString("M01_OBJECTIVE_08"));
-    mission.OnActionFinished("EActionReturnToBase", Info(mSmallAmbulance));
+    ASSERT_NO_FATAL_FAILURE(DriveHome(*mSmallAmbulance));
     mAchievementShowing = true;
     EXPECT_EQ(mission.GetResult(), 0);
     EXPECT_EQ(mission.GetResult(), 0);

@@ -8,6 +8,7 @@
 #include "EMission02Fixture.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionJump.h"
+#include "game/actions/EActionUseEquipment.h"
 
 #include <gtest/gtest.h>
 
@@ -780,7 +781,14 @@ TEST_F(Mission02Test, TheCatIsLostByFireOrChainsawOnTheFlaggedTree)
         if (c.fire)
             m.CanIgnite(tree, Fire(tree, 0));
         else
-            m.OnActionFinished("EActionUseEquipment", Info(cutter, tree->GetId()));
+        {
+            // the cutter uses what he holds on the tree, to the cut's end
+            mGame->GetClock().Tick();
+            const EAction* cut =
+                cutter->PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(tree), 0, 1.0f);
+            ASSERT_NE(cut, nullptr);
+            ASSERT_TRUE(missiontest::RunActionToEnd(*cutter, cut));
+        }
         EXPECT_EQ(m.mCatLost, c.lost);
         EXPECT_EQ(platform->mAccess == 0, c.lost);
         if (c.catThere)

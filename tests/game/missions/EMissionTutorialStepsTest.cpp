@@ -3,12 +3,18 @@
 // exercises through the hooks the actions call, and the command filters.
 
 #include "EMissionTutorialFixture.h"
+#include "game/actions/EActionExtinguish.h"
+#include "game/actions/EActionGetEquipment.h"
+#include "game/actions/EActionLeaveCar.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/objects/CommandBarHooks.h"
 
 namespace tutorialtest
 {
+
+// The jaws of life among the equipment kinds.
+constexpr int32_t kShears = 2;
 
 class TutorialStepsTest : public TutorialTest
 {
@@ -53,14 +59,31 @@ protected:
         person.AssignCommand(BLString("Extinguish"), 1);
         person.AssignCommand(BLString("GetShears"), 1);
     }
+    // The mission the test started: its own, or the running game's.
+    EMissionTutorial* Mission() const
+    {
+        if (mMission != nullptr)
+            return mMission.get();
+        QOR::Game* game = QOR::Game::GetInstance();
+        return game != nullptr ? dynamic_cast<EMissionTutorial*>(game->GetMission()) : nullptr;
+    }
+    // The hose fetched out of the fire engine, to the fetch's end.
+    void FetchHose(EPerson& person)
+    {
+        const EAction* fetch = person.PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mFireCar),
+                                                                     firefight::kEquipmentHose);
+        ASSERT_NE(fetch, nullptr);
+        ASSERT_TRUE(RunToEnd(person, fetch));
+        EXPECT_EQ(person.GetEquipment(), firefight::kEquipmentHose);
+    }
     // The steps' hooks as the actions call them.
     int32_t Started(const char* className, EGenericObject* owner, EActor* target)
     {
-        return mMission->OnActionStart(className, Info(owner, target));
+        return Mission()->OnActionStart(className, Info(owner, target));
     }
     int32_t Finished(const char* className, EGenericObject* owner, EActor* target)
     {
-        return mMission->OnActionFinished(className, Info(owner, target));
+        return Mission()->OnActionFinished(className, Info(owner, target));
     }
     static EActionInfo Info(EGenericObject* owner, EActor* target)
     {
@@ -71,20 +94,20 @@ protected:
     }
     bool Done(const char* objective) const
     {
-        return mMission->GetObjectives().Find(BLString(objective)) != nullptr &&
-               mMission->GetObjectives().IsSet(BLString(objective));
+        return Mission()->GetObjectives().Find(BLString(objective)) != nullptr &&
+               Mission()->GetObjectives().IsSet(BLString(objective));
     }
     bool Listed(const char* objective) const
     {
-        return mMission->GetObjectives().Find(BLString(objective)) != nullptr;
+        return Mission()->GetObjectives().Find(BLString(objective)) != nullptr;
     }
-    bool Running(const char* timer) const { return mMission->GetTimers().IsRunning(BLString(timer)); }
+    bool Running(const char* timer) const { return Mission()->GetTimers().IsRunning(BLString(timer)); }
     // The timers' clock moved on in 100 ms steps; the hints of that time.
     std::vector<std::string> Run(float seconds)
     {
         mHints.clear();
         for (int32_t ms = 0; ms < static_cast<int32_t>(seconds * 1000.0f + 0.5f); ms += 100)
-            mMission->GetTimers().Update(100);
+            Mission()->GetTimers().Update(100);
         return mHints;
     }
     int32_t Count(const std::string& hint) const
@@ -210,7 +233,7 @@ TEST_F(TutorialStepsTest, TheWelcomeLeadsIntoTheCameraTraining)
 
 TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
 {
-    EMissionTutorial& mission = TutorialTest::Started();
+    EMissionTutorial& mission = StartedInGame();
     EMissionTutorial::SwitchCameraControlsOff();
     // the fire engine arrives
     EXPECT_EQ(mission.OnPathEndReached(MapPath(u"Fire_Car_Path"), mFireCar), 0);
@@ -222,16 +245,17 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     EXPECT_TRUE(Done("TUT_OBJECTIVE_05"));
     EXPECT_TRUE(Listed("TUT_OBJECTIVE_06"));
 
-    // the crew leaves: locked, fireproof and kept; the engine once empty
+    // the crew leaves, each to the end of his own leaving: locked,
+    // fireproof and kept; the engine once empty
     for (EPerson* person : mFireCrew)
     {
-        EXPECT_EQ(Started("EActionLeaveCar", person, mFireCar), 0);
-        mFireCar->RemovePassenger(person);
-        person->SetContainer(nullptr);
+        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mFireCar));
+        ASSERT_NE(leave, nullptr);
+        ASSERT_TRUE(RunToEnd(*person, leave));
+        EXPECT_FALSE(person->IsInVehicle());
         EXPECT_FALSE(person->mSelectable);
         EXPECT_FALSE(person->HasCommand(BLString("MoveTo")));
         EXPECT_FLOAT_EQ(person->mResistance[kDamageFire], 999999.0f);
-        Finished("EActionLeaveCar", person, mFireCar);
     }
     EXPECT_EQ(mission.mFireCarCrew.size(), 2u);
     EXPECT_TRUE(mission.mFireCarEmptied);
@@ -249,8 +273,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     EXPECT_FALSE(mFireCrew[0]->HasTutorialHighlight());
     EXPECT_TRUE(Done("TUT_OBJECTIVE_07"));
     EXPECT_TRUE(mission.IsCommandAvailable(BLString("getfirehose"), mFireCrew[0]));
-    mFireCrew[0]->mEquipment = 256;
-    Finished("EActionGetEquipment", mFireCrew[0], nullptr);
+    ASSERT_NO_FATAL_FAILURE(FetchHose(*mFireCrew[0]));
     EXPECT_TRUE(Done("TUT_OBJECTIVE_08"));
     EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetFirehose"), mFireCrew[0]));
 
@@ -264,8 +287,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     // the second crew member, without a hose, is offered with the hose
     EXPECT_TRUE(mFireCrew[1]->mSelectable && mFireCrew[1]->HasTutorialHighlight());
     EXPECT_TRUE(mission.IsCommandAvailable(BLString("GetFirehose"), mFireCrew[1]));
-    mFireCrew[1]->mEquipment = 256;
-    Finished("EActionGetEquipment", mFireCrew[1], nullptr);
+    ASSERT_NO_FATAL_FAILURE(FetchHose(*mFireCrew[1]));
     EXPECT_TRUE(Done("TUT_OBJECTIVE_10"));
     for (const char* removed : {"TUT_OBJECTIVE_05", "TUT_OBJECTIVE_07", "TUT_OBJECTIVE_09"})
         EXPECT_FALSE(Listed(removed)) << removed;
@@ -288,7 +310,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
 
 TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
 {
-    EMissionTutorial& mission = TutorialTest::Started();
+    EMissionTutorial& mission = StartedInGame();
     mission.mFireDepartmentCrew = {mDepartmentCrew[0]->GetId(), mDepartmentCrew[1]->GetId()};
     // the street helicopter arrives and is selected
     Finished("EActionFlyTo", mStreetHeli, nullptr);
@@ -317,20 +339,24 @@ TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
     mission.CanDeselect(mStreetHeli);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_12")) << "after the landing a deselection keeps it";
 
-    // the crew gets out; the shears are offered
+    // the crew gets out, each to the end of his own leaving; the shears
+    // are offered
     for (EPerson* person : {mDoctor, mParamedic})
     {
-        Started("EActionLeaveCar", person, mStreetHeli);
-        mStreetHeli->RemovePassenger(person);
-        person->SetContainer(nullptr);
-        Finished("EActionLeaveCar", person, mStreetHeli);
+        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mStreetHeli));
+        ASSERT_NE(leave, nullptr);
+        ASSERT_TRUE(RunToEnd(*person, leave));
+        EXPECT_FALSE(person->IsInVehicle());
     }
     EXPECT_EQ(mission.mStreetHeliCrew.size(), 2u);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_14"));
     EXPECT_TRUE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[0]));
     EXPECT_TRUE(mDepartmentCrew[0]->mSelectable);
-    mDepartmentCrew[0]->mEquipment = 2;
-    Finished("EActionGetEquipment", mDepartmentCrew[0], nullptr);
+    const EAction* shears = mDepartmentCrew[0]->PushAction<EActionGetEquipment>(
+        0, static_cast<EGenericObject*>(mStreetEngine), kShears);
+    ASSERT_NE(shears, nullptr);
+    ASSERT_TRUE(RunToEnd(*mDepartmentCrew[0], shears));
+    EXPECT_EQ(mDepartmentCrew[0]->GetEquipment(), kShears);
     EXPECT_TRUE(Done("TUT_OBJECTIVE_15"));
     EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[1]));
 
