@@ -1,4 +1,5 @@
-// A vehicle bought and sent to a freeplay incident in the real program, by
+// A freeplay started from its menu and a vehicle bought and sent to its
+// incident in the real program, by
 // keys and clicks through the kit's input script alone: the base keys F1 to
 // F4 that open and close their department's fleet, the order menu's strip that
 // stays on screen, the police button, the squad car's row in the browser,
@@ -23,6 +24,8 @@
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorFreeplayMenu.h"
+#include "gui/front/QorMainMenu.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
@@ -83,6 +86,13 @@ std::string Narrow(const BLWString& text)
 bool Settled(const CQorSlidingDialog* dialog)
 {
     return dialog != nullptr && dialog->IsOpen() && !dialog->IsSliding();
+}
+
+// A button on the screen, neither moving, growing nor fading.
+bool AtRest(const UIElement* button)
+{
+    return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&
+           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() && button->GetWidth() > 0.0f;
 }
 
 // The squad cars on the map, not hidden.
@@ -179,10 +189,31 @@ protected:
 
 TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
 {
+    // from the main menu: its freeplay pair, the first map's picture and
+    // the freeplay menu's OK, each once it stands still on the screen
+    auto* mainMenu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
+    ASSERT_NE(mainMenu, nullptr);
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            return QORInterface::IsAttached(mainMenu) && mainMenu->GetSlideState() == CQorMainMenu::kIdle &&
+                   !mainMenu->AreButtonsLocked() && AtRest(mainMenu->GetButton("freeplay2"));
+        }));
+    CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
+    ASSERT_TRUE(Click(mainMenu->GetButton("freeplay2"),
+                      [&]
+                      {
+                          return QORInterface::IsAttached(&freeplayMenu) &&
+                                 AtRest(freeplayMenu.GetMapButton(0, false)) &&
+                                 AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
+                      }));
+    ASSERT_TRUE(Click(freeplayMenu.GetMapButton(0, false),
+                      [&] { return freeplayMenu.GetSelectedMap() == freeplayMenu.GetMapButton(0, false); }));
     // the incidents' draws start from a fixed seed, so that every run meets
     // the same first incident
     sys::SetTickCountSource([] { return 123456u; });
-    ASSERT_TRUE(CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m"));
+    ASSERT_TRUE(Click(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
+                      [&] { return !QORInterface::IsAttached(&freeplayMenu); }, kStepLimit));
     // the loading page waits for a key
     CQorOrderMenu* menu = nullptr;
     ASSERT_TRUE(
