@@ -600,6 +600,36 @@ def hook():
     return m
 
 
+def rescue_boat():
+    # the fire service's rescue boat: an orange hull with a red band, a white
+    # wheelhouse and a blue beacon on its roof
+    m = Mesh()
+    m.box((0.1, 0.0, 0.0), (0.8, 1.0, 0.45), ORANGE)
+    m.prism((0.8, 0.0, 0.0), (1.0, 1.0, 0.45), ORANGE, axis="y")
+    for y in (0.0, 0.98):
+        m.box((0.12, y, 0.25), (0.8, y + 0.02, 0.35), RED, "stripe")
+    m.box((0.05, 0.05, 0.45), (0.85, 0.95, 0.5), WHITE, "deck")
+    m.box((0.0, 0.3, 0.1), (0.1, 0.7, 0.45), DARK, "motor")
+    m.box((0.4, 0.2, 0.5), (0.7, 0.8, 0.88), WHITE, "wheelhouse")
+    m.box((0.69, 0.25, 0.65), (0.71, 0.75, 0.85), GLASS, "glass")
+    m.box((0.5, 0.4, 0.88), (0.6, 0.6, 1.0), BLUE, "beacon")
+    return m
+
+
+def reserve_boat():
+    # the reserve boat: an open boat of red side tubes round a grey floor,
+    # an outboard motor behind and a steering console with its windscreen
+    m = Mesh()
+    for y in (0.12, 0.88):
+        m.cylinder((0.5, y, 0.25), (0.12, 0.25), 0.42, RED, axis="x", material="tubes")
+    m.prism((0.92, 0.0, 0.0), (1.0, 1.0, 0.5), RED, "bow", axis="y")
+    m.box((0.08, 0.2, 0.0), (0.92, 0.8, 0.2), GREY, "floor")
+    m.box((0.0, 0.4, 0.1), (0.08, 0.6, 0.7), DARK, "motor")
+    m.box((0.55, 0.35, 0.2), (0.7, 0.65, 0.65), WHITE, "console")
+    m.box((0.68, 0.35, 0.65), (0.7, 0.65, 1.0), GLASS, "glass")
+    return m
+
+
 def support():
     m = Mesh()
     m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, GREY, material="post")
@@ -840,6 +870,8 @@ MODELS = {
     "openhouses/shed.model": floor,
     "vehicles/boat/boat.model": lambda: boat(ORANGE, WHITE, WHITE),
     "vehicles/boat/fireboat.model": lambda: boat(RED, WHITE, RED),
+    "vehicles/boat/rescueboat.model": rescue_boat,
+    "vehicles/boat/reserveboat.model": reserve_boat,
     "vehicles/boat/pontoon.model": pontoon,
     "vehicles/boat/support.model": support,
     "vehicles/boat/truck.model": lambda: flat_truck(BLUE, BLUE),
@@ -947,6 +979,9 @@ BOXES = {
     "persons/rescuedog.model": ((-1, -5, 0), (1, 5, 20)),
     "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
+    # the rescue and reserve boats keep the boat's box they shared
+    "vehicles/boat/rescueboat.model": ((-150, -60, 0), (150, 60, 80)),
+    "vehicles/boat/reserveboat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/pontoon.model": ((-200, -100, 0), (200, 100, 40)),
     "vehicles/boat/support.model": ((-20, -20, 0), (20, 20, 100)),
     "vehicles/boat/truck.model": ((-400, -120, 0), (400, 120, 300)),

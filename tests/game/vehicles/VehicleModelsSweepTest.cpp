@@ -1,7 +1,7 @@
 // Every vehicle the sample data ships is drawn as what it is: none but the
 // sample van itself borrows the van's model, the kinds that once shared a
-// model (the boat transporter, the bridge-laying truck, the low loader) have
-// their own, every model a vehicle names is
+// model (the boat transporter, the bridge-laying truck, the low loader; the
+// fire service's rescue and reserve boats) have their own, every model a vehicle names is
 // there and read by the kit, and the colour covering most of a service
 // vehicle's surface is its service's own (a fire engine red, an ambulance
 // white, the police green, the technical service blue), so that a player
@@ -108,6 +108,7 @@ const ServiceColours kServices[] = {
 // Vehicles of different kinds that once shared one model: each has its own.
 const std::vector<std::vector<const char*>> kOwnModels = {
     {"fire/tfmb.k7p", "tec/fgrb.k7p", "tec/trl.k7p"},
+    {"harbour/rescueboat.k7p", "harbour/reserveboat.k7p"},
 };
 
 class VehicleModelsSweepTest : public PrototypeTest
