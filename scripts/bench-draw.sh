@@ -7,14 +7,14 @@
 # before and after is printed with them.
 #
 # VX_BENCH_KIT_CPUS and VX_BENCH_MISSION_CPUS pick the cores (default 0,1
-# and 2,3).
+# and 2,3), VX_JOBS how many compiles run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh util-linux
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 build=build/bench-draw
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCHMARKS=ON
-cmake --build "$build" --target kit_draw_benchmark mission_draw_benchmark vantorix4100
+cmake --build "$build" -j "${VX_JOBS:-$(nproc)}" --target kit_draw_benchmark mission_draw_benchmark vantorix4100
 size=${1:-1280x720}
 frames=${2:-600}
 

@@ -600,6 +600,36 @@ def hook():
     return m
 
 
+def rescue_boat():
+    # the fire service's rescue boat: an orange hull with a red band, a white
+    # wheelhouse and a blue beacon on its roof
+    m = Mesh()
+    m.box((0.1, 0.0, 0.0), (0.8, 1.0, 0.45), ORANGE)
+    m.prism((0.8, 0.0, 0.0), (1.0, 1.0, 0.45), ORANGE, axis="y")
+    for y in (0.0, 0.98):
+        m.box((0.12, y, 0.25), (0.8, y + 0.02, 0.35), RED, "stripe")
+    m.box((0.05, 0.05, 0.45), (0.85, 0.95, 0.5), WHITE, "deck")
+    m.box((0.0, 0.3, 0.1), (0.1, 0.7, 0.45), DARK, "motor")
+    m.box((0.4, 0.2, 0.5), (0.7, 0.8, 0.88), WHITE, "wheelhouse")
+    m.box((0.69, 0.25, 0.65), (0.71, 0.75, 0.85), GLASS, "glass")
+    m.box((0.5, 0.4, 0.88), (0.6, 0.6, 1.0), BLUE, "beacon")
+    return m
+
+
+def reserve_boat():
+    # the reserve boat: an open boat of red side tubes round a grey floor,
+    # an outboard motor behind and a steering console with its windscreen
+    m = Mesh()
+    for y in (0.12, 0.88):
+        m.cylinder((0.5, y, 0.25), (0.12, 0.25), 0.42, RED, axis="x", material="tubes")
+    m.prism((0.92, 0.0, 0.0), (1.0, 1.0, 0.5), RED, "bow", axis="y")
+    m.box((0.08, 0.2, 0.0), (0.92, 0.8, 0.2), GREY, "floor")
+    m.box((0.0, 0.4, 0.1), (0.08, 0.6, 0.7), DARK, "motor")
+    m.box((0.55, 0.35, 0.2), (0.7, 0.65, 0.65), WHITE, "console")
+    m.box((0.68, 0.35, 0.65), (0.7, 0.65, 1.0), GLASS, "glass")
+    return m
+
+
 def support():
     m = Mesh()
     m.cylinder((0.5, 0.5, 0.5), (0.5, 0.5), 0.5, GREY, material="post")
@@ -721,6 +751,49 @@ def armoured_car():
     return m
 
 
+def boat_transporter():
+    # the fire service's boat transporter: a red truck with white bands, the
+    # boat's yellow cradles on its low platform and the winch's mast before them
+    m = road_vehicle(RED, RED, stripe=WHITE, cab_len=0.22, body_top=0.4, cab_top=0.75)
+    for x in (0.1, 0.45):
+        m.box((x, 0.2, 0.4), (x + 0.12, 0.8, 0.5), YELLOW, "cradle")
+    m.box((0.7, 0.44, 0.4), (0.75, 0.56, 1.0), STEEL, "mast")
+    m.box((0.6, 0.46, 0.92), (0.75, 0.54, 0.96), STEEL, "winch")
+    return m
+
+
+def bridge_truck():
+    # the technical service's bridge-laying truck: blue with white bands, the
+    # boat's two steel supports on its platform and the yellow frame that lifts it
+    m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.22, body_top=0.45, cab_top=0.8, beacon=ORANGE)
+    for x in (0.08, 0.5):
+        m.box((x, 0.15, 0.45), (x + 0.08, 0.85, 0.6), STEEL, "supports")
+    for y in (0.12, 0.82):
+        m.box((0.02, y, 0.45), (0.08, y + 0.06, 1.0), YELLOW, "frame")
+    m.box((0.02, 0.12, 0.94), (0.08, 0.88, 1.0), YELLOW, "frame")
+    return m
+
+
+def low_loader():
+    # the technical service's low loader: a tall blue tractor before a long,
+    # low grey platform with orange edges and the ramps folded up at its back
+    m = Mesh()
+    wheels(m, (0.12, 0.25, 0.4, 0.85), r=0.1, width=0.12)
+    m.box((0.0, 0.0, 0.1), (0.75, 1.0, 0.25), GREY, "platform")
+    for y in (0.0, 0.97):
+        m.box((0.02, y, 0.2), (0.74, y + 0.03, 0.27), ORANGE, "edge")
+    m.box((0.0, 0.1, 0.25), (0.04, 0.4, 0.55), STEEL, "ramps")
+    m.box((0.0, 0.6, 0.25), (0.04, 0.9, 0.55), STEEL, "ramps")
+    m.box((0.75, 0.05, 0.1), (1.0, 0.95, 0.9), BLUE, "tractor")
+    m.box((0.98, 0.12, 0.5), (1.0, 0.88, 0.82), GLASS, "glass")
+    for y in (0.04, 0.94):
+        m.box((0.8, y, 0.5), (0.96, y + 0.02, 0.8), GLASS, "glass")
+    m.box((0.76, 0.1, 0.3), (0.78, 0.9, 0.4), WHITE, "stripe")
+    for y in (0.2, 0.7):
+        m.box((0.8, y, 0.9), (0.9, y + 0.1, 1.0), ORANGE, "beacon")
+    return m
+
+
 def dlk_truck():
     return fire_truck(ladder=True)
 
@@ -797,9 +870,14 @@ MODELS = {
     "openhouses/shed.model": floor,
     "vehicles/boat/boat.model": lambda: boat(ORANGE, WHITE, WHITE),
     "vehicles/boat/fireboat.model": lambda: boat(RED, WHITE, RED),
+    "vehicles/boat/rescueboat.model": rescue_boat,
+    "vehicles/boat/reserveboat.model": reserve_boat,
     "vehicles/boat/pontoon.model": pontoon,
     "vehicles/boat/support.model": support,
     "vehicles/boat/truck.model": lambda: flat_truck(BLUE, BLUE),
+    "vehicles/fire/tfmb.model": boat_transporter,
+    "vehicles/tec/fgrb.model": bridge_truck,
+    "vehicles/tec/trl.model": low_loader,
     "vehicles/cannon.model": cannon,
     "vehicles/crane/arm.model": lambda: arm(YELLOW),
     "vehicles/crane/arm2.model": lambda: arm(YELLOW),
@@ -901,9 +979,16 @@ BOXES = {
     "persons/rescuedog.model": ((-1, -5, 0), (1, 5, 20)),
     "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
+    # the rescue and reserve boats keep the boat's box they shared
+    "vehicles/boat/rescueboat.model": ((-150, -60, 0), (150, 60, 80)),
+    "vehicles/boat/reserveboat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/pontoon.model": ((-200, -100, 0), (200, 100, 40)),
     "vehicles/boat/support.model": ((-20, -20, 0), (20, 20, 100)),
     "vehicles/boat/truck.model": ((-400, -120, 0), (400, 120, 300)),
+    # the kinds that had the boat truck's model keep its box
+    "vehicles/fire/tfmb.model": ((-400, -120, 0), (400, 120, 300)),
+    "vehicles/tec/fgrb.model": ((-400, -120, 0), (400, 120, 300)),
+    "vehicles/tec/trl.model": ((-400, -120, 0), (400, 120, 300)),
     "vehicles/cannon.model": ((-40, -10, -15), (40, 10, 15)),
     "vehicles/crane/arm.model": ((0, -20, -15), (400, 20, 15)),
     "vehicles/crane/arm2.model": ((0, -16, -12), (100, 16, 12)),

@@ -37,9 +37,9 @@ const HarbourVehicle kVehicles[] = {
     {"Prototypes/Vehicles/Harbour/fireboat.k7p", u"Fire Boat", u"mod:Models/Vehicles/boat/fireboat.model",
      EMission05::kFireBoat},
     {"Prototypes/Vehicles/Harbour/rescueboat.k7p", u"Fire Rescue Boat",
-     u"mod:Models/Vehicles/boat/boat.model", EMission05::kRescueBoat},
+     u"mod:Models/Vehicles/boat/rescueboat.model", EMission05::kRescueBoat},
     {"Prototypes/Vehicles/Harbour/reserveboat.k7p", u"Fire Reserve Boat",
-     u"mod:Models/Vehicles/boat/boat.model", EMission05::kBoatReserve},
+     u"mod:Models/Vehicles/boat/reserveboat.model", EMission05::kBoatReserve},
     {"Prototypes/Vehicles/Harbour/rescuehc.k7p", u"Ambulance Rescue Helicopter",
      u"mod:Models/Vehicles/heli/heli.model", EMission05::kRopeHelicopter},
 };
@@ -76,6 +76,8 @@ const SampleFile kMapSamples[] = {
     {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Models/Vehicles/boat/boat.model", "data/data/models/vehicles/boat/boat.model"},
+    {"Models/Vehicles/boat/rescueboat.model", "data/data/models/vehicles/boat/rescueboat.model"},
+    {"Models/Vehicles/boat/reserveboat.model", "data/data/models/vehicles/boat/reserveboat.model"},
     {"Models/Vehicles/boat/fireboat.model", "data/data/models/vehicles/boat/fireboat.model"},
     {"Models/Vehicles/heli/heli.model", "data/data/models/vehicles/heli/heli.model"},
     // the crane's strap and the rescue boats' pontoon

@@ -47,6 +47,8 @@ protected:
         SamplesTest::SetUp();
         MakeFolders({"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire", "Prototypes/Objects/Boat"});
         CopyShippedModels("models/vehicles/boat", "Models/Vehicles/Boat", kModels);
+        MakeFolders({"Models/Vehicles/TEC"});
+        CopyShippedModels("models/vehicles/tec", "Models/Vehicles/TEC", {"fgrb"});
     }
 
     static std::string ModelOf(const char* name)
@@ -63,9 +65,8 @@ protected:
             parts.push_back({spec.name, ModelOf(boat ? "boat" : "support"), spec.rest});
         }
         // "TEC FGrB BLF"
-        equipmentsamples::Write(TruckSamples(),
-                                {u"FGrB", u"mod:Models/Vehicles/Boat/truck.model", EVFBoat::kFunctionType},
-                                parts);
+        equipmentsamples::Write(
+            TruckSamples(), {u"FGrB", u"mod:Models/Vehicles/TEC/fgrb.model", EVFBoat::kFunctionType}, parts);
         // "FireFighters FMB"
         equipmentsamples::Write(
             {kFireBoat}, {u"FMB", u"mod:Models/Vehicles/Boat/fireboat.model", EVFFireBoat::kFunctionType},

@@ -59,14 +59,14 @@ protected:
         MakeFolders({"Prototypes/Vehicles/Tec", "Prototypes/Vehicles/Fire",
                      "Prototypes/Vehicles/Fire Department", "Prototypes/Objects/Transporter"});
         CopyShippedModels("models/vehicles", "Models/Vehicles",
-                          {"boat/truck", "boat/fireboat", "boat/support", "wheelloader"});
+                          {"fire/tfmb", "tec/trl", "boat/fireboat", "boat/support", "wheelloader"});
     }
 
-    static void WriteTruck(const SampleFile& file, const char16_t* name, int32_t type, EPrototype& carried,
-                           const char16_t* const childNames[3], EPrototype& ramp)
+    static void WriteTruck(const SampleFile& file, const char16_t* name, const char16_t* model, int32_t type,
+                           EPrototype& carried, const char16_t* const childNames[3], EPrototype& ramp)
     {
         EVehiclePrototype truck(BLWString(u""), BLWString(name), Mod(file.mod));
-        truck.mModelName = BLWString(u"mod:Models/Vehicles/Boat/truck.model");
+        truck.mModelName = BLWString(model);
         truck.mMaterial = BLString("Metal");
         truck.mTaskType = type;
         truck.mPassengerCount = 2;
@@ -103,8 +103,10 @@ protected:
         const char16_t* const boatChildren[3] = {u"FMB", u"FMB1", u"FMB2"};
         const char16_t* const loaderChildren[3] = {u"RL", u"RL1", u"RL2"};
         // "FireFighters TFMB", "TEC FGrR TRL"
-        WriteTruck(kBoatTruck, u"TFMB", EVFBoatTransporter::kFunctionType, fireBoat, boatChildren, ramp);
-        WriteTruck(kLowLoader, u"FGrR TRL", EVFLowLoader::kFunctionType, wheelLoader, loaderChildren, ramp);
+        WriteTruck(kBoatTruck, u"TFMB", u"mod:Models/Vehicles/Fire/tfmb.model",
+                   EVFBoatTransporter::kFunctionType, fireBoat, boatChildren, ramp);
+        WriteTruck(kLowLoader, u"FGrR TRL", u"mod:Models/Vehicles/TEC/trl.model", EVFLowLoader::kFunctionType,
+                   wheelLoader, loaderChildren, ramp);
         WriteDummy(kBoatDummy, u"fmb_anim", u"mod:Models/Vehicles/Boat/fireboat.model");
         WriteDummy(kDozerDummy, u"fgr_rb_dozer", u"mod:Models/Vehicles/wheelloader.model");
     }

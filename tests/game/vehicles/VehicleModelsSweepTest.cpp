@@ -1,5 +1,7 @@
 // Every vehicle the sample data ships is drawn as what it is: none but the
-// sample van itself borrows the van's model, every model a vehicle names is
+// sample van itself borrows the van's model, the kinds that once shared a
+// model (the boat transporter, the bridge-laying truck, the low loader; the
+// fire service's rescue and reserve boats) have their own, every model a vehicle names is
 // there and read by the kit, and the colour covering most of a service
 // vehicle's surface is its service's own (a fire engine red, an ambulance
 // white, the police green, the technical service blue), so that a player
@@ -15,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -102,6 +105,12 @@ const ServiceColours kServices[] = {
      [](const Rgb& c) { return (c.b > c.r && c.b > c.g) || (c.r > 0.8f && c.g > 0.7f && c.b < 0.2f); }},
 };
 
+// Vehicles of different kinds that once shared one model: each has its own.
+const std::vector<std::vector<const char*>> kOwnModels = {
+    {"fire/tfmb.k7p", "tec/fgrb.k7p", "tec/trl.k7p"},
+    {"harbour/rescueboat.k7p", "harbour/reserveboat.k7p"},
+};
+
 class VehicleModelsSweepTest : public PrototypeTest
 {
 };
@@ -121,6 +130,7 @@ TEST_F(VehicleModelsSweepTest, EveryShippedVehicleIsDrawnAsItsOwnKindInItsServic
     manager->ScanPrototypes();
     int vehicles = 0;
     std::map<std::string, int> checkedByService;
+    std::map<std::string, std::string> modelOf;
     for (const auto& entry : fs::recursive_directory_iterator(prototypes))
     {
         if (!entry.is_regular_file() || Lower(entry.path().extension().string()) != ".k7p")
@@ -133,6 +143,7 @@ TEST_F(VehicleModelsSweepTest, EveryShippedVehicleIsDrawnAsItsOwnKindInItsServic
             continue;
         ++vehicles;
         const std::string model = U(prototype->mModelName);
+        modelOf[relative] = Lower(model);
         if (relative != "samples/van.k7p")
         {
             EXPECT_FALSE(Lower(model).ends_with("/vehicles/van.model")) << model;
@@ -154,6 +165,14 @@ TEST_F(VehicleModelsSweepTest, EveryShippedVehicleIsDrawnAsItsOwnKindInItsServic
             ++checkedByService[service.prefix];
         }
     }
+    for (const std::vector<const char*>& kinds : kOwnModels)
+        for (size_t i = 0; i < kinds.size(); ++i)
+            for (size_t k = i + 1; k < kinds.size(); ++k)
+            {
+                ASSERT_TRUE(modelOf.count(kinds[i]) && modelOf.count(kinds[k]))
+                    << kinds[i] << ", " << kinds[k];
+                EXPECT_NE(modelOf[kinds[i]], modelOf[kinds[k]]) << kinds[i] << " and " << kinds[k];
+            }
     EXPECT_GT(vehicles, 20);
     // every service has vehicles in the data to check
     EXPECT_EQ(checkedByService.size(), std::size(kServices));
