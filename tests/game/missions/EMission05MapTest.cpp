@@ -606,4 +606,33 @@ TEST_F(Mission05MapTest, ASaveWhileTheRammedBoatSinksReachesTheSameResult)
     EXPECT_EQ(loaded.reason, unbroken.reason);
 }
 
+// Nobody in its way: the colliding ship sails to its path's end and sets
+// itself and the lower part of high-rise B on fire.
+TEST_F(Mission05MapTest, TheCollidingShipsWayEndsInFire)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EGenericObject* lower = mScene->GetGenericObject(mission->mHouseB2Id);
+    EGenericObject* ship = mScene->GetGenericObject(mission->mCollidingShipId);
+    ASSERT_NE(lower, nullptr);
+    ASSERT_NE(ship, nullptr);
+    const auto burning = [](const EGenericObject& object)
+    {
+        for (EActor* fire : object.mFireObjects)
+        {
+            if (EActor::AsFireObject(fire)->IsBurning())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(burning(*lower));
+    FramesUntil([&] { return burning(*lower); }, 120 * 20);
+    EXPECT_TRUE(burning(*lower));
+    EXPECT_TRUE(ship->mFireObjects.empty() || burning(*ship));
+    EXPECT_TRUE(mission->mShipCutsceneStarted);
+    EXPECT_TRUE(mission->mExplosionDone);
+    EXPECT_FALSE(mission->mRammingRecorded);
+}
+
 } // namespace mission05maptest

@@ -12,7 +12,10 @@
 // four high-rise parts with a person in each upper part, six drowning
 // persons and a seventh, the whirlpool and the jump points, the camera path
 // of the opening flight and the ship's camera place, the squad's units of
-// every kind the mission counts, two divers, and the hidden reserves.
+// every kind the mission counts, two divers, and the hidden reserves. The
+// colliding ship and the first six drowning persons carry the names of the
+// paths they follow from the map's start; the boats sail the basin's deep
+// water, the divers go down in the water over the cars.
 //
 // To regenerate the map after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TransportAidMap*'
