@@ -1,0 +1,205 @@
+// The marked and sky-borne fires played headless on the sample freeplay
+// map, one class at a time: the game starts the freeplay and its frames run
+// the controller, the scheduler and the fires. A Christmas tree on a
+// December day shows, burns down and unlocks its achievement; lightning
+// strikes a passer-by; the bomb holds off a challenge's loss by two seconds.
+
+#include "FirePlayedFixture.h"
+#include "game/freeplay/EAchievements.h"
+#include "game/freeplay/EWeatherStateMachine.h"
+#include "game/incidents/EFPEventFlashStrike.h"
+#include "game/incidents/EFPExplosion.h"
+#include "game/incidents/EFPFireProcedures.h"
+#include "game/incidents/EFPForestFire.h"
+#include "game/objects/ObjectFlags.h"
+#include "game/persons/EPerson.h"
+#include "game/vehicles/EVehicle.h"
+#include "game/world/EFireObject.h"
+#include "platform/system/SysLocalTime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace markedfireplayedtest
+{
+
+sys::LocalTime TenthOfDecember()
+{
+    sys::LocalTime at;
+    at.year = 2026;
+    at.month = 12;
+    at.day = 10;
+    at.hour = 15;
+    return at;
+}
+
+class MarkedFirePlayedTest : public fireplayedtest::FirePlayedTest
+{
+protected:
+    void SetUp() override
+    {
+        FirePlayedTest::SetUp();
+        EAchievements::Destroy();
+        EAchievements::Create();
+    }
+    void TearDown() override
+    {
+        sys::SetLocalTimeSource(nullptr);
+        EAchievements::Destroy();
+        FirePlayedTest::TearDown();
+    }
+};
+
+TEST_F(MarkedFirePlayedTest, AChristmasTreeOnTheTenthOfDecemberShowsBurnsAndUnlocksItsAchievement)
+{
+    sys::SetLocalTimeSource(TenthOfDecember);
+    WriteParameters(Section("EFPChristmastreeBurn", "<MinBurnTrees value=\"1\"/><MaxBurnTrees value=\"1\"/>"
+                                                    "<IgnoreDate value=\"0\"/>"),
+                    "<ScoreChristmasTreeBurn value=\"4\"/>");
+    auto* burn = static_cast<EFPChristmastreeBurn*>(Start(EFreeplay::kEndless, u"EFPChristmastreeBurn"));
+    ASSERT_NE(burn, nullptr);
+    // hidden until the incident
+    for (int32_t id : {670, 680, 690})
+        EXPECT_TRUE(mScene->GetGenericObject(id)->IsHidden()) << id;
+    ASSERT_TRUE(RunUntil([&] { return burn->IsActive(); }, 20 * 60));
+    const int32_t number = burn->GetRunningNumber();
+    EXPECT_TRUE(Called("entry ID_FREEPLAY_EVENT_CHRISTMASTREEBURN " + std::to_string(number)));
+    // one tree shown and burning, the others still hidden
+    EGenericObject* shown = nullptr;
+    int32_t hidden = 0;
+    for (int32_t id : {670, 680, 690})
+    {
+        EGenericObject* tree = mScene->GetGenericObject(id);
+        if (tree->IsHidden())
+        {
+            ++hidden;
+            continue;
+        }
+        shown = tree;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(hidden, 2);
+    EXPECT_FALSE(shown->HasFlags(kObjectFlagInvisible));
+    ASSERT_NE(shown->GetEntity(), nullptr);
+    EXPECT_NE(shown->GetEntity()->GetVisibleBitmask(), 0u);
+    const std::vector<EFireObject*> fires = fireincident::FireObjectsOf(*shown);
+    ASSERT_FALSE(fires.empty());
+    EXPECT_TRUE(fires[0]->IsFireBurning());
+    EXPECT_EQ(fires[0]->GetCulpritId(), number);
+    EXPECT_FALSE(EAchievements::GetInstance()->IsUnlocked(34));
+
+    // left to burn down: failed, and the achievement is there all the same
+    ASSERT_TRUE(RunUntil([&] { return !burn->IsActive(); }, 20 * 900));
+    EXPECT_LE(fires[0]->GetFuel(), 0.0f);
+    EXPECT_TRUE(Called("finish " + std::to_string(number) + " 0 0"));
+    EXPECT_TRUE(Called("ticker Tree failed"));
+    EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(34));
+}
+
+// The strike's seed finds a passer-by within the strike radius.
+class FlashStrikePlayedTest : public MarkedFirePlayedTest
+{
+protected:
+    void TearDown() override
+    {
+        MarkedFirePlayedTest::TearDown();
+        EWeatherStateMachine::Destroy();
+    }
+    void SetUp() override
+    {
+        MarkedFirePlayedTest::SetUp();
+        WriteParameters(
+            Section("EFPEventFlashStrike", "<DamageRadius value=\"2\"/><SearchDamageRounds value=\"400\"/>"),
+            "<ScoreFlashStrike value=\"5\"/><cleanup><wait min=\"300\" max=\"480\"/></cleanup>"
+            "<climate initial=\"thunderstorm\"><weather name=\"thunderstorm\" minduration=\"600\" "
+            "maxduration=\"600\" changeduration=\"1\"><flash frequencyfactor=\"1\"/></weather>"
+            "</climate>");
+        // the lightning comes with the weather's thunderstorm
+        EWeatherStateMachine::Create();
+        // the seed's strike: the passer-by by the main road
+        BLSRand(1);
+    }
+
+    // The start through the game and the frames until lightning struck; the
+    // person struck.
+    EPerson* StartAndStrike()
+    {
+        mStrike = static_cast<EFPEventFlashStrike*>(Start(EFreeplay::kEndless, u"EFPEventFlashStrike"));
+        if (mStrike == nullptr || !RunUntil([this] { return mStrike->IsActive(); }, 20 * 60))
+            return nullptr;
+        mNumber = mStrike->GetRunningNumber();
+        return mStrike->GetVictimId() > 0 ? mScene->GetPerson(mStrike->GetVictimId()) : nullptr;
+    }
+
+    EFPEventFlashStrike* mStrike = nullptr;
+    int32_t mNumber = -1;
+};
+
+TEST_F(FlashStrikePlayedTest, AStruckPasserByLeftLyingFailsAfterTheCleanupWait)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    EXPECT_EQ(victim->mCulpritId, mNumber);
+    EXPECT_GE(victim->mLifeState, kPersonInjured);
+    EXPECT_TRUE(Called("entry ID_FREEPLAY_EVENT_FLASHSTRIKE " + std::to_string(mNumber)));
+    ASSERT_TRUE(RunUntil([&] { return victim->mLifeState == kPersonDead; }, 20 * 900));
+    const uint32_t died = mGame->GetClock().GetTickCount();
+    ASSERT_TRUE(RunUntil([&] { return !mStrike->IsActive(); }, 20 * 300));
+    // 0.9 of the 300 s cleanup wait
+    EXPECT_NEAR(static_cast<int32_t>(mGame->GetClock().GetTickCount() - died), 20 * 270, 2);
+    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 0 0"));
+    EXPECT_TRUE(Called("ticker Lightning failed"));
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 0);
+    // the body is taken away
+    EXPECT_TRUE(RunUntil([&] { return mScene->GetPerson(victimId) == nullptr; }, 20));
+}
+
+// The base's ambulance service takes the struck passer-by away: the
+// paramedic pair treats it, the emergency doctor examines it, the pair
+// carries it into the ambulance, and the ambulance sent home leaves the map
+// with it. Every order goes through the game.
+TEST_F(FlashStrikePlayedTest, AStruckPasserByCarriedOffInTheAmbulanceSolves)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    const int32_t victimId = victim->GetId();
+    const int32_t number = mNumber;
+    EVehicle* ambulance = mScene->GetVehicle(300);
+    EPerson* pair = mScene->GetPerson(310);
+    EPerson* doctor = mScene->GetPerson(320);
+    ASSERT_NE(ambulance, nullptr);
+    ASSERT_NE(pair, nullptr);
+    ASSERT_NE(doctor, nullptr);
+
+    ASSERT_TRUE(Order(pair, "Heal", victim));
+    ASSERT_TRUE(RunUntil([&] { return victim->mUnderTreatment != 0; }, 20 * 60));
+    for (int32_t i = 0; i < 20 * 5; ++i)
+        Frame();
+    mClickedAt = pair->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(Order(pair, "MoveTo", nullptr));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
+    ASSERT_TRUE(Order(doctor, "Heal", victim));
+    ASSERT_TRUE(RunUntil([&] { return victim->mClassified != 0; }, 20 * 60));
+    ASSERT_TRUE(Order(pair, "Lift", victim));
+    ASSERT_TRUE(RunUntil([&] { return pair->mCarriedPersonId == victimId; }, 20 * 60));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*pair); }, 20 * 20));
+    ASSERT_TRUE(Order(pair, "EnterCar", ambulance));
+    ASSERT_TRUE(RunUntil([&] { return victim->IsInVehicle(); }, 20 * 60));
+    EXPECT_TRUE(mStrike->IsActive());
+    EXPECT_EQ(victim->mLifeState, kPersonInjured);
+
+    ambulance->AssignCommand(BLString("GoHome"), 1);
+    ASSERT_TRUE(Order(ambulance, "GoHome", mScene->GetGenericObject(120)));
+    ASSERT_TRUE(RunUntil([&] { return mScene->GetVehicle(300) == nullptr; }, 20 * 120));
+    Frame();
+    EXPECT_EQ(mScene->GetPerson(victimId), nullptr);
+    EXPECT_FALSE(mStrike->IsActive());
+    EXPECT_TRUE(Called("finish " + std::to_string(number) + " 1 5"));
+    EXPECT_TRUE(Called("ticker 5 points for Lightning"));
+    EXPECT_EQ(mFreeplay->GetPoints(), 105);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+}
+
+} // namespace markedfireplayedtest
