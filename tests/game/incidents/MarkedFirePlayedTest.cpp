@@ -2,7 +2,8 @@
 // map, one class at a time: the game starts the freeplay and its frames run
 // the controller, the scheduler and the fires. A Christmas tree on a
 // December day shows, burns down and unlocks its achievement; lightning
-// strikes a passer-by; the bomb holds off a challenge's loss by two seconds.
+// strikes a passer-by; the bomb holds off a challenge's loss by two seconds
+// where a gas explosion does not.
 
 #include "FirePlayedFixture.h"
 #include "game/freeplay/EAchievements.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace markedfireplayedtest
 {
@@ -200,6 +202,54 @@ TEST_F(FlashStrikePlayedTest, AStruckPasserByCarriedOffInTheAmbulanceSolves)
     EXPECT_TRUE(Called("ticker 5 points for Lightning"));
     EXPECT_EQ(mFreeplay->GetPoints(), 105);
     EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+}
+
+// A challenge whose rating limit shrinks by 0.01 a tick from 0.2: a second
+// after the start the city's load (nothing of weight: the explosion is worth
+// 0) passes it and the challenge is lost at once, unless a bomb went off in
+// the two seconds before.
+class ExplosionPlayedTest : public MarkedFirePlayedTest
+{
+protected:
+    // The explosion's start and the lost challenge, in ticks of the game.
+    std::pair<int64_t, int64_t> StartAndLoss(const char* className, const char16_t* wideName)
+    {
+        std::string section = Section(className, "<MapType value=\"0\"/>");
+        const std::string worth = "<Worth value=\"1\"/>";
+        section.replace(section.find(worth), worth.size(), "<Worth value=\"0\"/>");
+        WriteParameters(section,
+                        "<Rating><UpperLimitEasy value=\"0.2\"/><UpperLimitMedium value=\"0.2\"/>"
+                        "<UpperLimitHard value=\"0.2\"/><ChallengeAbortRatingDifference value=\"0\"/>"
+                        "<TimeFactor value=\"-0.01\"/></Rating>");
+        EFreeplayEvent* explosion = Start(EFreeplay::kChallenge, wideName);
+        if (explosion == nullptr || !RunUntil([&] { return explosion->IsActive(); }, 20))
+            return {-1, -1};
+        const auto started = static_cast<int64_t>(mGame->GetClock().GetTickCount());
+        if (!RunUntil([&] { return mLostAt >= 0; }, 20 * 10))
+            return {started, -1};
+        EXPECT_TRUE(Called("lost ID_FREEPLAY_MISSION_FINISHED ID_CHALLENGE_LOST_CONTROL"));
+        return {started, mLostAt};
+    }
+};
+
+TEST_F(ExplosionPlayedTest, TheBombHoldsOffTheChallengesLossByTwoSeconds)
+{
+    const auto [started, lost] = StartAndLoss("EFPBombExplosion", u"EFPBombExplosion");
+    ASSERT_GE(started, 0);
+    ASSERT_GE(lost, 0);
+    // the limit is passed about 20 ticks in; the loss waits for the bomb's
+    // two seconds of 20 ticks
+    EXPECT_NEAR(static_cast<double>(lost - started), 40.0, 1.0);
+}
+
+TEST_F(ExplosionPlayedTest, WithoutTheBombTheChallengeIsLostWhenTheLimitIsPassed)
+{
+    const auto [started, lost] = StartAndLoss("EFPGasExplosion", u"EFPGasExplosion");
+    ASSERT_GE(started, 0);
+    ASSERT_GE(lost, 0);
+    // the tick the limit is passed
+    EXPECT_NEAR(static_cast<double>(lost), 21.0, 2.0);
+    EXPECT_LT(lost - started, 30);
 }
 
 } // namespace markedfireplayedtest
