@@ -14,9 +14,14 @@
 #include "game/incidents/EFPForestFire.h"
 #include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
+#include "game/router/ERouteFinder.h"
+#include "game/scene/DefaultRadar.h"
+#include "game/scene/SceneSaveParts.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "platform/system/SysLocalTime.h"
+#include "platform/system/SysTime.h"
+
 
 #include <gtest/gtest.h>
 
@@ -250,6 +255,149 @@ TEST_F(ExplosionPlayedTest, WithoutTheBombTheChallengeIsLostWhenTheLimitIsPassed
     // the tick the limit is passed
     EXPECT_NEAR(static_cast<double>(lost), 21.0, 2.0);
     EXPECT_LT(lost - started, 30);
+}
+
+} // namespace markedfireplayedtest
+
+namespace markedfireplayedtest
+{
+
+uint32_t FixedTicks()
+{
+    return 123456u;
+}
+
+// A game saved while a random fire burns, or while lightning's victim
+// lies there, loaded back, runs the incident to the end it has in a game
+// never saved, at the same frame.
+class FireSavePlayedTest : public FlashStrikePlayedTest
+{
+protected:
+    void SetUp() override
+    {
+        FlashStrikePlayedTest::SetUp();
+        // the save game's parts: the router's, the sun and ambient emitters,
+        // the radar without an interface
+        ERouteFinder::InstallSceneParts();
+        InstallSunAndAmbientParts();
+        InstallDefaultRadarPart(mRadar);
+        sys::SetTickCountSource(FixedTicks);
+    }
+    void TearDown() override
+    {
+        sys::SetTickCountSource(nullptr);
+        FlashStrikePlayedTest::TearDown();
+        ERouteFinder::RemoveSceneParts();
+    }
+
+    static EFreeplayEvent* Find(const char16_t* className)
+    {
+        EFreeplay* freeplay = EFreeplay::GetController();
+        if (freeplay == nullptr)
+            return nullptr;
+        for (const auto& event : freeplay->GetEvents())
+        {
+            if (event->GetClassName() == BLWString(className))
+                return event.get();
+        }
+        return nullptr;
+    }
+
+    // The incident's end with the frame it came at, after the check of what
+    // ran when it started; with save, the game is saved and loaded back
+    // 100 frames after the start.
+    std::vector<std::string> Play(const char16_t* className, uint32_t seed, bool save)
+    {
+        std::vector<std::string> ends;
+        int32_t frame = 0;
+        BLSRand(seed);
+        if (Start(EFreeplay::kEndless, className) == nullptr)
+            return ends;
+        GetSessionHooks().finishIncidentEntry = [&](int32_t number, bool solved, int32_t credits)
+        {
+            ends.push_back(std::to_string(number) + " " + std::to_string(solved) + " " +
+                           std::to_string(credits) + " @" + std::to_string(frame));
+        };
+        const auto running = [&]
+        {
+            const EFreeplayEvent* event = Find(className);
+            return event != nullptr && event->IsActive();
+        };
+        for (; frame < 20 * 60 && !running(); ++frame)
+            Frame();
+        if (!running())
+            return ends;
+        for (const int32_t start = frame; frame < start + 100; ++frame)
+            Frame();
+        // what runs: the fires of the incident, its victim
+        const int32_t number = Find(className)->GetRunningNumber();
+        const auto* strike = dynamic_cast<const EFPEventFlashStrike*>(Find(className));
+        const int32_t victim = strike != nullptr ? strike->GetVictimId() : -1;
+        const int32_t burning = fireincident::TallyFires(number).mBurning;
+        if (save)
+        {
+            const BLString path(Path("fires.vsg").string().c_str());
+            EXPECT_TRUE(SaveGame(path, nullptr));
+            EXPECT_TRUE(LoadGame(path));
+            EXPECT_TRUE(running()) << "the incident runs on after the load";
+            EXPECT_EQ(Find(className)->GetRunningNumber(), number);
+            EXPECT_EQ(fireincident::TallyFires(number).mBurning, burning);
+            if (strike != nullptr)
+            {
+                const auto* loaded = static_cast<const EFPEventFlashStrike*>(Find(className));
+                EXPECT_EQ(loaded->GetVictimId(), victim);
+                EXPECT_NE(mScene->GetPerson(victim), nullptr);
+            }
+        }
+        ends.push_back("running " + std::to_string(number) + " victim " + std::to_string(victim) +
+                       " burning " + std::to_string(burning));
+        for (; frame < 20 * 1200 && running(); ++frame)
+            Frame();
+        return ends;
+    }
+
+    // The same end, within the five seconds of the controller's fire count,
+    // which the load starts afresh.
+    static void ExpectSameEnd(const std::vector<std::string>& saved, const std::vector<std::string>& straight)
+    {
+        ASSERT_EQ(saved.size(), straight.size()) << ::testing::PrintToString(saved);
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[0], straight[0]);
+        const size_t at = straight[1].find('@');
+        EXPECT_EQ(saved[1].substr(0, at), straight[1].substr(0, at));
+        EXPECT_NEAR(std::stoi(saved[1].substr(at + 1)), std::stoi(straight[1].substr(at + 1)), 20 * 5 + 2)
+            << saved[1] << " / " << straight[1];
+    }
+
+    DefaultRadar mRadar;
+};
+
+TEST_F(FireSavePlayedTest, ARandomFireSavedWhileItBurnsEndsAsInAGameNeverSaved)
+{
+    WriteParameters(Section("EFPRandomFire", "<MapType value=\"0\"/>"), "<ScoreRandomFire value=\"6\"/>");
+    const std::vector<std::string> straight = Play(u"EFPRandomFire", 8, false);
+    TearDown();
+    SetUp();
+    WriteParameters(Section("EFPRandomFire", "<MapType value=\"0\"/>"), "<ScoreRandomFire value=\"6\"/>");
+    const std::vector<std::string> saved = Play(u"EFPRandomFire", 8, true);
+    ASSERT_EQ(straight.size(), 2u) << ::testing::PrintToString(straight);
+    EXPECT_GT(std::stoi(straight[0].substr(straight[0].rfind(' ') + 1)), 0) << straight[0];
+    // burnt out: failed
+    EXPECT_EQ(straight[1].substr(0, 6), "0 0 0 ");
+    ExpectSameEnd(saved, straight);
+}
+
+TEST_F(FireSavePlayedTest, ALightningVictimSavedWhileItLiesThereEndsAsInAGameNeverSaved)
+{
+    const std::vector<std::string> straight = Play(u"EFPEventFlashStrike", 1, false);
+    TearDown();
+    SetUp();
+    const std::vector<std::string> saved = Play(u"EFPEventFlashStrike", 1, true);
+    ASSERT_EQ(straight.size(), 2u) << ::testing::PrintToString(straight);
+    EXPECT_EQ(straight[0], "running 0 victim 220 burning 0");
+    // left lying: failed after the cleanup wait
+    EXPECT_EQ(straight[1].substr(0, 6), "0 0 0 ");
+    ExpectSameEnd(saved, straight);
 }
 
 } // namespace markedfireplayedtest
