@@ -8,6 +8,7 @@
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/incidents/EFPFireIncidents.h"
 #include "game/incidents/EFPMedicalIncident.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/DefaultRadar.h"
@@ -63,9 +64,11 @@ protected:
         SetCoreTimeSource(&mTime);
         sys::SetTickCountSource(FixedTicks);
         RegisterMedicalIncidents();
+        RegisterFireIncidents();
     }
     void TearDown() override
     {
+        UnregisterFireIncidents();
         UnregisterMedicalIncidents();
         sys::SetTickCountSource(nullptr);
         SetCoreTimeSource(mPreviousTime);
@@ -117,6 +120,9 @@ protected:
         EXPECT_NE(freeplay, nullptr);
         if (freeplay == nullptr)
             return record;
+        mClasses.clear();
+        for (const auto& event : freeplay->GetEvents())
+            mClasses.insert(event->GetClassName().ToNarrow().GetText());
         const int32_t ticksPerMinute = 20 * 60;
         for (int32_t minute = 1; minute <= minutes; ++minute)
         {
@@ -175,6 +181,8 @@ protected:
     ICoreTime* mPreviousTime = nullptr;
     DefaultRadar mRadar;
     std::set<std::string> mRunningAtSave;
+    // the incident classes of the last run's controller
+    std::set<std::string> mClasses;
 };
 
 TEST_F(FreeplayMilestoneTest, FiveMinutesRepeatWithTheSameSeedAndDifferWithAnother)
@@ -189,6 +197,12 @@ TEST_F(FreeplayMilestoneTest, FiveMinutesRepeatWithTheSameSeedAndDifferWithAnoth
     for (const std::string& line : first)
         starts += line.rfind("start ", 0) == 0 ? 1 : 0;
     EXPECT_GT(starts, 0u) << "incidents started in five minutes";
+    // the fire incidents take part beside the medical ones
+    for (const char* name :
+         {"EFPRandomFire", "EFPRandomFireNoHouses", "EFPEventCigarette", "EFPEventCigaretteNoHouses",
+          "EFPForestFire", "EFPChristmastreeBurn", "EFPEventFlashStrike", "EFPGasExplosion",
+          "EFPBombExplosion", "EFPEventHeartAttack"})
+        EXPECT_EQ(mClasses.count(name), 1u) << name;
 }
 
 // A save taken while incidents run loads into the running controller with
