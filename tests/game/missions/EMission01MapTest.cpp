@@ -61,7 +61,7 @@ using missiontest::Text;
 // data/data/maps/samples/mission01.k7m holds every name the mission looks
 // for, written here by the program's own writers from the sample
 // prototypes (persons the civilian, the civil cars the van, the ambulances
-// the sample ambulance, the fire engine the sample engine), with a storm of
+// the ordered ambulance, the fire engine the sample engine), with a storm of
 // rain, dust and lightning, and what the route finder needs for the crews
 // to drive and walk: the crossroads' two roads, the squad's start entry
 // point east of the playing area and a land exit beside it, and a house the
@@ -73,7 +73,9 @@ constexpr const char* kMapFile = "Maps/Samples/mission01.k7m";
 constexpr const char* kRepoMapFile = "data/data/maps/samples/mission01.k7m";
 constexpr const char* kMapPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kMapVanFile = "Prototypes/Vehicles/Samples/van.k7p";
-constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw.k7p";
+// the ambulance a player orders, with its orders to move, be emptied and
+// drive home
+constexpr const char* kMapAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw_crew.k7p";
 constexpr const char* kMapEngineFile = "Prototypes/Vehicles/Fire/tlf.k7p";
 constexpr const char* kMapHouseFile = "Prototypes/Houses/Samples/house.k7p";
 constexpr const char* kCrewDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
@@ -90,7 +92,7 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Models/Vehicles/van_wheel.model", "data/data/models/vehicles/van_wheel.model"},
-    {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {kMapAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {kMapEngineFile, "data/data/prototypes/vehicles/fire/tlf.k7p"},
     {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
@@ -144,14 +146,14 @@ const Placed kMapCivilCars[] = {
     {u"tv_car_slice", kit::Vector(2550, 2450, 0)},
 };
 const Placed kMapSquad[] = {
-    {u"RKLAmbulanceSmall", kit::Vector(1400, 3450, 0)},
+    {u"RKLAmbulanceSmall", kit::Vector(1300, 3450, 0)},
     {u"RKLFiredepartment", kit::Vector(1850, 3450, 0)},
     // the ambulance that drives its casualties home and comes back parks
     // nearest the road in
-    {u"RKLAmbulance", kit::Vector(2350, 3450, 0)},
+    {u"RKLAmbulance", kit::Vector(2400, 3450, 0)},
 };
 const Placed kMapPersons[] = {
-    {u"o1", kit::Vector(1400, 5050, 0)},         {u"injured_1", kit::Vector(2350, 4800, 0)},
+    {u"o1", kit::Vector(1300, 5050, 0)},         {u"injured_1", kit::Vector(2350, 4800, 0)},
     {u"injured_2", kit::Vector(2650, 4450, 0)},  {u"tv_guy", kit::Vector(3500, 3700, 0)},
     {u"panic_1", kit::Vector(3500, 4100, 0)},    {u"panic_2", kit::Vector(3900, 3800, 0)},
     {u"onlooker", kit::Vector(3400, 4400, 0)},
@@ -206,7 +208,7 @@ const kit::Vector kCrossRoad[] = {kit::Vector(3000, 500, 0), kit::Vector(3000, 9
 const kit::Vector kSquadEntry(9000, 3300, 0);
 // The playing area's east edge, between the crossroads and the entry point.
 constexpr float kBoundsEast = 8600.0f;
-const kit::Vector kHouseAt(1400, 4250, 0);
+const kit::Vector kHouseAt(1300, 4250, 0);
 // The victim's life when the crews arrive: below the share that counts as
 // cared for, so that the treatment has to bring him round.
 constexpr float kVictimLife = 700.0f;

@@ -1,8 +1,8 @@
 // The fire brigade's two crew prototypes of the sample data set, made by the
 // program's own writers: the firefighter with a breathing mask, who lays
 // hoses, extinguishes and cools, and the firefighter of the street fire
-// engine, who also fetches the shears, lifts injured persons and sets them
-// down again. Their units (FIREFIGHTERMASK, FIREFIGHTER) and the fire
+// engine, who also fetches the shears and an extinguisher, lifts injured
+// persons and sets them down again. Their units (FIREFIGHTERMASK, FIREFIGHTER) and the fire
 // engine's (TLF) are in data/data/Units. Beside them the hydrant the hoses
 // are coupled to, and the street accident's rescue helicopter (RHC) with its
 // crew: the emergency doctor (DOCTOR) and the stretcher team (PARAMEDICS),
@@ -76,7 +76,7 @@ protected:
              0,
              false,
              {"MoveTo", "EnterCar", "GetFirehose", "Extinguish", "Cool", "GetShears", "UseShears", "Use",
-              "Lift", "getinjuredup", "UnloadPerson", "putinjuredup"}},
+              "Lift", "getinjuredup", "UnloadPerson", "putinjuredup", "GetExtinguisher"}},
             {u"Emergency Doctor",
              kCrewSamples[3].mod,
              doctor,
