@@ -11,7 +11,7 @@
 // --hashes:      print the position hash of every simulated second
 // --hashes-only: one simulation run and the router's routes, for their
 //                hashes only (compared between runs on other core counts)
-// --only:        one group: load, simulation, router, full, text, physics, audio,
+// --only:        one group: load, simulation, router, full, scaling, text, physics, audio,
 //                floor or freeplay
 // --router-searches: the router benchmark's first N searches only
 // --router-whole-only: the router's searches computed whole, no table (the
@@ -131,6 +131,8 @@ int main(int argc, char** argv)
         return 0;
     if (wanted("full"))
         worldbench::MeasureFullScene(world, maps, options, rows);
+    if (wanted("scaling"))
+        worldbench::MeasureScaling(world, options, rows);
     if (wanted("text"))
         worldbench::MeasureTextDrawing(rows);
     if (wanted("physics"))

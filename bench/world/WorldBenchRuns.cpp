@@ -377,6 +377,124 @@ SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const ch
     return run;
 }
 
+// Which units have had a route search answered: a unit seen with a search
+// waiting and later without one (found, or refused and given up), or one
+// that arrived.
+class RoutedUnits
+{
+public:
+    explicit RoutedUnits(const GeneratedMap& map) : mMap(map), mState(map.orders.size(), 0) {}
+    // after each frame
+    void Look()
+    {
+        EScene* scene = EScene::GetInstance();
+        ERouteFinder* router = ERouteFinder::GetInstance();
+        for (size_t i = 0; i < mState.size(); ++i)
+        {
+            if (mState[i] == kAnswered)
+                continue;
+            EGenericObject* unit = scene->GetGenericObject(mMap.orders[i].id);
+            if (unit == nullptr)
+                continue;
+            const bool waiting = router->GetSearch(unit) != nullptr;
+            if (waiting)
+                mState[i] = kWaiting;
+            else if (mState[i] == kWaiting || unit->GetActionCount() == 0)
+            {
+                mState[i] = kAnswered;
+                ++mAnswered;
+            }
+        }
+    }
+    int32_t GetAnswered() const { return mAnswered; }
+    // of those not answered: still waiting for their first answer
+    int32_t GetWaiting() const { return static_cast<int32_t>(std::count(mState.begin(), mState.end(), kWaiting)); }
+
+private:
+    static constexpr uint8_t kWaiting = 1;
+    static constexpr uint8_t kAnswered = 2;
+    const GeneratedMap& mMap;
+    std::vector<uint8_t> mState;
+    int32_t mAnswered = 0;
+};
+
+void MeasureScaling(BenchWorld& world, const Options& options, std::vector<Row>& rows)
+{
+    // a run lasts until every unit has had its route, at most this long
+    const int32_t limitSeconds = std::max(1, options.seconds) * 5;
+    for (const int32_t units : {125, 250, 500, 1000, 2000})
+    {
+        MapPlan plan;
+        plan.seed = 4200 + static_cast<uint32_t>(units);
+        plan.houses = 60;
+        plan.crates = 600;
+        // one squad car to seven persons: 2,000 units leave the generator
+        // room for every car
+        plan.vehicles = units / 8;
+        plan.persons = units - plan.vehicles;
+        plan.movingUnits = units;
+        plan.streets = false;
+        GeneratedMap map;
+        const std::string name = "scaling, " + std::to_string(units) + " units to far targets";
+        if (!GenerateMap(world, plan, kScalingMap, map))
+        {
+            rows.push_back({name, "map generation failed", ">= 40x by CPU, every unit routed", "missed", ""});
+            continue;
+        }
+        BLSRand(kSimulationSeed);
+        world.ResetGame();
+        if (!world.LoadMap(kScalingMap))
+        {
+            rows.push_back({name, "map load failed", ">= 40x by CPU, every unit routed", "missed", ""});
+            continue;
+        }
+        const int32_t ordered = OrderUnits(map);
+        RoutedUnits routed(map);
+        // the speed over the simulated seconds of benchmark 1; the run goes
+        // on (untimed) only to see every unit given its route
+        const int32_t timedFrames = std::max(1, options.seconds) * kTicksPerSecond;
+        int32_t frames = 0;
+        int32_t allRoutedAt = -1;
+        double cpuSeconds = 0.0;
+        double wallSeconds = 0.0;
+        while (frames < timedFrames || (allRoutedAt < 0 && frames < limitSeconds * kTicksPerSecond))
+        {
+            const double cpuStart = ThreadCpuSeconds();
+            const Clock::time_point start = Clock::now();
+            world.Frame();
+            if (frames < timedFrames)
+            {
+                cpuSeconds += ThreadCpuSeconds() - cpuStart;
+                wallSeconds += SecondsSince(start);
+            }
+            ++frames;
+            if (allRoutedAt < 0)
+            {
+                routed.Look();
+                if (routed.GetAnswered() == units)
+                    allRoutedAt = frames;
+            }
+        }
+        const double simulated = static_cast<double>(std::min(frames, timedFrames)) / kTicksPerSecond;
+        const double cpuSpeed = simulated / std::max(1e-9, cpuSeconds);
+        const double speed = simulated / std::max(1e-9, wallSeconds);
+        std::ostringstream note;
+        note << plan.persons << " persons and " << plan.vehicles << " squad cars ordered (" << ordered << "); ";
+        if (allRoutedAt >= 0)
+            note << "every unit given a route by simulated second "
+                 << Format("%.0f", static_cast<double>(allRoutedAt) / kTicksPerSecond);
+        else
+            note << routed.GetAnswered() << " given a route by simulated second " << limitSeconds << " ("
+                 << routed.GetWaiting() << " still waiting for their first, "
+                 << units - routed.GetAnswered() - routed.GetWaiting() << " never asked)";
+        note << "; speed over the first " << Format("%.0f", simulated) << " simulated s";
+        rows.push_back({name, Format("%.1fx real time by CPU", cpuSpeed) + Format(" (%.1fx by wall time)", speed),
+                        ">= 40x by CPU, every unit routed",
+                        Verdict(cpuSpeed >= 40.0 && allRoutedAt >= 0 && ordered == units),
+                        note.str()});
+    }
+}
+
 void MeasureMapLoad(BenchWorld& world, std::vector<Row>& rows)
 {
     std::vector<double> times;

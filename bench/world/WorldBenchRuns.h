@@ -53,6 +53,7 @@ struct BenchMaps
 inline constexpr const char* kSimulationMap = "Maps/bench_simulation.k7m";
 inline constexpr const char* kFullSceneMap = "Maps/bench_fullscene.k7m";
 inline constexpr const char* kRouterMap = "Maps/bench_router.k7m";
+inline constexpr const char* kScalingMap = "Maps/bench_scaling.k7m";
 
 // The maps of the wanted group (all of them for an empty one).
 bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps, const std::string& only);
@@ -105,6 +106,11 @@ void MeasureMapLoad(BenchWorld& world, std::vector<Row>& rows);
 // Benchmark 1 and the determinism check (two runs with identical hashes).
 void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& options,
                        std::vector<Row>& rows);
+// The scaling table: 125 to 2,000 units (seven persons to a squad car, no
+// streets) on maps of their own: the speed by CPU over the simulated
+// seconds, and the simulated second by which every unit was given a route
+// (the run goes on for that, at most to five times the simulated seconds).
+void MeasureScaling(BenchWorld& world, const Options& options, std::vector<Row>& rows);
 // Benchmark 3.
 void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& options, std::vector<Row>& rows);
 // Benchmarks 2, 4, 7 and 5 on the full scene.
