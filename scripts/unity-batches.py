@@ -134,6 +134,12 @@ def internal_names(text):
     stack = []
     statement = []
     pending_namespace = None
+    # the enumerators of an unscoped enum at namespace scope are names of
+    # that scope: while its body is read, where they go, the depth of its
+    # body and whether a name there is the next enumerator
+    enum_table = None
+    enum_depth = 0
+    enum_next = False
     for kind, tok in tokens(text):
         if kind == "directive":
             found = DEFINE.match(tok)
@@ -146,6 +152,14 @@ def internal_names(text):
             continue
         in_block = "block" in stack
         if in_block:
+            if enum_table is not None and len(stack) == enum_depth:
+                # (a name after a comma inside an enumerator's value counts
+                # too: a superset only makes batches smaller)
+                if kind == "name" and enum_next:
+                    add(enum_table, tok)
+                    enum_next = False
+                elif tok == ",":
+                    enum_next = True
             if tok == "{":
                 stack.append("block")
             elif tok == "}":
@@ -154,6 +168,7 @@ def internal_names(text):
                     # a function or type body at namespace scope ends (the
                     # name was taken at its opening brace)
                     statement = []
+                    enum_table = None
             continue
         # at namespace scope
         if tok == "namespace":
@@ -192,6 +207,11 @@ def internal_names(text):
                 stack.append("named")
             else:
                 stack.append("block")
+                words = [t for k, t in statement if k == "name"]
+                if "enum" in words and not {"class", "struct"} & set(words[words.index("enum") + 1 :][:1]):
+                    enum_table = names if internal else public
+                    enum_depth = len(stack)
+                    enum_next = True
             continue
         statement.append((kind, tok))
         if tok == ";":

@@ -27,6 +27,9 @@ class InternalNames(unittest.TestCase):
              "float Distance2D(const A& a)\n{\n    return a.x;\n}\n}\n", {"Point", "Distance2D"}),
             ("static int gCount = 0;\nstatic void Helper() {}\nint Public() { return 1; }\n", {"gCount", "Helper"}),
             ("namespace {\nstruct Layout\n{\n    int a;\n};\nenum class Kind { A };\n}\n", {"Layout", "Kind"}),
+            # an unscoped enum's enumerators are names of its scope too
+            ("namespace {\nenum Role : int\n{\n    kRoleAnimal = 5,\n    kRoleCrew = (1 << 2),\n    kRoleLast\n};\n}\n"
+             "enum Public { kPublic };\n", {"Role", "kRoleAnimal", "kRoleCrew", "kRoleLast"}),
             ("namespace {\ntemplate <typename T>\nT Clamp(T v) { return v; }\n"
              "std::function<void(int)> gHook;\n}\n", {"Clamp", "gHook"}),
             ("namespace {\nusing maprecord::ReadInt;\nusing Table = std::vector<int>;\n}\n", {"ReadInt", "Table"}),
