@@ -6,6 +6,7 @@
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionUseEquipment.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/objects/CommandBarHooks.h"
@@ -361,12 +362,17 @@ TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
     EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[1]));
 
     // the car cut open: the dummy and the member without shears offered
-    EActionInfo use = Info(mDepartmentCrew[0], mStreetCar);
-    use.SetInt(2, 1);
-    mission.OnActionFinished("EActionUseEquipment", use);
+    const auto useOnCar = [this](EPerson& person)
+    {
+        const EAction* use =
+            person.PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(mStreetCar), 0, 1.0f);
+        return use != nullptr && RunToEnd(person, use);
+    };
+    // the member without the shears does not open it; the shears' cut does
+    EXPECT_NE(mDepartmentCrew[1]->GetEquipment(), kShears);
+    ASSERT_TRUE(useOnCar(*mDepartmentCrew[1]));
     EXPECT_FALSE(mission.mCarOpened) << "another equipment kind";
-    use.SetInt(2, 2);
-    mission.OnActionFinished("EActionUseEquipment", use);
+    ASSERT_TRUE(useOnCar(*mDepartmentCrew[0]));
     ASSERT_TRUE(mission.mCarOpened);
     EXPECT_FLOAT_EQ(mDummy->mEnergy, 2.0f * mDummy->mMaxEnergy);
     EXPECT_TRUE(mDummy->mSelectable);
