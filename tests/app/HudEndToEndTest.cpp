@@ -393,8 +393,8 @@ TEST_F(HudChild, ClicksThroughTheHud)
 
     // the mission's HUD set-up: the radar, the navigator and the objectives
     // window stand open, the radar's map picture (the sample map's green)
-    // and the navigator's panel (its picture's dark inside, stretched over
-    // the whole bar) drawn in their rectangles
+    // and the navigator's panel (its picture stretched over the whole bar)
+    // drawn in their rectangles
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     for (QorIngame id : {QorIngame::kRadar, QorIngame::kNavigator, QorIngame::kObjectives})
     {
@@ -409,7 +409,7 @@ TEST_F(HudChild, ClicksThroughTheHud)
         if (id == QorIngame::kRadar)
             EXPECT_GT(CountIn(before, x, y, w, h, 70, 120, 60), static_cast<int>(w * h) / 3);
         else
-            EXPECT_GT(CountIn(before, x, y, w, h, 30, 36, 44), static_cast<int>(w * h) / 3);
+            EXPECT_GT(CountIn(before, x, y, w, h, 90, 100, 110), static_cast<int>(w * h) / 3);
     }
 
     // 1. the click on the officer selects him and slides the info bar in

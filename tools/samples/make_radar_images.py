@@ -99,7 +99,7 @@ def main():
         for look in ("", "_over", "_down"):
             write_dds(radar / f"btn_map-{name}{look}.dds", 16, framed(16, shade(colour, look)))
     navigator = GUI / "Navigator"
-    write_dds(navigator / "navigator_bg.dds", 64, framed(64, (30, 36, 44), (90, 100, 110)))
+    write_dds(navigator / "navigator_bg.dds", 64, framed(64, (90, 100, 110), (30, 36, 44)))
     for look in ("", "_over", "_down"):
         write_dds(navigator / f"btn_group{look}.dds", 32, framed(32, shade((70, 90, 70), look)))
         for index in range(4):
