@@ -62,6 +62,10 @@ bool Brownish(const Rgb& p)
 {
     return p.r > 40 && p.r > p.g && p.g > p.b && p.r < 3 * p.b + 40 && p.r * 10 < p.g * 25;
 }
+bool Bluish(const Rgb& p)
+{
+    return p.b > 60 && p.b > 2 * p.r && p.b * 10 > p.g * 13;
+}
 bool Magenta(const Rgb& p)
 {
     return p.r > 180 && p.b > 180 && p.g < 80;
@@ -84,6 +88,7 @@ const Sample kSamples[] = {
     {"persons/firefighter.model", {{"uniform red", Reddish}, {"helmet yellow", Yellowish}}},
     {"persons/police.model", {{"uniform green", Greenish}}},
     {"persons/doctor.model", {{"coat white", Whitish}, {"stripe red", Reddish}}},
+    {"persons/engineer.model", {{"overalls blue", Bluish}, {"helmet white", Whitish}}},
 };
 
 class KitGLSampleModels : public kittest::KitFixture

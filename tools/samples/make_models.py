@@ -930,6 +930,8 @@ PERSONS = {
     "persons/firefighter.model": (lambda: person(RED, NAVY, hat=YELLOW, stripe=YELLOW), ["wave"]),
     "persons/doctor.model": (lambda: person(WHITE, WHITE, stripe=RED), ["wave"]),
     "persons/police.model": (lambda: person(POLICE_GREEN, NAVY, hat=POLICE_GREEN, stripe=WHITE), ["wave"]),
+    # the technical service's engineer: blue overalls with an orange band, a white helmet
+    "persons/engineer.model": (lambda: person(BLUE, BLUE, hat=WHITE, stripe=ORANGE), ["wave"]),
     "persons/paramedic.model": (lambda: person(WHITE, WHITE, stripe=ORANGE), ["paramedicput"]),
     "persons/paramedics.model": (lambda: person(ORANGE, WHITE, stripe=WHITE), ["paramedicput"]),
     "persons/winterdog.model": (lambda: animal(SNOW_FUR, GREY), ["bark"]),
@@ -972,6 +974,7 @@ BOXES = {
     "persons/firefighter.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/doctor.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/police.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/engineer.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/paramedic.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/paramedics.model": ((-1, -5, 0), (1, 5, 20)),
     "persons/winterdog.model": ((-1, -5, 0), (1, 5, 20)),

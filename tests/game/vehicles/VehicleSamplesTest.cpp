@@ -1,6 +1,7 @@
 // The sample vehicles the program ships under data/: a civil car, a police
 // squad car and an ambulance whose units in the sample catalogue have a
-// crew, the crew's police officer and the rescue dog. The writer below makes them; the tests
+// crew, the crew's police officer, the technical service's engineer and the
+// rescue dog. The writer below makes them; the tests
 // check that the committed files are what it makes and that the squad car
 // gets its crew from the sample catalogue.
 //
@@ -19,6 +20,7 @@ const SampleFile kSamples[] = {
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
     {"Prototypes/Persons/Police/officer.k7p", "data/data/prototypes/persons/police/officer.k7p"},
+    {"Prototypes/Persons/TEC/engineer.k7p", "data/data/prototypes/persons/tec/engineer.k7p"},
     {"Prototypes/Persons/Ambulance/rescuedog.k7p", "data/data/prototypes/persons/ambulance/rescuedog.k7p"},
     {"Prototypes/Vehicles/Ambulance/rtw_crew.k7p", "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
 };
@@ -35,7 +37,7 @@ protected:
     {
         for (const char* folder :
              {"Prototypes/Vehicles/Civil", "Prototypes/Vehicles/Police", "Prototypes/Vehicles/Ambulance",
-              "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance"})
+              "Prototypes/Persons/Police", "Prototypes/Persons/Ambulance", "Prototypes/Persons/TEC"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         const BLWString none(u"");
         // a car's body for the route finder and the physics: a box of
@@ -92,6 +94,15 @@ protected:
         officer.AddCommand(BLString("AimedShot"));
         officer.AddCommand(BLString("UseRoadBlock"));
         ASSERT_TRUE(officer.Save());
+
+        // the technical service's crews
+        EPersonPrototype engineer(none, BLWString(u"TEC engineer"),
+                                  Mod("Prototypes/Persons/TEC/engineer.k7p"));
+        engineer.mModelName = BLWString(u"mod:Models/Persons/engineer.model");
+        engineer.mMaterial = BLString("Standard");
+        engineer.mRole = kPersonRoleSquad;
+        engineer.SetDefaultAnimation(BLString("idle"));
+        ASSERT_TRUE(engineer.Save());
 
         EPersonPrototype dog(none, BLWString(u"Rescue dog"),
                              Mod("Prototypes/Persons/Ambulance/rescuedog.k7p"));
