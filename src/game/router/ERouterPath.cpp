@@ -14,6 +14,21 @@
 namespace
 {
 
+// A copy into the room the target has; a target without room enough takes
+// the source's in one go.
+template <typename T>
+void CopyIntoRoom(const BLVector<T>& from, BLVector<T>& to)
+{
+    if (to.GetCapacity() < from.GetCount())
+    {
+        to = from;
+        return;
+    }
+    to.Clear();
+    for (int32_t i = 0; i < from.GetCount(); ++i)
+        to.PushBack(from[i]);
+}
+
 float TurnHalf(float heading)
 {
     return heading <= kBLPi ? heading + kBLPi : heading - kBLPi;
@@ -66,8 +81,10 @@ ERouterPath& ERouterPath::operator=(const ERouterPath& other)
     if (this != &other)
     {
         mType = other.mType;
-        mNodes = other.mNodes;
-        mCurves = other.mCurves;
+        // a route result copied into the follower's path again and again
+        // grows no storage once the path had room for it
+        CopyIntoRoom(other.mNodes, mNodes);
+        CopyIntoRoom(other.mCurves, mCurves);
     }
     mChanged = true;
     ForgetTrail();

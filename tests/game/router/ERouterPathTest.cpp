@@ -288,6 +288,45 @@ TEST(ERouterPath, QueriesFollowEveryChangeOfTheCurves)
     expectSame(copy, built({300.0f, 10.0f}), "copied");
 }
 
+// A copy gives exactly the source's nodes and curves, whatever the target
+// held before and whatever room it has.
+TEST(ERouterPath, ACopyHoldsExactlyTheSourcesNodesAndCurves)
+{
+    const auto made = [](int32_t count, float step)
+    {
+        ERouterPath path(ERouterPath::kTypeCurve);
+        for (int32_t i = 0; i < count; ++i)
+            path.AppendPoint(kit::Vector(step * static_cast<float>(i), 1.0f, 2.0f), 0.1f * static_cast<float>(i),
+                             i == 0 ? 0 : 1);
+        return path;
+    };
+    const auto expectSame = [](const ERouterPath& a, const ERouterPath& b)
+    {
+        ASSERT_EQ(a.GetNodeCount(), b.GetNodeCount());
+        ASSERT_EQ(a.GetCurveCount(), b.GetCurveCount());
+        EXPECT_EQ(a.GetType(), b.GetType());
+        for (int32_t i = 0; i < a.GetNodeCount(); ++i)
+        {
+            EXPECT_TRUE(a.GetNode(i).mPosition.IsNear(b.GetNode(i).mPosition, 0.0f)) << i;
+            EXPECT_EQ(a.GetNode(i).mDistance, b.GetNode(i).mDistance) << i;
+            EXPECT_EQ(a.GetNode(i).mDirection, b.GetNode(i).mDirection) << i;
+            EXPECT_EQ(a.GetNode(i).mMoveFlags, b.GetNode(i).mMoveFlags) << i;
+            EXPECT_TRUE(a.GetCurve(i).GetPoint(0.5f).IsNear(b.GetCurve(i).GetPoint(0.5f), 0.0f)) << i;
+        }
+    };
+    const ERouterPath longer = made(9, 10.0f);
+    const ERouterPath shorter = made(3, 25.0f);
+    ERouterPath target = made(1, 1.0f);
+    target = longer; // more than its room
+    expectSame(target, longer);
+    target = shorter; // into the room of the longer
+    expectSame(target, shorter);
+    target = ERouterPath(); // empty
+    expectSame(target, ERouterPath());
+    target = longer;
+    expectSame(target, longer);
+}
+
 TEST(ERouterPath, AppendingPointsMeasuresTheGroundDistance)
 {
     ERouterPath path(ERouterPath::kTypeCurve);
