@@ -293,6 +293,12 @@ void InstallKitTgaReader()
         [](const std::string& name, int32_t& width, int32_t& height, int32_t& bits,
            std::vector<uint8_t>& pixels)
         {
+            // a name without a device ("textures/x.tga") is one of the
+            // engine's data directories, which only the kit's reader knows:
+            // the file system is not asked, so it reports no miss
+            const size_t colon = name.find(':');
+            if (colon == std::string::npos || colon < 2)
+                return ReadKitTga(name, width, height, bits, pixels);
             uint8_t* block = LoadTgaImage(BLWString(name.c_str()), width, height, bits);
             if (block == nullptr)
                 return ReadKitTga(name, width, height, bits, pixels);

@@ -200,6 +200,8 @@ TEST_F(BLSystemUtilsFilesTest, TheKitsTgaReaderAlsoTakesNamesOnlyTheKitsFileRead
     EXPECT_EQ(image.height, 1);
     EXPECT_FALSE(kit::DecodeImage("textures/cut.tga", header, image)) << "a pixel block cut short";
     EXPECT_FALSE(kit::DecodeImage("textures/missing.tga", header, image));
+    // the file system is not asked for such names: no miss on the console
+    EXPECT_FALSE(mConsole->Has("Could not open")) << mConsole->Lines().size();
     kit::SetTgaReader(nullptr);
     kit::SetFileReader(nullptr);
 }
