@@ -25,6 +25,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_WERROR=ON
 cmake --build "$build" --target net_tests game_session_tests --parallel "${VX_JOBS:-$(nproc)}"
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 export VX_SOURCE_DIR="$PWD"
+# OpenMP (the texture compressor's loops) on one thread, as in the other
+# tests: its threads spin while they wait for work
+export OMP_NUM_THREADS=1
 "$build"/tests/net_tests
 # the controller's sessions over real connections: the transports' threads
 # under the controller's main-thread session code

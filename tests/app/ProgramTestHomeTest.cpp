@@ -54,7 +54,7 @@ TEST(ProgramTestHome,
          std::nullopt,
          std::nullopt,
          {},
-         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true", "ASAN_OPTIONS=detect_leaks=0"},
+         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true", "OMP_NUM_THREADS=1", "ASAN_OPTIONS=detect_leaks=0"},
          {}},
         {"the test process's values, leak checks off",
          "3",
@@ -79,6 +79,7 @@ TEST(ProgramTestHome,
     {
         vxtest::ScopedEnv threads("LP_NUM_THREADS", c.parentThreads);
         vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::nullopt);
+        vxtest::ScopedEnv openmp("OMP_NUM_THREADS", std::nullopt);
         vxtest::ScopedEnv asan("ASAN_OPTIONS", c.parentAsan);
         std::map<std::string, std::string> given = c.given;
         given["PATH"] = "/usr/bin:/bin";
