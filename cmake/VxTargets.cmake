@@ -189,8 +189,10 @@ function(vx_area_tests name)
   # texture compressor's loops, libsquish) runs on one thread: its threads,
   # one per core, spin while they wait for work, which took a third of a
   # short program run's CPU time, more with several tests on the cores.
+  # The child programs that the program's tests start share one shader
+  # cache (tests/app/ProgramTestHome.h).
   set(_environment
-      "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;OMP_NUM_THREADS=1")
+      "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;OMP_NUM_THREADS=1;VX_CHILD_SHADER_CACHE=${CMAKE_BINARY_DIR}/child-shader-cache")
   set(_alone)
   foreach(_item IN LISTS ARG_ALONE)
     string(REPLACE "=" ";" _parts "${_item}")

@@ -63,6 +63,19 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
 inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std::string> env,
                           const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
+    // A child's llvmpipe keeps its compiled shaders in the folder that
+    // VX_CHILD_SHADER_CACHE names (CTest names one in the build folder),
+    // shared by every child: LLVM's compiles took up to a sixth of a
+    // scene's CPU time, and eleven scene tests took about 5 % less with the
+    // cache. The test processes keep none (see above); a child may, as its
+    // leak checks are off.
+    const char* shaders = std::getenv("VX_CHILD_SHADER_CACHE");
+    if (shaders != nullptr && *shaders != '\0' && env.count("MESA_SHADER_CACHE_DISABLE") == 0 &&
+        env.count("MESA_SHADER_CACHE_DIR") == 0)
+    {
+        env["MESA_SHADER_CACHE_DISABLE"] = "false";
+        env["MESA_SHADER_CACHE_DIR"] = shaders;
+    }
     for (const InheritedVariable& variable : kInheritedVariables)
     {
         const char* value = std::getenv(variable.name);

@@ -92,3 +92,24 @@ TEST(ProgramTestHome,
             EXPECT_EQ(apptest::CountStarting(lines, start), 0) << c.what << ": " << start;
     }
 }
+
+TEST(ProgramTestHome, ChildrenShareTheShaderCacheTheTestNamesUnlessTheTestSetsTheirs)
+{
+    vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::string("true"));
+    vxtest::ScopedEnv folder("MESA_SHADER_CACHE_DIR", std::nullopt);
+    {
+        vxtest::ScopedEnv shared("VX_CHILD_SHADER_CACHE", std::nullopt);
+        const std::vector<std::string> lines = ChildEnvironment({{"PATH", "/usr/bin:/bin"}});
+        EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DISABLE=true"));
+        EXPECT_EQ(apptest::CountStarting(lines, "MESA_SHADER_CACHE_DIR="), 0);
+    }
+    vxtest::ScopedEnv shared("VX_CHILD_SHADER_CACHE", std::string("/tmp/shaders"));
+    const std::vector<std::string> lines = ChildEnvironment({{"PATH", "/usr/bin:/bin"}});
+    EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DISABLE=false"));
+    EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DIR=/tmp/shaders"));
+    // a test that keeps its child without a cache
+    const std::vector<std::string> own =
+        ChildEnvironment({{"PATH", "/usr/bin:/bin"}, {"MESA_SHADER_CACHE_DISABLE", "true"}});
+    EXPECT_TRUE(Has(own, "MESA_SHADER_CACHE_DISABLE=true"));
+    EXPECT_EQ(apptest::CountStarting(own, "MESA_SHADER_CACHE_DIR="), 0);
+}
