@@ -185,9 +185,14 @@ function(vx_area_tests name)
   math(EXPR _last "${ARG_SHARDS} - 1")
   # Mesa's llvmpipe draws on the calling thread and keeps no shader cache:
   # its worker threads, still alive at exit, can crash LeakSanitizer's
-  # end-of-run check (the GL drawing tests use it off-screen).
+  # end-of-run check (the GL drawing tests use it off-screen). OpenMP (the
+  # texture compressor's loops, libsquish) runs on one thread: its threads,
+  # one per core, spin while they wait for work, which took a third of a
+  # short program run's CPU time, more with several tests on the cores.
+  # The child programs that the program's tests start share one shader
+  # cache (tests/app/ProgramTestHome.h).
   set(_environment
-      "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true")
+      "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;OMP_NUM_THREADS=1;VX_CHILD_SHADER_CACHE=${CMAKE_BINARY_DIR}/child-shader-cache")
   set(_alone)
   foreach(_item IN LISTS ARG_ALONE)
     string(REPLACE "=" ";" _parts "${_item}")

@@ -27,12 +27,15 @@ namespace apptest
 {
 
 // The variables a child takes from the test's own environment when the
-// test gives no value of its own: the sanitizers' options, and Mesa's
-// llvmpipe drawing on the calling thread without a shader cache as the test
-// processes do (CTest sets both). Without them in the test's environment a
-// child still draws on one thread: else each child's off-screen drawing
-// starts a thread per core, several children at once outnumber the cores,
-// and a run's frames would take a time that depends on the machine's cores.
+// test gives no value of its own: the sanitizers' options, Mesa's llvmpipe
+// drawing on the calling thread without a shader cache as the test
+// processes do, and OpenMP (the texture compressor's loops) on one thread
+// (CTest sets all three). Without them in the test's environment a child
+// still draws and compresses on one thread: else each child's off-screen
+// drawing starts a thread per core, several children at once outnumber the
+// cores, and a run's frames would take a time that depends on the
+// machine's cores. OpenMP's threads also spin while they wait for work: a
+// third of a short run's CPU time went there.
 // Also CI, and where the EGL and Mesa loaders look for their drivers, so
 // that a child sees the same drivers, and fails without them, as its test.
 struct InheritedVariable
@@ -46,6 +49,7 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
     {"LSAN_OPTIONS", nullptr},
     {"LP_NUM_THREADS", "0"},
     {"MESA_SHADER_CACHE_DISABLE", "true"},
+    {"OMP_NUM_THREADS", "1"},
     {"CI", nullptr},
     {"LIBGL_DRIVERS_PATH", nullptr},
     {"__EGL_VENDOR_LIBRARY_DIRS", nullptr},
@@ -59,6 +63,19 @@ inline constexpr InheritedVariable kInheritedVariables[] = {
 inline pid_t SpawnProgram(const std::string& program, std::map<std::string, std::string> env,
                           const std::vector<std::string>& arguments, const std::filesystem::path& errors)
 {
+    // A child's llvmpipe keeps its compiled shaders in the folder that
+    // VX_CHILD_SHADER_CACHE names (CTest names one in the build folder),
+    // shared by every child: LLVM's compiles took up to a sixth of a
+    // scene's CPU time, and eleven scene tests took about 5 % less with the
+    // cache. The test processes keep none (see above); a child may, as its
+    // leak checks are off.
+    const char* shaders = std::getenv("VX_CHILD_SHADER_CACHE");
+    if (shaders != nullptr && *shaders != '\0' && env.count("MESA_SHADER_CACHE_DISABLE") == 0 &&
+        env.count("MESA_SHADER_CACHE_DIR") == 0)
+    {
+        env["MESA_SHADER_CACHE_DISABLE"] = "false";
+        env["MESA_SHADER_CACHE_DIR"] = shaders;
+    }
     for (const InheritedVariable& variable : kInheritedVariables)
     {
         const char* value = std::getenv(variable.name);

@@ -54,7 +54,8 @@ TEST(ProgramTestHome,
          std::nullopt,
          std::nullopt,
          {},
-         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true", "ASAN_OPTIONS=detect_leaks=0"},
+         {"LP_NUM_THREADS=0", "MESA_SHADER_CACHE_DISABLE=true", "OMP_NUM_THREADS=1",
+          "ASAN_OPTIONS=detect_leaks=0"},
          {}},
         {"the test process's values, leak checks off",
          "3",
@@ -79,6 +80,7 @@ TEST(ProgramTestHome,
     {
         vxtest::ScopedEnv threads("LP_NUM_THREADS", c.parentThreads);
         vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::nullopt);
+        vxtest::ScopedEnv openmp("OMP_NUM_THREADS", std::nullopt);
         vxtest::ScopedEnv asan("ASAN_OPTIONS", c.parentAsan);
         std::map<std::string, std::string> given = c.given;
         given["PATH"] = "/usr/bin:/bin";
@@ -89,4 +91,25 @@ TEST(ProgramTestHome,
         for (const std::string& start : c.absent)
             EXPECT_EQ(apptest::CountStarting(lines, start), 0) << c.what << ": " << start;
     }
+}
+
+TEST(ProgramTestHome, ChildrenShareTheShaderCacheTheTestNamesUnlessTheTestSetsTheirs)
+{
+    vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::string("true"));
+    vxtest::ScopedEnv folder("MESA_SHADER_CACHE_DIR", std::nullopt);
+    {
+        vxtest::ScopedEnv shared("VX_CHILD_SHADER_CACHE", std::nullopt);
+        const std::vector<std::string> lines = ChildEnvironment({{"PATH", "/usr/bin:/bin"}});
+        EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DISABLE=true"));
+        EXPECT_EQ(apptest::CountStarting(lines, "MESA_SHADER_CACHE_DIR="), 0);
+    }
+    vxtest::ScopedEnv shared("VX_CHILD_SHADER_CACHE", std::string("/tmp/shaders"));
+    const std::vector<std::string> lines = ChildEnvironment({{"PATH", "/usr/bin:/bin"}});
+    EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DISABLE=false"));
+    EXPECT_TRUE(Has(lines, "MESA_SHADER_CACHE_DIR=/tmp/shaders"));
+    // a test that keeps its child without a cache
+    const std::vector<std::string> own =
+        ChildEnvironment({{"PATH", "/usr/bin:/bin"}, {"MESA_SHADER_CACHE_DISABLE", "true"}});
+    EXPECT_TRUE(Has(own, "MESA_SHADER_CACHE_DISABLE=true"));
+    EXPECT_EQ(apptest::CountStarting(own, "MESA_SHADER_CACHE_DIR="), 0);
 }

@@ -23,7 +23,8 @@
 #include "FuzzTargets.inc"
 #undef VX_FUZZ_TARGET
 
-namespace {
+namespace
+{
 
 struct FuzzTarget
 {
