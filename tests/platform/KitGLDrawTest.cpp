@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <png.h>
 
 using kit::Vector;
@@ -1147,6 +1148,66 @@ TEST_F(KitGLDraw, PicturesDrawnOnlyWhenReadAreThoseOfEveryFrameDrawn)
             else
                 EXPECT_EQ(lit, 0u);
         }
+    }
+}
+
+// The environment's drawing choice for the off-screen backend: every frame
+// drawn as it is presented, or (the default) a picture drawn only when it is
+// read, and that once however often it is read. A choice of neither kind is
+// refused before any backend is made.
+TEST_F(KitGLDraw, TheEnvironmentChoosesWhetherEveryFrameIsDrawn)
+{
+    struct Case
+    {
+        std::optional<std::string> draw;
+        // pictures drawn after four frames, then after a read of the fourth
+        // read twice, then after a fifth frame
+        int64_t afterFrames, afterRead, afterFifth;
+    };
+    const Case cases[] = {
+        {"every-frame", 4, 4, 5},
+        {"when-read", 0, 1, 1},
+        {"", 0, 1, 1},
+        {std::nullopt, 0, 1, 1},
+    };
+    kit::VideoConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    vxtest::ScopedEnv name("VX_KIT_BACKEND", "offscreen");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.draw.value_or("(unset)"));
+        vxtest::ScopedEnv draw("VX_KIT_DRAW", c.draw);
+        renderer.DeInitEngine();
+        std::string error;
+        auto made = kit::Renderer::CreateBackendFromEnvironment(error);
+        ASSERT_NE(made, nullptr) << error;
+        EXPECT_STREQ(made->GetName(), "offscreen");
+        backend = made.get();
+        renderer.SetBackend(std::move(made));
+        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+        for (int n = 0; n < 4; ++n)
+        {
+            renderer.DrawText2D(4, 2, "Drawn", 0xFFFFFFFFu);
+            renderer.UpdateScreen();
+        }
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterFrames);
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterRead);
+        // the text of the fourth frame, drawn either way
+        EXPECT_LE(Drawn().x1, 8);
+        renderer.UpdateScreen();
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterFifth);
+    }
+
+    for (const char* bad : {"always", "every_frame", "Every-Frame", "1"})
+    {
+        vxtest::ScopedEnv draw("VX_KIT_DRAW", bad);
+        std::string error;
+        EXPECT_EQ(kit::Renderer::CreateBackendFromEnvironment(error), nullptr) << bad;
+        EXPECT_NE(error.find("VX_KIT_DRAW"), std::string::npos) << error;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
     }
 }
 

@@ -105,6 +105,8 @@ public:
         return mDrawer.ReadPixels(out);
     }
 
+    int64_t GetPicturesDrawn() const override { return mDrawer.GetPicturesDrawn(); }
+
     std::string GetUnavailableReason() const override { return mReason; }
 
 private:

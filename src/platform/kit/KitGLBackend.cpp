@@ -609,6 +609,8 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         DrawDebug(*debugView, frame);
     DrawOverlay(frame, debugView);
     Issue([] { glBindFramebuffer(GL_FRAMEBUFFER, 0); });
+    if (!mKeeping)
+        ++mPicturesDrawn;
     mKeeping = false;
 }
 
@@ -616,6 +618,7 @@ void GLFrameDrawer::DrawKept()
 {
     if (mKept.empty())
         return;
+    ++mPicturesDrawn;
     std::vector<std::function<void()>> kept;
     kept.swap(mKept);
     for (const std::function<void()>& calls : kept)

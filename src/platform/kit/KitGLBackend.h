@@ -71,6 +71,8 @@ public:
     // they read) until BlitToScreen or ReadPixels wants the picture; a frame
     // drawn after it drops them. Render targets are drawn at once either way.
     void SetDrawOnRead(bool onRead) { mDrawOnRead = onRead; }
+    // The presented frames whose picture was drawn (render targets aside).
+    int64_t GetPicturesDrawn() const { return mPicturesDrawn; }
 
     void Draw(const FrameRecord& frame);
     // Copies the picture to the context's default framebuffer.
@@ -256,6 +258,7 @@ private:
     std::unordered_map<std::string, GpuTarget> mTargets;
     std::unordered_map<std::string, bool> mLogged;
     int64_t mFrames = 0;
+    int64_t mPicturesDrawn = 0;
     // the picture's draw calls kept until it is read (see SetDrawOnRead)
     bool mDrawOnRead = false;
     bool mKeeping = false;

@@ -15,6 +15,11 @@
 //                   (OpenGL in an SDL2 window) or "offscreen" (OpenGL on
 //                   EGL without a display); both drawing backends record the
 //                   same frames as the headless one
+//   VX_KIT_DRAW     when the off-screen backend draws a presented frame's
+//                   picture: "when-read" (the default when unset or empty:
+//                   only when a screenshot or a read wants it) or
+//                   "every-frame" (each one, as a window does; for measuring
+//                   what drawing costs)
 //   VX_KIT_FRAMES   after this many presented frames the kit asks the
 //                   application to quit (unset or 0: no limit)
 //   VX_KIT_DESKTOP  "WIDTHxHEIGHT", the headless and off-screen desktop
@@ -353,6 +358,10 @@ public:
     // The picture of the last presented frame as the output shows it; false
     // for a backend that draws nothing (screenshots then paint the record).
     virtual bool ReadBackBuffer(Image& /*out*/) const { return false; }
+    // How many presented frames' pictures it has drawn (a backend drawing
+    // a picture only when it is read counts it when it is read); 0 for a
+    // backend that draws nothing.
+    virtual int64_t GetPicturesDrawn() const { return 0; }
     // Why the last Open failed when the cause was not the size asked for
     // (no display, no GL driver); empty otherwise.
     virtual std::string GetUnavailableReason() const { return {}; }
