@@ -32,11 +32,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
-#include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -128,7 +129,8 @@ bool Reach(Run& run, const std::string& scene)
     CQorOrderMenu* menu = nullptr;
     const bool started =
         CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m") &&
-        run.FramesUntil([&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }) &&
+        run.FramesUntil([&]
+                        { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }) &&
         run.Key("Return", [&] { return EFreeplay::GetController() != nullptr && !menu->IsSleeping(); });
     sys::SetTickCountSource(nullptr);
     return started && run.Frames(30);
@@ -177,8 +179,10 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const kit::RenderBackend* backend = kit::GetRenderer().GetBackend();
+    kit::RenderBackend* backend = kit::GetRenderer().GetBackend();
     const int64_t drawn0 = backend != nullptr ? backend->GetPicturesDrawn() : 0;
+    if (backend != nullptr)
+        backend->SetPassTiming(true);
     const double wall0 = Seconds(CLOCK_MONOTONIC);
     const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
@@ -187,13 +191,16 @@ int main(int argc, char** argv)
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
     const double process = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
     const int64_t drawn = backend != nullptr ? backend->GetPicturesDrawn() - drawn0 : 0;
+    std::vector<kit::PassTime> passes;
+    if (backend != nullptr)
+        backend->GetPassTimes(passes);
     run.Stop();
     if (!ok)
         return Run::Fail("the program ended during the timed frames"), 1;
     if (drawn != frames)
     {
-        return Run::Fail("the backend drew " + std::to_string(drawn) + " pictures in " + std::to_string(frames) +
-                         " frames"),
+        return Run::Fail("the backend drew " + std::to_string(drawn) + " pictures in " +
+                         std::to_string(frames) + " frames"),
                1;
     }
 
@@ -205,8 +212,25 @@ int main(int argc, char** argv)
     std::printf("%s, frames per second by wall time | %.1f | - | -\n", what.c_str(), frames / wall);
     std::printf("%s, CPU a frame, process (main thread) | %.1f ms (%.1f ms) | <= 66.7 ms "
                 "(30 frames a second on two cores) | %s\n",
-                what.c_str(), processMs, thread * 1000.0 / frames, processMs <= 2000.0 / 30.0 ? "met" : "missed");
+                what.c_str(), processMs, thread * 1000.0 / frames,
+                processMs <= 2000.0 / 30.0 ? "met" : "missed");
     std::printf("%s, frames a second on two cores by CPU | %.1f | >= 30 | %s\n", what.c_str(),
                 2000.0 / std::max(processMs, 1e-9), processMs <= 2000.0 / 30.0 ? "met" : "missed");
+    // where the pixels go: the driver's time of each pass (with llvmpipe the
+    // rasteriser threads' CPU time, summed over them)
+    double passMs = 0.0;
+    for (const kit::PassTime& pass : passes)
+        passMs += pass.pictures > 0 ? pass.gpuMs / static_cast<double>(pass.pictures) : 0.0;
+    for (const kit::PassTime& pass : passes)
+    {
+        if (pass.pictures == 0)
+            continue;
+        const double ms = pass.gpuMs / static_cast<double>(pass.pictures);
+        std::printf("%s, pass \"%s\", GPU a frame (share) | %.2f ms (%.1f %%) | - | -\n", what.c_str(),
+                    pass.name, ms, passMs > 0.0 ? 100.0 * ms / passMs : 0.0);
+    }
+    if (!passes.empty())
+        std::printf("%s, passes timed | %lld of %d frames | - | -\n", what.c_str(),
+                    static_cast<long long>(passes.front().pictures), frames);
     return 0;
 }

@@ -339,6 +339,15 @@ void ForEachOverlayRecord(const FrameRecord& frame, OnQuad&& onQuad, OnTriangle&
     }
 }
 
+// One pass of a drawn picture as a backend's pass timing reports it.
+struct PassTime
+{
+    const char* name;
+    // the GPU time summed over `pictures` pictures
+    double gpuMs;
+    int64_t pictures;
+};
+
 class RenderBackend
 {
 public:
@@ -362,6 +371,12 @@ public:
     // a picture only when it is read counts it when it is read); 0 for a
     // backend that draws nothing.
     virtual int64_t GetPicturesDrawn() const { return 0; }
+    // Times each pass of the pictures drawn from now on (off forgets the
+    // times); a backend that draws nothing has no passes.
+    virtual void SetPassTiming(bool /*on*/) {}
+    // The passes' times so far, in the order a picture draws them (waits
+    // for the pictures drawn to be finished).
+    virtual void GetPassTimes(std::vector<PassTime>& out) { out.clear(); }
     // Why the last Open failed when the cause was not the size asked for
     // (no display, no GL driver); empty otherwise.
     virtual std::string GetUnavailableReason() const { return {}; }
