@@ -1,32 +1,43 @@
-// Times the real program drawing mission 1 off-screen at a given size (EGL
-// on the machine's OpenGL driver), every frame drawn: the application in
-// game mode, the "mission 1" command, Return on the loading page, the
-// opening cut-scene run to its end, then the timed frames of the storm's
-// rain in the player's view. Not a test: scripts/bench-draw.sh runs it in a
-// program folder of its own beside the kit's test scene.
+// Times the real program drawing a scene off-screen at a given size (EGL on
+// the machine's OpenGL driver), every frame drawn. Not a test:
+// scripts/bench-draw.sh runs it in a program folder of its own beside the
+// kit's test scene. The scenes:
+//   mission1  the "mission 1" command, Return on the loading page, the
+//             opening cut-scene run to its end, then the timed frames of
+//             the storm's rain in the player's view
+//   freeplay  the "freeplay 4100_fp1.k7m" command, Return on the order
+//             menu, then the timed frames of the player's view at the
+//             freeplay's start (the incidents' draws from a fixed seed)
 //
-//   mission_draw_benchmark [WIDTHxHEIGHT [FRAMES]]   (default 1280x720, 600)
+//   mission_draw_benchmark [SCENE] [WIDTHxHEIGHT [FRAMES]]
+//       (default mission1 1280x720 600)
 //
 // Prints frames per second by wall time and the CPU time a frame (the main
 // thread's and the whole process's, the rasteriser's threads included)
 // against the goal of 30 frames a second on two cores, in the rows of the
-// world benchmark's table (figure | value | goal | verdict).
+// world benchmark's table (figure | value | goal | verdict), and fails when
+// the backend did not draw every timed frame's picture.
 
 #include "app/GameApp.h"
 #include "game/controller/Game.h"
+#include "game/freeplay/EFreeplay.h"
 #include "game/missions/EMission.h"
 #include "ge_baselib/CommandManager.h"
 #include "gui/front/QorLoadingPage.h"
+#include "gui/hud/QorOrderMenu.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/system/SysTime.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -101,18 +112,46 @@ bool Playing()
 
 } // namespace
 
+// Brings the scene to its first timed frame; false when it does not come.
+bool Reach(Run& run, const std::string& scene)
+{
+    if (!run.Frames(10))
+        return false;
+    if (scene == "mission1")
+    {
+        return CommandManager::GetInstance()->Execute("mission 1") &&
+               run.FramesUntil([] { return CQorLoadingPage::IsShown(); }) && Mission() != nullptr &&
+               run.Key("Return", [] { return !CQorLoadingPage::IsShown(); }) && run.FramesUntil(Playing) &&
+               run.Frames(30);
+    }
+    // the freeplay's incidents draw from the tick count at its start
+    sys::SetTickCountSource([] { return 123456u; });
+    CQorOrderMenu* menu = nullptr;
+    const bool started =
+        CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m") &&
+        run.FramesUntil([&]
+                        { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }) &&
+        run.Key("Return", [&] { return EFreeplay::GetController() != nullptr && !menu->IsSleeping(); });
+    sys::SetTickCountSource(nullptr);
+    return started && run.Frames(30);
+}
+
 int main(int argc, char** argv)
 {
+    std::string scene = "mission1";
+    int arg = 1;
+    if (argc > arg && (std::strcmp(argv[arg], "mission1") == 0 || std::strcmp(argv[arg], "freeplay") == 0))
+        scene = argv[arg++];
     int width = 1280;
     int height = 720;
     int frames = 600;
-    if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2)
+    if (argc > arg && std::sscanf(argv[arg], "%dx%d", &width, &height) != 2)
     {
-        std::fprintf(stderr, "usage: %s [WIDTHxHEIGHT [FRAMES]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [mission1|freeplay] [WIDTHxHEIGHT [FRAMES]]\n", argv[0]);
         return 2;
     }
-    if (argc > 2)
-        frames = std::atoi(argv[2]);
+    if (argc > arg + 1)
+        frames = std::atoi(argv[arg + 1]);
     if (width < 1 || height < 1 || frames < 1)
         return 2;
 
@@ -132,41 +171,66 @@ int main(int argc, char** argv)
     Run run(script);
     if (!run.Start())
         return 1;
-    bool ok = run.Frames(10) && CommandManager::GetInstance()->Execute("mission 1") &&
-              run.FramesUntil([] { return CQorLoadingPage::IsShown(); }) && Mission() != nullptr &&
-              run.Key("Return", [] { return !CQorLoadingPage::IsShown(); }) && run.FramesUntil(Playing) &&
-              run.Frames(30);
-    if (!ok)
+    const std::string name = scene == "mission1" ? "mission 1" : "freeplay on 4100_fp1";
+    if (!Reach(run, scene))
     {
-        Run::Fail("mission 1 did not come to the player's view");
+        Run::Fail(name + " did not come to the player's view");
         run.Stop();
         return 1;
     }
 
+    kit::RenderBackend* backend = kit::GetRenderer().GetBackend();
+    const int64_t drawn0 = backend != nullptr ? backend->GetPicturesDrawn() : 0;
+    if (backend != nullptr)
+        backend->SetPassTiming(true);
     const double wall0 = Seconds(CLOCK_MONOTONIC);
     const double thread0 = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double process0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    ok = run.Frames(frames);
+    bool ok = run.Frames(frames);
     const double wall = Seconds(CLOCK_MONOTONIC) - wall0;
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - thread0;
     const double process = Seconds(CLOCK_PROCESS_CPUTIME_ID) - process0;
+    const int64_t drawn = backend != nullptr ? backend->GetPicturesDrawn() - drawn0 : 0;
+    std::vector<kit::PassTime> passes;
+    if (backend != nullptr)
+        backend->GetPassTimes(passes);
     run.Stop();
     if (!ok)
         return Run::Fail("the program ended during the timed frames"), 1;
+    if (drawn != frames)
+    {
+        return Run::Fail("the backend drew " + std::to_string(drawn) + " pictures in " +
+                         std::to_string(frames) + " frames"),
+               1;
+    }
 
     // the goal: 30 frames a second on two cores, so at most two cores'
     // 33.3 ms of CPU a frame for the whole process
     const double processMs = process * 1000.0 / frames;
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string what = name + " drawn at " + std::to_string(width) + "x" + std::to_string(height);
     std::printf("figure | value | goal | verdict\n");
-    std::printf("mission 1 drawn at %s, frames per second by wall time | %.1f | - | -\n", size.c_str(),
-                frames / wall);
-    std::printf("mission 1 drawn at %s, CPU a frame, process (main thread) | %.1f ms (%.1f ms) | <= 66.7 ms "
+    std::printf("%s, frames per second by wall time | %.1f | - | -\n", what.c_str(), frames / wall);
+    std::printf("%s, CPU a frame, process (main thread) | %.1f ms (%.1f ms) | <= 66.7 ms "
                 "(30 frames a second on two cores) | %s\n",
-                size.c_str(), processMs, thread * 1000.0 / frames,
+                what.c_str(), processMs, thread * 1000.0 / frames,
                 processMs <= 2000.0 / 30.0 ? "met" : "missed");
-    std::printf("mission 1 drawn at %s, frames a second on two cores by CPU | %.1f | >= 30 | %s\n",
-                size.c_str(), 2000.0 / std::max(processMs, 1e-9),
-                processMs <= 2000.0 / 30.0 ? "met" : "missed");
+    std::printf("%s, frames a second on two cores by CPU | %.1f | >= 30 | %s\n", what.c_str(),
+                2000.0 / std::max(processMs, 1e-9), processMs <= 2000.0 / 30.0 ? "met" : "missed");
+    // where the pixels go: the driver's time of each pass (with llvmpipe the
+    // rasteriser threads' CPU time, summed over them)
+    double passMs = 0.0;
+    for (const kit::PassTime& pass : passes)
+        passMs += pass.pictures > 0 ? pass.gpuMs / static_cast<double>(pass.pictures) : 0.0;
+    for (const kit::PassTime& pass : passes)
+    {
+        if (pass.pictures == 0)
+            continue;
+        const double ms = pass.gpuMs / static_cast<double>(pass.pictures);
+        std::printf("%s, pass \"%s\", GPU a frame (share) | %.2f ms (%.1f %%) | - | -\n", what.c_str(),
+                    pass.name, ms, passMs > 0.0 ? 100.0 * ms / passMs : 0.0);
+    }
+    if (!passes.empty())
+        std::printf("%s, passes timed | %lld of %d frames | - | -\n", what.c_str(),
+                    static_cast<long long>(passes.front().pictures), frames);
     return 0;
 }

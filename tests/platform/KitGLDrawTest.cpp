@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <png.h>
 
 using kit::Vector;
@@ -1147,6 +1148,171 @@ TEST_F(KitGLDraw, PicturesDrawnOnlyWhenReadAreThoseOfEveryFrameDrawn)
             else
                 EXPECT_EQ(lit, 0u);
         }
+    }
+}
+
+// The environment's drawing choice for the off-screen backend: every frame
+// drawn as it is presented, or (the default) a picture drawn only when it is
+// read, and that once however often it is read. A choice of neither kind is
+// refused before any backend is made.
+TEST_F(KitGLDraw, TheEnvironmentChoosesWhetherEveryFrameIsDrawn)
+{
+    struct Case
+    {
+        std::optional<std::string> draw;
+        // pictures drawn after four frames, then after a read of the fourth
+        // read twice, then after a fifth frame
+        int64_t afterFrames, afterRead, afterFifth;
+    };
+    const Case cases[] = {
+        {"every-frame", 4, 4, 5},
+        {"when-read", 0, 1, 1},
+        {"", 0, 1, 1},
+        {std::nullopt, 0, 1, 1},
+    };
+    kit::VideoConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    vxtest::ScopedEnv name("VX_KIT_BACKEND", "offscreen");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.draw.value_or("(unset)"));
+        vxtest::ScopedEnv draw("VX_KIT_DRAW", c.draw);
+        renderer.DeInitEngine();
+        std::string error;
+        auto made = kit::Renderer::CreateBackendFromEnvironment(error);
+        ASSERT_NE(made, nullptr) << error;
+        EXPECT_STREQ(made->GetName(), "offscreen");
+        backend = made.get();
+        renderer.SetBackend(std::move(made));
+        ASSERT_TRUE(renderer.InitEngine(config)) << renderer.GetLastError();
+        for (int n = 0; n < 4; ++n)
+        {
+            renderer.DrawText2D(4, 2, "Drawn", 0xFFFFFFFFu);
+            renderer.UpdateScreen();
+        }
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterFrames);
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterRead);
+        // the text of the fourth frame, drawn either way
+        EXPECT_LE(Drawn().x1, 8);
+        renderer.UpdateScreen();
+        EXPECT_EQ(backend->GetPicturesDrawn(), c.afterFifth);
+    }
+
+    for (const char* bad : {"always", "every_frame", "Every-Frame", "1"})
+    {
+        vxtest::ScopedEnv draw("VX_KIT_DRAW", bad);
+        std::string error;
+        EXPECT_EQ(kit::Renderer::CreateBackendFromEnvironment(error), nullptr) << bad;
+        EXPECT_NE(error.find("VX_KIT_DRAW"), std::string::npos) << error;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+// The pass timing gives each pass of the picture the driver's time of its
+// draw calls: a world box lands in the entities, a screen of overlay quads
+// in the overlay, a render target in its own pass; every timed picture is
+// counted, drawn every frame or only when read, and switching the timing
+// off and on forgets the times.
+TEST_F(KitGLDraw, ThePassTimingNamesThePassesThatDrew)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    kit::VideoConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    auto gpuMs = [](const std::vector<kit::PassTime>& passes, const std::string& name)
+    {
+        for (const kit::PassTime& pass : passes)
+            if (name == pass.name)
+                return pass.gpuMs;
+        ADD_FAILURE() << "no pass " << name;
+        return -1.0;
+    };
+    for (const kit::OffscreenDrawing drawing :
+         {kit::OffscreenDrawing::kEveryFrame, kit::OffscreenDrawing::kWhenRead})
+    {
+        const bool every = drawing == kit::OffscreenDrawing::kEveryFrame;
+        SCOPED_TRACE(every ? "every frame" : "when read");
+        renderer.DeInitEngine();
+        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>(), drawing);
+        backend = owned.get();
+        renderer.SetBackend(std::move(owned));
+        ASSERT_TRUE(renderer.InitEngine(config));
+        kit::GetMainRenderContext().SetSize(kWidth, kHeight);
+        kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);
+        kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
+        kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
+        kit::Entity* box = Create("box.model", Vector(60, 0, 0));
+        ASSERT_NE(box, nullptr);
+        auto target = kit::GetTextureManager().CreateRenderableTexture("timed target", 48, 32,
+                                                                       kit::TextureFormat::Rgba8);
+        kit::Camera camera;
+        kit::RenderContext context;
+        context.SetCamera(&camera);
+        context.SetSize(48, 32);
+        context.SetFOV(0.0f, 45.0f);
+        context.SetRenderTargets(target, nullptr);
+        context.SetRenderLoop([&] { renderer.ClearRenderTarget(0xFF202020u); });
+
+        // an untimed frame, then the timed ones: without a world, with the
+        // box, then with the box, a target and the screen covered by quads
+        renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
+        renderer.UpdateScreen();
+        std::vector<kit::PassTime> passes;
+        backend->GetPassTimes(passes);
+        EXPECT_TRUE(passes.empty());
+        backend->SetPassTiming(true);
+        renderer.RemoveContext(&kit::GetMainRenderContext());
+        renderer.UpdateScreen();
+        ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        backend->GetPassTimes(passes);
+        ASSERT_EQ(passes.size(), 7u);
+        const char* const names[] = {"render targets", "clear", "entities", "terrain",
+                                     "other meshes",   "debug", "overlay"};
+        for (size_t i = 0; i < passes.size(); ++i)
+        {
+            EXPECT_STREQ(passes[i].name, names[i]);
+            EXPECT_EQ(passes[i].pictures, 1);
+        }
+        EXPECT_GT(gpuMs(passes, "clear"), 0.0);
+        EXPECT_EQ(gpuMs(passes, "entities"), 0.0) << "no world drawn";
+        EXPECT_EQ(gpuMs(passes, "render targets"), 0.0);
+
+        renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
+        renderer.AddContext(&context, "timed", 100.0f);
+        for (int n = 0; n < 3; ++n)
+        {
+            for (int q = 0; q < 20; ++q)
+                renderer.Draw2DQuad(kit::Quad2D{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight),
+                                                0, 0, 1, 1, 0x40FFFFFFu, "", ""});
+            renderer.RenderContexts(-1e30f, 1e30f);
+            renderer.UpdateScreen();
+            // drawn only when read: the frames not read are not drawn
+            if (n == 2 || every)
+                ASSERT_TRUE(backend->ReadBackBuffer(picture));
+        }
+        renderer.RemoveContext(&context);
+        renderer.RemoveContext(&kit::GetMainRenderContext());
+        backend->GetPassTimes(passes);
+        ASSERT_EQ(passes.size(), 7u);
+        EXPECT_EQ(passes.front().pictures, every ? 4 : 2);
+        EXPECT_GT(gpuMs(passes, "entities"), 0.0);
+        EXPECT_GT(gpuMs(passes, "overlay"), 0.0);
+        EXPECT_GT(gpuMs(passes, "render targets"), 0.0);
+        EXPECT_EQ(gpuMs(passes, "terrain"), 0.0);
+        EXPECT_EQ(gpuMs(passes, "debug"), 0.0);
+
+        backend->SetPassTiming(false);
+        backend->GetPassTimes(passes);
+        EXPECT_TRUE(passes.empty());
+        backend->SetPassTiming(true);
+        backend->GetPassTimes(passes);
+        ASSERT_EQ(passes.size(), 7u);
+        EXPECT_EQ(passes.front().pictures, 0);
+        EXPECT_EQ(gpuMs(passes, "overlay"), 0.0);
+        kit::GetGame().Clear();
     }
 }
 

@@ -105,6 +105,23 @@ public:
         return mDrawer.ReadPixels(out);
     }
 
+    int64_t GetPicturesDrawn() const override { return mDrawer.GetPicturesDrawn(); }
+    void SetPassTiming(bool on) override
+    {
+        if (mContext == EGL_NO_CONTEXT)
+            return;
+        eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mContext);
+        mDrawer.SetPassTiming(on);
+    }
+    void GetPassTimes(std::vector<PassTime>& out) override
+    {
+        out.clear();
+        if (mContext == EGL_NO_CONTEXT)
+            return;
+        eglMakeCurrent(mDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, mContext);
+        mDrawer.GetPassTimes(out);
+    }
+
     std::string GetUnavailableReason() const override { return mReason; }
 
 private:

@@ -493,6 +493,7 @@ void GLFrameDrawer::Shutdown()
     mKept.clear();
     if (!mReady && mWorldProgram == 0 && mOverlayProgram == 0)
         return;
+    SetPassTiming(false);
     for (auto& entry : mMeshes)
     {
         glDeleteVertexArrays(1, &entry.second.vao);
@@ -548,23 +549,35 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
     if (!mReady)
         return;
     ++mFrames;
-    // the last frame's picture, when it was kept, was not wanted
+    // the last frame's picture, when it was kept, was not wanted; its
+    // queries were never begun
     mKept.clear();
     if (mFrames % 256 == 0)
         DropStaleMeshes();
+    if (mPassTiming)
+        CollectPassQueries(false);
 
     // contexts rendering into a texture first: the overlay shows their
     // pictures, and later frames may show them too, so they are always drawn
     for (const ContextDraw& context : frame.contexts)
     {
-        if (!context.target.empty())
-            DrawTargetContext(context, frame);
+        if (context.target.empty())
+            continue;
+        // (drawn at once, however the picture is drawn)
+        if (mPassTiming)
+            SwitchPassQuery(kPassTargets);
+        mInTarget = true;
+        DrawTargetContext(context, frame);
+        mInTarget = false;
     }
+    if (mPassTiming)
+        SwitchPassQuery(kPassCount);
 
     mKeeping = mDrawOnRead;
     const GLuint framebuffer = mFramebuffer;
     const int32_t width = mWidth;
     const int32_t height = mHeight;
+    TimePass(kPassClear);
     Issue(
         [framebuffer, width, height]
         {
@@ -606,9 +619,16 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         debugView = &mainView;
     }
     if (!frame.lines.empty() || !frame.boxes.empty() || !frame.debugTriangles.empty())
+    {
+        TimePass(kPassDebug);
         DrawDebug(*debugView, frame);
+    }
+    TimePass(kPassOverlay);
     DrawOverlay(frame, debugView);
+    EndPictureTiming();
     Issue([] { glBindFramebuffer(GL_FRAMEBUFFER, 0); });
+    if (!mKeeping)
+        ++mPicturesDrawn;
     mKeeping = false;
 }
 
@@ -616,10 +636,109 @@ void GLFrameDrawer::DrawKept()
 {
     if (mKept.empty())
         return;
+    ++mPicturesDrawn;
     std::vector<std::function<void()>> kept;
     kept.swap(mKept);
     for (const std::function<void()>& calls : kept)
         calls();
+}
+
+void GLFrameDrawer::TimePass(Pass pass)
+{
+    // a render target's world is timed with the target
+    if (!mPassTiming || mInTarget)
+        return;
+    Issue([this, pass] { SwitchPassQuery(pass); });
+}
+
+void GLFrameDrawer::SwitchPassQuery(Pass pass)
+{
+    if (!mPassTiming || pass == mOpenPass)
+        return;
+    if (mOpenPass != kPassCount)
+        glEndQuery(GL_TIME_ELAPSED);
+    mOpenPass = pass;
+    if (pass == kPassCount)
+        return;
+    GLuint query = 0;
+    if (mFreeQueries.empty())
+        glGenQueries(1, &query);
+    else
+    {
+        query = mFreeQueries.back();
+        mFreeQueries.pop_back();
+    }
+    glBeginQuery(GL_TIME_ELAPSED, query);
+    mPassQueries.push_back(PassQuery{query, pass, false});
+}
+
+void GLFrameDrawer::EndPictureTiming()
+{
+    if (!mPassTiming)
+        return;
+    Issue(
+        [this]
+        {
+            if (!mPassTiming)
+                return;
+            SwitchPassQuery(kPassCount);
+            if (!mPassQueries.empty())
+                mPassQueries.back().last = true;
+        });
+}
+
+void GLFrameDrawer::CollectPassQueries(bool wait)
+{
+    // the open query cannot be read
+    const size_t closed = mPassQueries.size() - (mOpenPass != kPassCount ? 1 : 0);
+    size_t done = 0;
+    while (done < closed)
+    {
+        const PassQuery& front = mPassQueries[done];
+        GLuint available = 0;
+        if (!wait)
+            glGetQueryObjectuiv(front.query, GL_QUERY_RESULT_AVAILABLE, &available);
+        if (!wait && available == 0)
+            break;
+        GLuint64 ns = 0;
+        glGetQueryObjectui64v(front.query, GL_QUERY_RESULT, &ns);
+        mPassNs[front.pass] += ns;
+        if (front.last)
+            ++mTimedPictures;
+        mFreeQueries.push_back(front.query);
+        ++done;
+    }
+    mPassQueries.erase(mPassQueries.begin(), mPassQueries.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
+void GLFrameDrawer::SetPassTiming(bool on)
+{
+    if (!mReady)
+        return;
+    if (mOpenPass != kPassCount)
+        SwitchPassQuery(kPassCount);
+    CollectPassQueries(true);
+    if (!on && !mFreeQueries.empty())
+    {
+        glDeleteQueries(static_cast<GLsizei>(mFreeQueries.size()), mFreeQueries.data());
+        mFreeQueries.clear();
+    }
+    mPassTiming = on;
+    mPassNs.fill(0);
+    mTimedPictures = 0;
+}
+
+void GLFrameDrawer::GetPassTimes(std::vector<PassTime>& out)
+{
+    out.clear();
+    if (!mPassTiming)
+        return;
+    // (waits for the driver to finish the pictures drawn)
+    CollectPassQueries(true);
+    static const char* const kNames[kPassCount] = {"render targets", "clear", "entities", "terrain",
+                                                   "other meshes",   "debug", "overlay"};
+    for (int pass = 0; pass < kPassCount; ++pass)
+        out.push_back(PassTime{kNames[pass], static_cast<double>(mPassNs[pass]) * 1e-6, mTimedPictures});
 }
 
 GLFrameDrawer::GpuTarget* GLFrameDrawer::TargetFor(const std::string& name, int32_t width, int32_t height)
@@ -964,6 +1083,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     Game& game = GetGame();
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     const Frustum frustum = visibility.context.GetViewFrustum();
+    TimePass(kPassEntities);
     for (int32_t i = 0; i < game.GetEntityCount(); ++i)
     {
         const Entity* entity = game.GetEntity(i);
@@ -1014,6 +1134,7 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
             TechniqueSpecular(technique->GetParameterText(), specular.data());
         }
         const MeshDraw draw = MeshDrawOf(*buffer, *mesh);
+        TimePass(terrain ? kPassTerrain : kPassMeshes);
         Issue(
             [=]
             {

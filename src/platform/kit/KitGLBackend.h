@@ -19,7 +19,9 @@
 
 #include "platform/kit/KitRenderer.h"
 
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +73,15 @@ public:
     // they read) until BlitToScreen or ReadPixels wants the picture; a frame
     // drawn after it drops them. Render targets are drawn at once either way.
     void SetDrawOnRead(bool onRead) { mDrawOnRead = onRead; }
+    // The presented frames whose picture was drawn (render targets aside).
+    int64_t GetPicturesDrawn() const { return mPicturesDrawn; }
+    // Times each pass of the pictures drawn from now on with GL timer
+    // queries (read back when the driver has them, without waiting); off
+    // stops timing and forgets the times.
+    void SetPassTiming(bool on);
+    // The GPU time of each pass summed over the pictures timed so far, in
+    // the order a picture draws them (waits for the driver to finish them).
+    void GetPassTimes(std::vector<PassTime>& out);
 
     void Draw(const FrameRecord& frame);
     // Copies the picture to the context's default framebuffer.
@@ -161,6 +172,29 @@ private:
     }
     // Makes the kept draw calls of the last frame.
     void DrawKept();
+
+    // The passes a picture is timed by.
+    enum Pass
+    {
+        kPassTargets,
+        kPassClear,
+        kPassEntities,
+        kPassTerrain,
+        kPassMeshes,
+        kPassDebug,
+        kPassOverlay,
+        kPassCount,
+    };
+    // The draw calls from here on belong to the pass (through Issue, so a
+    // kept picture times its calls when it makes them); a pass changes
+    // only between draw calls.
+    void TimePass(Pass pass);
+    // Ends the open query and begins one for the pass (kPassCount: none).
+    void SwitchPassQuery(Pass pass);
+    // Ends the picture's timing (through Issue).
+    void EndPictureTiming();
+    // Adds what the driver has of the queries in flight, oldest first.
+    void CollectPassQueries(bool wait);
 
     // The render loops' programs: the thermal techniques and the passes.
     bool InitLoopPrograms(std::string& error);
@@ -256,6 +290,23 @@ private:
     std::unordered_map<std::string, GpuTarget> mTargets;
     std::unordered_map<std::string, bool> mLogged;
     int64_t mFrames = 0;
+    int64_t mPicturesDrawn = 0;
+    // the pass timing: queries in flight, oldest first, free ones, the
+    // nanoseconds of each pass and the pictures whose queries all came in
+    struct PassQuery
+    {
+        uint32_t query;
+        Pass pass;
+        // the last query of its picture
+        bool last = false;
+    };
+    bool mPassTiming = false;
+    bool mInTarget = false;
+    Pass mOpenPass = kPassCount;
+    std::deque<PassQuery> mPassQueries;
+    std::vector<uint32_t> mFreeQueries;
+    std::array<uint64_t, kPassCount> mPassNs{};
+    int64_t mTimedPictures = 0;
     // the picture's draw calls kept until it is read (see SetDrawOnRead)
     bool mDrawOnRead = false;
     bool mKeeping = false;

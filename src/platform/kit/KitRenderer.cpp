@@ -341,13 +341,21 @@ std::unique_ptr<RenderBackend> Renderer::CreateBackendFromEnvironment(std::strin
                 "\" (VX_KIT_BACKEND; this build has: headless, offscreen, window)";
         return nullptr;
     }
+    const std::string draw = Env("VX_KIT_DRAW");
+    if (!draw.empty() && draw != "when-read" && draw != "every-frame")
+    {
+        error = "bad drawing choice \"" + draw + "\" (VX_KIT_DRAW, expected when-read or every-frame)";
+        return nullptr;
+    }
     if (name == "window")
         return CreateWindowBackend();
     auto backend = std::make_unique<HeadlessBackend>();
     if (!ConfigureFromEnvironment(*backend, error))
         return nullptr;
     if (name == "offscreen")
-        return CreateOffscreenBackend(std::move(backend));
+        return CreateOffscreenBackend(std::move(backend), draw == "every-frame"
+                                                              ? OffscreenDrawing::kEveryFrame
+                                                              : OffscreenDrawing::kWhenRead);
     return backend;
 }
 

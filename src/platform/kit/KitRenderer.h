@@ -15,6 +15,11 @@
 //                   (OpenGL in an SDL2 window) or "offscreen" (OpenGL on
 //                   EGL without a display); both drawing backends record the
 //                   same frames as the headless one
+//   VX_KIT_DRAW     when the off-screen backend draws a presented frame's
+//                   picture: "when-read" (the default when unset or empty:
+//                   only when a screenshot or a read wants it) or
+//                   "every-frame" (each one, as a window does; for measuring
+//                   what drawing costs)
 //   VX_KIT_FRAMES   after this many presented frames the kit asks the
 //                   application to quit (unset or 0: no limit)
 //   VX_KIT_DESKTOP  "WIDTHxHEIGHT", the headless and off-screen desktop
@@ -334,6 +339,15 @@ void ForEachOverlayRecord(const FrameRecord& frame, OnQuad&& onQuad, OnTriangle&
     }
 }
 
+// One pass of a drawn picture as a backend's pass timing reports it.
+struct PassTime
+{
+    const char* name;
+    // the GPU time summed over `pictures` pictures
+    double gpuMs;
+    int64_t pictures;
+};
+
 class RenderBackend
 {
 public:
@@ -353,6 +367,16 @@ public:
     // The picture of the last presented frame as the output shows it; false
     // for a backend that draws nothing (screenshots then paint the record).
     virtual bool ReadBackBuffer(Image& /*out*/) const { return false; }
+    // How many presented frames' pictures it has drawn (a backend drawing
+    // a picture only when it is read counts it when it is read); 0 for a
+    // backend that draws nothing.
+    virtual int64_t GetPicturesDrawn() const { return 0; }
+    // Times each pass of the pictures drawn from now on (off forgets the
+    // times); a backend that draws nothing has no passes.
+    virtual void SetPassTiming(bool /*on*/) {}
+    // The passes' times so far, in the order a picture draws them (waits
+    // for the pictures drawn to be finished).
+    virtual void GetPassTimes(std::vector<PassTime>& out) { out.clear(); }
     // Why the last Open failed when the cause was not the size asked for
     // (no display, no GL driver); empty otherwise.
     virtual std::string GetUnavailableReason() const { return {}; }

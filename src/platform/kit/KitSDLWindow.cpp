@@ -296,6 +296,8 @@ public:
         return mDrawer.ReadPixels(out);
     }
 
+    int64_t GetPicturesDrawn() const override { return mDrawer.GetPicturesDrawn(); }
+
     std::string GetUnavailableReason() const override { return mReason; }
 
     // The system cursor: SDL2 cursors made from the kit's pictures when
