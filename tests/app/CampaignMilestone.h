@@ -23,7 +23,11 @@
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/ECutsceneController.h"
 #include "game/missions/EMission.h"
+#include "game/missions/EMission01.h"
+#include "game/persons/EPerson.h"
+#include "game/vehicles/EVehicle.h"
 #include "gui/front/QORInterface.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorMainMenu.h"
@@ -512,8 +516,10 @@ protected:
             }
         };
 
-        // ---- Ctrl+Shift+F7 wins it: the succeeded dialog over its panel,
-        // the title and the efficiency in amber, the rating bars, no HUD
+        // ---- The crews' first work played by input; then Ctrl+Shift+F7
+        // wins it: the succeeded dialog over its panel, the title and the
+        // efficiency in amber, the rating bars, no HUD
+        ASSERT_NO_FATAL_FAILURE(PlayMissionOneByInput());
         CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
         ASSERT_TRUE(Chord({"LCtrl", "LShift"}, "F7", [&] { return Settled(&succeeded); }));
         Shot result;
@@ -633,6 +639,103 @@ protected:
         ASSERT_FALSE(Click(
             notice->GetOkButton(), [] { return false; }, kLongLimit));
         EXPECT_TRUE(mEnded) << "the program did not end";
+    }
+
+    // Mission 1 played by input from its takeover, the crews doing the
+    // work: every vehicle emptied by a click on it, the firefighter's
+    // extinguisher fetched from the engine by its button and a click on the
+    // engine, the fire put out by a click on the burning car, and the doctor
+    // sent to the victim by a click on him.
+    void PlayMissionOneByInput()
+    {
+        auto* m = static_cast<EMission01*>(Mission());
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->GetMissionNumber(), 1);
+        EScene& scene = *EScene::GetInstance();
+        TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed) { return PlayFrame(feed); },
+                                            kWidth, kHeight, kFramesPerSecond});
+        const int32_t second = kFramesPerSecond;
+        EVehicle* car = scene.GetVehicle(m->mBurningCarId);
+        EVehicle* engine = scene.GetVehicle(m->mFireEngineId);
+        EVehicle* small = scene.GetVehicle(m->mAmbulanceSmallId);
+        EVehicle* ambulance = scene.GetVehicle(m->mAmbulanceId);
+        EPerson* victim = scene.GetPerson(m->mVictimId);
+        ASSERT_TRUE(car != nullptr && engine != nullptr && small != nullptr && ambulance != nullptr &&
+                    victim != nullptr);
+
+        // ---- The squad at its places; each vehicle emptied by the order
+        // click on itself
+        ASSERT_TRUE(play.PlayUntil([&] { return m->mArrivalHintsDone; }, 60 * second));
+        std::vector<EPerson*> crew;
+        if (const EScene::ActorMap* persons = scene.GetMapOfKind(kActorPerson))
+        {
+            for (const auto* node = persons->First(); node != nullptr; node = persons->Next(node))
+            {
+                EPerson* person = EActor::AsPerson(node->mValue);
+                if (person != nullptr && person->IsInVehicle() &&
+                    (person->GetVehicle() == small || person->GetVehicle() == engine ||
+                     person->GetVehicle() == ambulance))
+                    crew.push_back(person);
+            }
+        }
+        for (EVehicle* vehicle : {small, engine, ambulance})
+        {
+            ASSERT_TRUE(play.Select(vehicle)) << vehicle->GetName().ToNarrow().GetText();
+            ASSERT_TRUE(play.OrderAt(
+                vehicle, [&] { return vehicle->GetNumPassengers() == 0; }, 30 * second))
+                << vehicle->GetName().ToNarrow().GetText() << " still holds " << vehicle->GetNumPassengers()
+                << " of the " << crew.size() << " in the squad's vehicles"
+                << (vehicle->HasCommand(BLString("EmptyCar")) ? "" : "; it has no \"EmptyCar\"");
+        }
+        ASSERT_TRUE(play.PlayUntil([&] { return m->mObjective01Done; }, 30 * second));
+        EPerson* firefighter = nullptr;
+        EPerson* doctor = nullptr;
+        EPerson* paramedic = nullptr;
+        for (EPerson* person : crew)
+        {
+            if (person->IsFireFighter() && firefighter == nullptr)
+                firefighter = person;
+            else if (person->CanHeal() && doctor == nullptr)
+                doctor = person;
+            else if (person->IsParamedic() && paramedic == nullptr)
+                paramedic = person;
+        }
+        ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr) << crew.size();
+
+        // ---- The extinguisher from the engine, armed by its button and
+        // aimed at the engine; the fire put out
+        ASSERT_TRUE(play.Select(firefighter));
+        const bool autoFetch = k7_autogetequipment.GetBool();
+        k7_autogetequipment.SetBool(false);
+        const bool fetched = play.ArmAndOrderAt(
+            "GetExtinguisher", engine, [&] { return m->mExtinguisherTaken; }, 60 * second);
+        k7_autogetequipment.SetBool(autoFetch);
+        ASSERT_TRUE(fetched);
+        ASSERT_TRUE(play.OrderAt(
+            car, [&] { return m->mFireOut; }, 90 * second));
+
+        // ---- The victim treated until he counts as cared for, lifted by
+        // the paramedics and carried into the ambulance, which drives off
+        // the fire out in time shows its achievement over the middle of the
+        // view; the player waits for it to go
+        const auto achievementShown = []
+        {
+            const CQorAchievementWindow* window = CQorAchievementWindow::GetInstance();
+            return window != nullptr && window->IsShowing();
+        };
+        ASSERT_TRUE(play.PlayUntil([&] { return !achievementShown(); }, 20 * second));
+        Shot fireOut;
+        ASSERT_TRUE(TakeShot("fire-out", fireOut));
+        ASSERT_TRUE(play.Select(doctor));
+        // he sets off towards the victim
+        const kit::Vector from = doctor->GetPosition();
+        ASSERT_TRUE(play.OrderAt(
+            victim, [&] { return doctor->HasActions(); }, 10 * second))
+            << TutorialByInput::Doing(doctor);
+        ASSERT_TRUE(play.PlayUntil(
+            [&] { return std::hypot(doctor->GetPosition().x - from.x, doctor->GetPosition().y - from.y) > 100.0f; },
+            20 * second))
+            << TutorialByInput::Doing(doctor);
     }
 
     // The played mission's row of the campaign menu's list.

@@ -52,7 +52,7 @@ void RunMilestoneChild(const char* test)
     std::map<std::string, std::string> extra = {{"VX_KIT_BACKEND", "offscreen"}};
     // the child's trace of its waits on its standard error, and a folder
     // for copies of its screenshots
-    for (const char* name : {"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS"})
+    for (const char* name : {"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"})
     {
         if (const char* value = std::getenv(name))
             extra[name] = value;

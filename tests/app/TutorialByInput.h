@@ -43,7 +43,10 @@
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorSlidingDialog.h"
+#include "gui/front/QorAchievementWindow.h"
 #include "gui/hud/QorActions.h"
+#include "input/InputManager.h"
+#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorTutorialNotice.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitInput.h"
@@ -599,12 +602,65 @@ public:
         float x = 0.0f, y = 0.0f;
         if (unit == nullptr)
             return false;
-        if (!PixelOf(unit, x, y, false))
+        if (!PixelOf(unit, x, y, false) && !(CentreByRadar(unit) && PixelOf(unit, x, y, false)))
         {
             ADD_FAILURE() << NotInView(unit);
             return false;
         }
-        return ClickAt(x, y, "MouseLeft", [&] { return Scene().GetSelection() == EScene::Selection{unit}; });
+        // a unit at the view's side is brought to its middle first where
+        // the radar can
+        if ((x < 200.0f || x > Width() - 200.0f) && CentreByRadar(unit) && !PixelOf(unit, x, y, false))
+        {
+            ADD_FAILURE() << NotInView(unit);
+            return false;
+        }
+        if (ClickAt(x, y, "MouseLeft", [&] { return Scene().GetSelection() == EScene::Selection{unit}; }))
+            return true;
+        std::string selected;
+        for (EGenericObject* other : Scene().GetSelection())
+            selected += " " + Doing(other);
+        QOR::Game* game = QOR::Game::GetInstance();
+        ADD_FAILURE() << "the click at " << x << ", " << y << " on " << Doing(unit) << " selected:" << selected
+                      << (game != nullptr && game->IsInputLocked() ? "; the input is locked" : "")
+                      << (game != nullptr && game->IsPaused() ? "; the game is paused" : "")
+                      << (unit->mSelectable ? "" : "; the unit is not selectable") << "; the controller picks "
+                      << (game != nullptr && game->PickObjectAt(x, y) != nullptr ? game->PickObjectAt(x, y)->GetId()
+                                                                                  : -1)
+                      << " there now, the view looks at " << LookAt().x << ", " << LookAt().y << "; hot "
+                      << (UIManager::GetInstance()->GetHot() != nullptr
+                              ? std::string(UIManager::GetInstance()->GetHot()->GetClassName()) + " in state " +
+                                    std::to_string(UIManager::GetInstance()->GetHot()->GetState())
+                              : std::string("none"))
+                      << "; input context \"" << InputManager::GetInstance()->GetActiveContext().GetText() << "\""
+                      << (CQorAchievementWindow::GetInstance() != nullptr &&
+                                  CQorAchievementWindow::GetInstance()->IsShowing()
+                              ? "; an achievement is shown"
+                              : "");
+        return false;
+    }
+
+    // Where the HUD's radar is shown (the training has none), a left click
+    // on the thing's mark on it, which moves the view there; false without
+    // a radar or when the mark lies off it or under another window.
+    bool CentreByRadar(EGenericObject* thing)
+    {
+        auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
+        if (thing == nullptr || radar == nullptr || radar->IsSleeping() || radar->IsSliding() ||
+            radar->GetMapButton() == nullptr)
+            return false;
+        const Rect map = ScreenRect(radar->GetMapButton());
+        float u = 0.0f, v = 0.0f;
+        radar->WorldToRadar(thing->GetPosition().x, thing->GetPosition().y, u, v);
+        const float x = std::round(map.x + u);
+        const float y = std::round(map.y + v);
+        if (u < 0.0f || v < 0.0f || u >= map.width || v >= map.height)
+            return false;
+        const kit::Vector before = LookAt();
+        ClickAt(x, y, "MouseLeft",
+                [&] { return std::hypot(LookAt().x - before.x, LookAt().y - before.y) > 1.0f; });
+        // the view settles where the click put it
+        Frames(2);
+        return true;
     }
 
     // The order click (right) on the target at its place on the screen;
@@ -614,7 +670,7 @@ public:
         float x = 0.0f, y = 0.0f;
         if (target == nullptr)
             return false;
-        if (!PixelOf(target, x, y))
+        if (!PixelOf(target, x, y) && !(CentreByRadar(target) && PixelOf(target, x, y)))
         {
             ADD_FAILURE() << NotInView(target);
             return false;
@@ -675,7 +731,15 @@ public:
         UIElement* button = nullptr;
         if (!PlayUntil([&] { return (button = CommandButton(command)) != nullptr; }, kStepLimit))
         {
-            ADD_FAILURE() << "no enabled button for " << command;
+            std::string listed;
+            if (CQorActions* bar = CQorActions::GetInstance())
+            {
+                int32_t index = 0;
+                for (const auto& entry : bar->GetListedCommands())
+                    listed += std::string(" ") + entry.second->GetName().GetText() + "(" +
+                              std::to_string(bar->GetState(index++)) + ")";
+            }
+            ADD_FAILURE() << "no enabled button for " << command << "; the bar lists" << listed;
             return false;
         }
         const Rect rect = ScreenRect(button);
@@ -763,12 +827,21 @@ public:
     {
         for (QorIngame id : {QorIngame::kInfos, QorIngame::kRadar, QorIngame::kNavigator,
                              QorIngame::kObjectives, QorIngame::kOrderMenu, QorIngame::kSupervisor,
-                             QorIngame::kMessageTicker, QorIngame::kHeliCameraIcon})
+                             QorIngame::kMessageTicker, QorIngame::kHeliCameraIcon, QorIngame::kBaseWindow,
+                             QorIngame::kVehicleInfo, QorIngame::kActions})
         {
             const UIElement* dialog = QORInterface::GetIngameDialog(id);
             if (dialog == nullptr || dialog->IsSleeping())
                 continue;
             const Rect rect = ScreenRect(dialog);
+            if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
+                return true;
+        }
+        // an achievement shown lies over the world too
+        if (const CQorAchievementWindow* window = CQorAchievementWindow::GetInstance();
+            window != nullptr && window->IsShowing())
+        {
+            const Rect rect = ScreenRect(window);
             if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
                 return true;
         }
@@ -857,8 +930,13 @@ private:
         if (!Tracing())
             return;
         const ECommand* current = CQorActions::GetInstance()->GetCurrentCommand();
-        std::fprintf(stderr, "click %s at %.0f %.0f %s: current %s\n", button, x, y, when,
-                     current != nullptr ? current->GetName().GetText() : "-");
+        const UIBase* under = UIManager::GetInstance()->GetUnderCursor();
+        std::string chain;
+        for (const UIElement* e = dynamic_cast<const UIElement*>(under); e != nullptr; e = e->GetParent())
+            chain += std::string(" ") + (e->GetId().GetText() != nullptr ? e->GetId().GetText() : "?");
+        std::fprintf(stderr, "click %s at %.0f %.0f %s: current %s, under the cursor %s%s\n", button, x, y, when,
+                     current != nullptr ? current->GetName().GetText() : "-",
+                     under != nullptr ? under->GetClassName() : "-", chain.c_str());
         for (EGenericObject* unit : Scene().GetSelection())
             std::fprintf(stderr, "  unit %s\n", Doing(unit).c_str());
     }

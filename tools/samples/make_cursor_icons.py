@@ -14,7 +14,13 @@
 - the camera's edge-scroll cursors cursor_direction_<north|northeast|east|
   southeast|south|southwest|west|northwest>01, each an arrow head pointing
   out of the screen with its tip at the hotspot the game gives it, as a
-  DDS picture and a hardware cursor file.
+  DDS picture and a hardware cursor file;
+- the cursors over a unit that a click selects, alone and with its group
+  (cursor_selectionsingle01, cursor_selectiongroup01): the arrow, as a DDS
+  picture and a hardware cursor file (hotspot 0, 0);
+- for every other cursor picture in the folder (the commands' cursors that
+  make_gui_art.py draws; run it first) the hardware cursor file the game
+  asks for in its place, the same picture with its hotspot in the middle.
 
 Run from the repository root."""
 
@@ -121,6 +127,26 @@ def write_dds(name, pixels):
     (OUT / name).write_bytes(header + body)
 
 
+def read_dds(path):
+    """The pixels of a SIZE x SIZE uncompressed 32-bit DDS as written here;
+    None for any other file."""
+    data = path.read_bytes()
+    if len(data) != 128 + SIZE * SIZE * 4 or data[:4] != b"DDS ":
+        return None
+    height, width = struct.unpack_from("<II", data, 12)
+    if (width, height) != (SIZE, SIZE):
+        return None
+    body = data[128:]
+    pixels = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            b, g, r, a = body[(y * SIZE + x) * 4:(y * SIZE + x) * 4 + 4]
+            row.append((r, g, b, a))
+        pixels.append(row)
+    return pixels
+
+
 def write_cur(name, pixels, hotspot):
     colour = b""
     mask = b""
@@ -155,9 +181,19 @@ def main():
     write_cur("default.cur", picture(arrow), (0, 0))
     write_cur("cur_moveto.cur", picture(cross), (15, 15))
     write_cur("cur_sendto.cur", picture(cross), (15, 15))
+    for name in ("cursor_selectionsingle01", "cursor_selectiongroup01"):
+        write_dds(f"{name}.dds", picture(arrow))
+        write_cur(f"{name}.cur", picture(arrow), (0, 0))
     for name, (direction, tip) in DIRECTIONS.items():
         write_dds(f"cursor_direction_{name}01.dds", picture(pointer(direction, tip)))
         write_cur(f"cursor_direction_{name}01.cur", picture(pointer(direction, tip)), tip)
+    # the hardware cursor reads a ".cur" where the game names a picture
+    for path in sorted(OUT.glob("*.dds")):
+        if path.with_suffix(".cur").exists():
+            continue
+        pixels = read_dds(path)
+        if pixels is not None:
+            write_cur(path.with_suffix(".cur").name, pixels, (15, 15))
 
 
 if __name__ == "__main__":

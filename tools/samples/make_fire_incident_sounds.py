@@ -7,7 +7,11 @@ silent placeholders.
 - explosion05.wav and explosion06.wav: the gas explosion's;
 - data/data/Audio/fx/vehicles/extinguish02.wav: the water of a hose or a
   cannon while it puts a fire out;
-- data/data/Audio/fx/misc/points.wav: the points of a solved incident.
+- data/data/Audio/fx/misc/points.wav: the points of a solved incident;
+- data/data/Audio/fx/vehicles/CarDoorClose.wav: a crew's door as it gets
+  out of its vehicle;
+- data/data/Audio/fx/equipment/fireextinguisher01.wav and
+  fireextinguisher02.wav: an extinguisher's first burst and its loop.
 
 Each is half a second of silence, 8-bit mono at 8000 Hz, so that the game
 finds every sound it plays until real ones are made.
@@ -36,6 +40,9 @@ def main():
         write_silence(sounds / ("explosion%02d.wav" % number), 0.5)
     write_silence(Path("data/data/Audio/fx/vehicles/extinguish02.wav"), 0.5)
     write_silence(Path("data/data/Audio/fx/misc/points.wav"), 0.5)
+    write_silence(Path("data/data/Audio/fx/vehicles/CarDoorClose.wav"), 0.5)
+    for number in (1, 2):
+        write_silence(Path("data/data/Audio/fx/equipment/fireextinguisher%02d.wav" % number), 0.5)
 
 
 if __name__ == "__main__":
