@@ -18,6 +18,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
+#include "game/missions/EMissionTutorial.h"
 #include "game/objects/EHouse.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
@@ -27,7 +28,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorRadar.h"
-#include "gui/hud/QorTutorialInstruction.h"
+#include "gui/hud/QorTutorialNotice.h"
 #include "platform/kit/KitGame.h"
 #include "platform/system/SysTime.h"
 #include "ui/UIGeneralButton.h"
@@ -41,6 +42,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -73,7 +76,7 @@ void RunAtEverySize(const char* child, std::map<std::string, std::string> extra 
 
 TEST(WorldScreenEndToEnd, TheTrainingShowsItsUnitsInTheSun)
 {
-    RunAtEverySize("WorldScreenChild.TheTrainingAfterItsOpeningFlight");
+    RunAtEverySize("WorldScreenChild.TheTrainingAtItsFirstSelectObjective");
 }
 
 TEST(WorldScreenEndToEnd, MissionOneShowsItsWorldInTheSun)
@@ -160,6 +163,17 @@ protected:
         return true;
     }
 
+    // Keys held down over that many frames, then let go.
+    bool Hold(const std::vector<std::string>& keys, int frames)
+    {
+        std::vector<std::pair<int, std::string>> items;
+        for (const std::string& key : keys)
+            items.emplace_back(0, "Down=" + key);
+        for (const std::string& key : keys)
+            items.emplace_back(frames, "Up=" + key);
+        return After(Input(items), frames, [] { return true; });
+    }
+
     static EMission* Mission()
     {
         QOR::Game* game = QOR::Game::GetInstance();
@@ -185,14 +199,28 @@ protected:
 
 } // namespace
 
-// The training's pads after the opening flight: the fire engine's red, the
-// helicopters' and vans' white in the sun and their faces turned from it.
-TEST_F(WorldScreenChild, TheTrainingAfterItsOpeningFlight)
+// The training's first select objective, reached as a player reaches it:
+// the welcome's OK, then the camera training by its keys (a direction key,
+// the rotation key held with Ctrl, keypad +). The fire engine has driven in
+// where the fire area's flight ends: its red, the houses' and hydrants'
+// white in the sun and their faces turned from it.
+TEST_F(WorldScreenChild, TheTrainingAtItsFirstSelectObjective)
 {
     StartMission("20");
-    CQorTutorialInstruction& instruction = CQorTutorialInstruction::Get();
+    auto* mission = dynamic_cast<EMissionTutorial*>(Mission());
+    ASSERT_NE(mission, nullptr);
+    CQorTutorialNotice* notice = CQorTutorialNotice::GetInstance();
+    ASSERT_NE(notice, nullptr);
     ASSERT_TRUE(
-        FramesUntil([&] { return instruction.IsAttached() && instruction.IsPending(); }, kFlightLimit));
+        FramesUntil([&] { return notice->IsAttached() && notice->GetOkButton() != nullptr; }, kFlightLimit));
+    ASSERT_TRUE(Click(notice->GetOkButton(), [&] { return !notice->IsAttached(); }));
+    ASSERT_TRUE(FramesUntil([] { return ::CameraMoveEnabled; }, kFlightLimit));
+    ASSERT_TRUE(Hold({"Up"}, 20));
+    ASSERT_TRUE(FramesUntil([&] { return mission->mWatchCameraRotate; }, kFlightLimit));
+    ASSERT_TRUE(Hold({"LCtrl", "Left"}, 20));
+    ASSERT_TRUE(FramesUntil([&] { return mission->mWatchCameraZoom; }, kFlightLimit));
+    ASSERT_TRUE(Hold({"NP+"}, 20));
+    ASSERT_TRUE(FramesUntil([&] { return mission->mFireCarArrived; }, kFlightLimit));
     ASSERT_TRUE(Frames(3));
     Shot shot;
     ASSERT_TRUE(TakeShot("world-training", shot));
