@@ -555,10 +555,6 @@ public:
         (void)target, (void)radius;
         return false;
     }
-    // No injured person is left outside any more: the ambulance kinds (20,
-    // 22, 24) get their equipment back, the one vehicle or, for null, all of
-    // them.
-    virtual void ResetVehicleEquipment(EVehicle* vehicle) { (void)vehicle; }
     // Whether helicopters that fly in from their start entry point land at
     // their home position.
     virtual bool LandArrivingHelicopters() { return false; }

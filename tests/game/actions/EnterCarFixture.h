@@ -1,9 +1,9 @@
 #pragma once
 // What the boarding tests share: the seat tests' game with a mission that
-// keeps its counters and records the equipment resets, the commands the
-// boarding rules ask about, recording stand-ins for the classes that have
-// not landed (leave-car, return-to-base ...), a ticking clock, and persons
-// and vehicles made and placed in one call.
+// keeps its counters, the commands the boarding rules ask about, recording
+// stand-ins for the classes that have not landed (leave-car, return-to-base
+// ...), a ticking clock, and persons and vehicles made and placed in one
+// call.
 
 #include "../vehicles/VehicleSeatsFixture.h"
 #include "OrderLegTestActions.h"
@@ -27,17 +27,9 @@
 namespace entercartest
 {
 
-// Keeps the counters of the base and records every reset of the
-// ambulances' equipment (-1 for all vehicles).
+// Keeps the counters of the base.
 class BoardingMission : public EMission
 {
-public:
-    void ResetVehicleEquipment(EVehicle* vehicle) override
-    {
-        mResets.push_back(vehicle != nullptr ? vehicle->GetId() : -1);
-    }
-    using EMission::ResetVehicleEquipment;
-    std::vector<int32_t> mResets;
 };
 
 class EnterCarTest : public seatstest::VehicleSeatsTest

@@ -166,9 +166,8 @@ TEST_F(EnterCarBoardingTest, AParamedicPairFillingAnAmbulanceHandsThePatientOver
     EXPECT_FALSE(pair->IsHidden());
     EXPECT_EQ(ambulance->GetNumPassengers(), 0);
     EXPECT_EQ(pair->GetPrototypeFileA(), BLString(kEmptyStretcherFile));
-    // the full ambulance goes home; the mission resets nothing
+    // the full ambulance goes home
     EXPECT_TRUE(ambulance->HasAction("EActionReturnToBase"));
-    EXPECT_TRUE(mBoardingMission->mResets.empty());
 }
 
 TEST_F(EnterCarBoardingTest, TheLastInjuredPersonInSendsEveryLoadedAmbulanceHome)
@@ -189,7 +188,6 @@ TEST_F(EnterCarBoardingTest, TheLastInjuredPersonInSendsEveryLoadedAmbulanceHome
     EXPECT_TRUE(ambulance->HasAction("EActionReturnToBase"));
     EXPECT_TRUE(loaded->HasAction("EActionReturnToBase"));
     EXPECT_FALSE(empty->HasAction("EActionReturnToBase"));
-    EXPECT_TRUE(mBoardingMission->mResets.empty());
     EXPECT_EQ(pair->GetPrototypeFileA(), BLString(kEmptyStretcherFile));
 }
 

@@ -967,16 +967,30 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         int32_t reason;
         const char* text;
         const char* video;
+        // the parameter file's civil deaths that lose, 0 for the committed
+        // file's
+        int32_t maxDeadCivilians = 0;
     };
     const Case cases[] = {
         {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
         {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
+        {"the town left to itself: the ill and the fires' victims die", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01", 3},
         {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
     };
+    const std::string parameters =
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/missions/mission02.xml");
+    const std::string deathsKey = "<MaxDeadCivilianToMissionFail value=\"5\"/>";
+    ASSERT_NE(parameters.find(deathsKey), std::string::npos);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         mResults.clear();
+        std::string file = parameters;
+        if (c.maxDeadCivilians != 0)
+            file.replace(file.find(deathsKey), deathsKey.size(),
+                         "<MaxDeadCivilianToMissionFail value=\"" + std::to_string(c.maxDeadCivilians) +
+                             "\"/>");
+        WriteData("specs/missions/mission02.xml", file);
         QOR::Game* game = LoadAndStart();
         ASSERT_NE(game, nullptr);
         auto* m = static_cast<EMission02*>(game->GetMission());
@@ -990,6 +1004,25 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
             ASSERT_NE(doctor, nullptr);
             doctor->Injure(0, false, -1);
             EXPECT_EQ(m->mDoctorCount, 0);
+        }
+        else if (c.maxDeadCivilians != 0)
+        {
+            // nobody is sent anywhere: the ill fall ill one after another on
+            // the illness timer and their illness drains their lives, and
+            // the town's own fires take their victims
+            FramesUntil(
+                game, [this] { return !mResults.empty(); }, 20 * 1500);
+            EXPECT_EQ(m->GetCounter("Civil deaths"), c.maxDeadCivilians);
+            EXPECT_EQ(m->GetCounter("Squad deaths"), 0);
+            ASSERT_EQ(m->mIllPersons.size(), 3u);
+            int32_t illDead = 0;
+            for (const EMission02::IllPerson& record : m->mIllPersons)
+            {
+                EXPECT_TRUE(record.mUsed);
+                const EPerson* ill = mScene->GetPerson(record.mPerson);
+                illDead += ill == nullptr || ill->mLifeState == kPersonDead ? 1 : 0;
+            }
+            EXPECT_GE(illDead, 1);
         }
         else if (c.reason == 2)
         {

@@ -10,6 +10,7 @@
 #include "game/actions/EActionWolfAttack.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/MovementCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -22,6 +23,7 @@
 #include "game/missions/EMission04.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -185,6 +187,10 @@ protected:
             if (unit.command != nullptr && ECommandManager::GetInstance()->Find(unit.command) == nullptr)
                 new ECommand(unit.command); // the manager owns it
         }
+        // the player's moves are the real ones
+        if (ECommandManager::GetInstance()->Find(BLString("MoveTo")) == nullptr)
+            new ECommandMoveTo(); // the manager owns it
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         ERouteFinder::Create();
         MissionFactory::Register(EMission04::kMissionNumber, [] { return new EMission04(); });
         SetCoreTimeSource(&mTime);
@@ -202,6 +208,7 @@ protected:
             game->SetMission(nullptr);
         GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();
@@ -517,6 +524,16 @@ protected:
     {
         return missiontest::FramesUntil(mTime, game, done, limit);
     }
+    // The player's "MoveTo" order for the unit alone, to the clicked place.
+    bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
+    {
+        mClickedAt = to;
+        unit->AssignCommand(BLString("MoveTo"), 1);
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
+                                  true);
+    }
     EPerson* Named(const char16_t* name) const
     {
         const BLString narrow = BLWString(name).ToNarrow();
@@ -549,6 +566,7 @@ protected:
     std::vector<int32_t> mAchievements;
     bool mWindowClosed = false;
     bool mOwnsCommands = false;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f, 1.0f};
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
 };
@@ -864,9 +882,33 @@ TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
         RunIntro(game, mission);
         if (c.reason == 2)
         {
+            // the only flash-grenade unit is sent into the pack's ground:
+            // the wolves go for him and bite him
             EPerson* shooter = Named(u"shooter");
             ASSERT_NE(shooter, nullptr);
-            shooter->Injure(0, false, -1);
+            ASSERT_TRUE(MoveOrder(game, shooter, kit::Vector(kPackX + 200.0f, kPackY - 150.0f, 0.0f)));
+            EXPECT_TRUE(shooter->HasAction("EActionFindPath"));
+            bool bitten = false;
+            FramesUntil(
+                game,
+                [&]
+                {
+                    for (const EMission04::PackWolf& record : mission->mPackWolves)
+                    {
+                        const EPerson* wolf = mScene->GetPerson(record.mWolf);
+                        const auto* attack =
+                            wolf != nullptr
+                                ? static_cast<const EActionWolfAttack*>(wolf->FindAction("EActionWolfAttack"))
+                                : nullptr;
+                        bitten = bitten || (attack != nullptr && attack->GetVictimId() == shooter->GetId());
+                    }
+                    return shooter->mLifeState >= kPersonInjured;
+                },
+                20 * 120);
+            EXPECT_TRUE(bitten);
+            EXPECT_EQ(shooter->mLifeState, kPersonInjured);
+            // hurt on his way, away from where he stood
+            EXPECT_GT(shooter->GetPosition().y, 3000.0f);
         }
         if (c.reason == 3)
             mission->SetCounter("Civil deaths", 8);
