@@ -22,7 +22,6 @@
 #include "platform/system/SysLocalTime.h"
 #include "platform/system/SysTime.h"
 
-
 #include <gtest/gtest.h>
 
 #include <string>

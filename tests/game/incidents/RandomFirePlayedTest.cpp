@@ -62,13 +62,14 @@ TEST_F(RandomFirePlayedTest, TheFireEngineSentToTheHousePutsOutItsFireAndScores)
     EVehicle* engine = mScene->GetVehicle(720);
     ASSERT_NE(engine, nullptr);
     // the engine, ordered to the main road beside the fire, puts it out on
-    // its arrival, before its firefighter is even called
+    // its arrival with its water cannon; its firefighter stays at the base
     mClickedAt = kit::Vector(burning->GetPosition().x + 300.0f, 4050.0f, 0.0f);
     ASSERT_TRUE(fire->IsFireBurning());
     ASSERT_TRUE(Order(engine, "MoveTo", nullptr));
     ASSERT_TRUE(RunUntil([&] { return engine->GetActionList().GetCount() == 0; }, 20 * 120));
     EXPECT_TRUE(engine->GetPosition().IsNear(mClickedAt, 100.0f));
     ASSERT_TRUE(RunUntil([&] { return !mFire->IsActive(); }, 20 * 240));
+    EXPECT_TRUE(mScene->GetPerson(730)->GetPosition().IsNear(kit::Vector(5800.0f, 3150.0f, 0.0f), 1.0f));
     // put out by water, with fuel left
     EXPECT_LT(fire->GetTemperature(), 0.0f);
     EXPECT_GT(fire->GetFuel(), 0.0f);
