@@ -408,7 +408,10 @@ public:
     }
     int32_t GetAnswered() const { return mAnswered; }
     // of those not answered: still waiting for their first answer
-    int32_t GetWaiting() const { return static_cast<int32_t>(std::count(mState.begin(), mState.end(), kWaiting)); }
+    int32_t GetWaiting() const
+    {
+        return static_cast<int32_t>(std::count(mState.begin(), mState.end(), kWaiting));
+    }
 
 private:
     static constexpr uint8_t kWaiting = 1;
@@ -479,7 +482,8 @@ void MeasureScaling(BenchWorld& world, const Options& options, std::vector<Row>&
         const double cpuSpeed = simulated / std::max(1e-9, cpuSeconds);
         const double speed = simulated / std::max(1e-9, wallSeconds);
         std::ostringstream note;
-        note << plan.persons << " persons and " << plan.vehicles << " squad cars ordered (" << ordered << "); ";
+        note << plan.persons << " persons and " << plan.vehicles << " squad cars ordered (" << ordered
+             << "); ";
         if (allRoutedAt >= 0)
             note << "every unit given a route by simulated second "
                  << Format("%.0f", static_cast<double>(allRoutedAt) / kTicksPerSecond);
@@ -488,10 +492,10 @@ void MeasureScaling(BenchWorld& world, const Options& options, std::vector<Row>&
                  << routed.GetWaiting() << " still waiting for their first, "
                  << units - routed.GetAnswered() - routed.GetWaiting() << " never asked)";
         note << "; speed over the first " << Format("%.0f", simulated) << " simulated s";
-        rows.push_back({name, Format("%.1fx real time by CPU", cpuSpeed) + Format(" (%.1fx by wall time)", speed),
+        rows.push_back({name,
+                        Format("%.1fx real time by CPU", cpuSpeed) + Format(" (%.1fx by wall time)", speed),
                         ">= 40x by CPU, every unit routed",
-                        Verdict(cpuSpeed >= 40.0 && allRoutedAt >= 0 && ordered == units),
-                        note.str()});
+                        Verdict(cpuSpeed >= 40.0 && allRoutedAt >= 0 && ordered == units), note.str()});
     }
 }
 

@@ -652,7 +652,8 @@ protected:
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->GetMissionNumber(), 1);
         EScene& scene = *EScene::GetInstance();
-        TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed) { return PlayFrame(feed); },
+        TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed)
+                                            { return PlayFrame(feed); },
                                             kWidth, kHeight, kFramesPerSecond});
         const int32_t second = kFramesPerSecond;
         EVehicle* car = scene.GetVehicle(m->mBurningCarId);
@@ -733,7 +734,10 @@ protected:
             victim, [&] { return doctor->HasActions(); }, 10 * second))
             << TutorialByInput::Doing(doctor);
         ASSERT_TRUE(play.PlayUntil(
-            [&] { return std::hypot(doctor->GetPosition().x - from.x, doctor->GetPosition().y - from.y) > 100.0f; },
+            [&] {
+                return std::hypot(doctor->GetPosition().x - from.x, doctor->GetPosition().y - from.y) >
+                       100.0f;
+            },
             20 * second))
             << TutorialByInput::Doing(doctor);
     }

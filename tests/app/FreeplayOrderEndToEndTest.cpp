@@ -92,7 +92,8 @@ bool Settled(const CQorSlidingDialog* dialog)
 bool AtRest(const UIElement* button)
 {
     return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&
-           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() && button->GetWidth() > 0.0f;
+           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() &&
+           button->GetWidth() > 0.0f;
 }
 
 // The squad cars on the map, not hidden.
@@ -212,8 +213,9 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
     // the incidents' draws start from a fixed seed, so that every run meets
     // the same first incident
     sys::SetTickCountSource([] { return 123456u; });
-    ASSERT_TRUE(Click(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
-                      [&] { return !QORInterface::IsAttached(&freeplayMenu); }, kStepLimit));
+    ASSERT_TRUE(Click(
+        freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
+        [&] { return !QORInterface::IsAttached(&freeplayMenu); }, kStepLimit));
     // the loading page waits for a key
     CQorOrderMenu* menu = nullptr;
     ASSERT_TRUE(

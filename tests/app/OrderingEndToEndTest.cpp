@@ -126,7 +126,8 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
     // Both children on the program's clock of fixed frames: the browser's and
     // the info dialog's slides, which the planned clicks must meet, then end
     // at the same frame in both however busy the machine is.
-    env.insert({{kChildVariable, "1"}, {kPlanVariable, plan.string()}, {"VX_KIT_FRAME_MS", apptest::kFrameMs}});
+    env.insert(
+        {{kChildVariable, "1"}, {kPlanVariable, plan.string()}, {"VX_KIT_FRAME_MS", apptest::kFrameMs}});
     const int status = apptest::WaitExit(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=OrderingChild." + test}, home.Errors()));
     errors = vxtest::ReadFileBytes(home.Errors());

@@ -42,12 +42,12 @@
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
-#include "gui/front/QorSlidingDialog.h"
 #include "gui/front/QorAchievementWindow.h"
+#include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorActions.h"
-#include "input/InputManager.h"
 #include "gui/hud/QorRadar.h"
 #include "gui/hud/QorTutorialNotice.h"
+#include "input/InputManager.h"
 #include "platform/kit/KitGame.h"
 #include "platform/kit/KitInput.h"
 #include "support/ObjectiveLog.h"
@@ -620,22 +620,23 @@ public:
         for (EGenericObject* other : Scene().GetSelection())
             selected += " " + Doing(other);
         QOR::Game* game = QOR::Game::GetInstance();
-        ADD_FAILURE() << "the click at " << x << ", " << y << " on " << Doing(unit) << " selected:" << selected
-                      << (game != nullptr && game->IsInputLocked() ? "; the input is locked" : "")
-                      << (game != nullptr && game->IsPaused() ? "; the game is paused" : "")
-                      << (unit->mSelectable ? "" : "; the unit is not selectable") << "; the controller picks "
-                      << (game != nullptr && game->PickObjectAt(x, y) != nullptr ? game->PickObjectAt(x, y)->GetId()
-                                                                                  : -1)
-                      << " there now, the view looks at " << LookAt().x << ", " << LookAt().y << "; hot "
-                      << (UIManager::GetInstance()->GetHot() != nullptr
-                              ? std::string(UIManager::GetInstance()->GetHot()->GetClassName()) + " in state " +
-                                    std::to_string(UIManager::GetInstance()->GetHot()->GetState())
-                              : std::string("none"))
-                      << "; input context \"" << InputManager::GetInstance()->GetActiveContext().GetText() << "\""
-                      << (CQorAchievementWindow::GetInstance() != nullptr &&
-                                  CQorAchievementWindow::GetInstance()->IsShowing()
-                              ? "; an achievement is shown"
-                              : "");
+        ADD_FAILURE()
+            << "the click at " << x << ", " << y << " on " << Doing(unit) << " selected:" << selected
+            << (game != nullptr && game->IsInputLocked() ? "; the input is locked" : "")
+            << (game != nullptr && game->IsPaused() ? "; the game is paused" : "")
+            << (unit->mSelectable ? "" : "; the unit is not selectable") << "; the controller picks "
+            << (game != nullptr && game->PickObjectAt(x, y) != nullptr ? game->PickObjectAt(x, y)->GetId()
+                                                                       : -1)
+            << " there now, the view looks at " << LookAt().x << ", " << LookAt().y << "; hot "
+            << (UIManager::GetInstance()->GetHot() != nullptr
+                    ? std::string(UIManager::GetInstance()->GetHot()->GetClassName()) + " in state " +
+                          std::to_string(UIManager::GetInstance()->GetHot()->GetState())
+                    : std::string("none"))
+            << "; input context \"" << InputManager::GetInstance()->GetActiveContext().GetText() << "\""
+            << (CQorAchievementWindow::GetInstance() != nullptr &&
+                        CQorAchievementWindow::GetInstance()->IsShowing()
+                    ? "; an achievement is shown"
+                    : "");
         return false;
     }
 
@@ -902,7 +903,8 @@ public:
         const kit::Vector at = thing->GetPosition();
         const kit::Vector look = LookAt();
         return "\"" + std::string(thing->GetName().ToNarrow().GetText()) + "\" (" + FileOf(thing) + ", " +
-               std::to_string(thing->GetId()) + ") is not on the screen, off the HUD, after the game's lead: it stands at " +
+               std::to_string(thing->GetId()) +
+               ") is not on the screen, off the HUD, after the game's lead: it stands at " +
                std::to_string(static_cast<int>(at.x)) + ", " + std::to_string(static_cast<int>(at.y)) +
                ", the view looks at " + std::to_string(static_cast<int>(look.x)) + ", " +
                std::to_string(static_cast<int>(look.y));
@@ -934,8 +936,8 @@ private:
         std::string chain;
         for (const UIElement* e = dynamic_cast<const UIElement*>(under); e != nullptr; e = e->GetParent())
             chain += std::string(" ") + (e->GetId().GetText() != nullptr ? e->GetId().GetText() : "?");
-        std::fprintf(stderr, "click %s at %.0f %.0f %s: current %s, under the cursor %s%s\n", button, x, y, when,
-                     current != nullptr ? current->GetName().GetText() : "-",
+        std::fprintf(stderr, "click %s at %.0f %.0f %s: current %s, under the cursor %s%s\n", button, x, y,
+                     when, current != nullptr ? current->GetName().GetText() : "-",
                      under != nullptr ? under->GetClassName() : "-", chain.c_str());
         for (EGenericObject* unit : Scene().GetSelection())
             std::fprintf(stderr, "  unit %s\n", Doing(unit).c_str());

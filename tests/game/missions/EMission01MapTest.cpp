@@ -153,9 +153,9 @@ const Placed kMapSquad[] = {
     {u"RKLAmbulance", kit::Vector(2400, 3450, 0)},
 };
 const Placed kMapPersons[] = {
-    {u"o1", kit::Vector(1300, 5050, 0)},         {u"injured_1", kit::Vector(2350, 4800, 0)},
-    {u"injured_2", kit::Vector(2650, 4450, 0)},  {u"tv_guy", kit::Vector(3500, 3700, 0)},
-    {u"panic_1", kit::Vector(3500, 4100, 0)},    {u"panic_2", kit::Vector(3900, 3800, 0)},
+    {u"o1", kit::Vector(1300, 5050, 0)},        {u"injured_1", kit::Vector(2350, 4800, 0)},
+    {u"injured_2", kit::Vector(2650, 4450, 0)}, {u"tv_guy", kit::Vector(3500, 3700, 0)},
+    {u"panic_1", kit::Vector(3500, 4100, 0)},   {u"panic_2", kit::Vector(3900, 3800, 0)},
     {u"onlooker", kit::Vector(3400, 4400, 0)},
 };
 // The reporter runs back to his car; the bystanders flee north and east.

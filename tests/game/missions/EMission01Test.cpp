@@ -10,9 +10,9 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionEnterCar.h"
-#include "game/actions/EActionPush.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
+#include "game/actions/EActionPush.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
@@ -524,9 +524,9 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     for (EVehicle* vehicle : {mEngine, mSmallAmbulance, mAmbulance})
     {
         EXPECT_FALSE(Hinted("HINT_M01_TUTORIAL_01")) << Text(vehicle->GetName());
-        const EAction* arriving =
-            ActionPush::PushByName(*vehicle, 0, "EActionUnitArrived", [](EAction& action, EGenericObject* owner)
-                                   { return action.InitUnitArrived(owner, 0); });
+        const EAction* arriving = ActionPush::PushByName(*vehicle, 0, "EActionUnitArrived",
+                                                         [](EAction& action, EGenericObject* owner)
+                                                         { return action.InitUnitArrived(owner, 0); });
         ASSERT_NE(arriving, nullptr);
         ASSERT_TRUE(missiontest::RunActionToEnd(*vehicle, arriving, &mTime));
     }

@@ -607,7 +607,8 @@ protected:
             ASSERT_TRUE(treating());
             EXPECT_LT(doctor->GetDistance(ill), 300.0f);
             FramesUntil(
-                game, [ill] { return ill->mContaminated[EMission02::kContaminationBiological] == 0; }, 20 * 60);
+                game, [ill] { return ill->mContaminated[EMission02::kContaminationBiological] == 0; },
+                20 * 60);
             EXPECT_EQ(ill->mContaminated[EMission02::kContaminationBiological], 0);
             EXPECT_EQ(ill->mLifeState, kPersonHealthy);
         }
@@ -974,7 +975,8 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
     const Case cases[] = {
         {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
         {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
-        {"the town left to itself: the ill and the fires' victims die", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01", 3},
+        {"the town left to itself: the ill and the fires' victims die", 2, "TOO_MANY_DIED",
+         "SUPERV_M02_FAIL01", 3},
         {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
     };
     const std::string parameters =

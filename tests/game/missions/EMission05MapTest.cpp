@@ -204,7 +204,8 @@ protected:
     // dive orders.
     void SendDiversIntoTheWhirlpool()
     {
-        const kit::Vector nearTheWhirlpool(harbour::kWhirlpoolX - 600.0f, harbour::kWhirlpoolY - 100.0f, 0.0f);
+        const kit::Vector nearTheWhirlpool(harbour::kWhirlpoolX - 600.0f, harbour::kWhirlpoolY - 100.0f,
+                                           0.0f);
         for (const char* name : {"diver1", "diver2"})
         {
             EPerson* diver = Person(name);
@@ -226,14 +227,8 @@ protected:
         return Order(diver, "Dive", nullptr);
     }
     // Where the colliding ship passes on its way, after both triggers.
-    static kit::Vector OnTheShipsWay()
-    {
-        return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f);
-    }
-    static kit::Vector NearTheShipsWayEnd()
-    {
-        return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f);
-    }
+    static kit::Vector OnTheShipsWay() { return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f); }
+    static kit::Vector NearTheShipsWayEnd() { return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f); }
     int32_t Count(const char* hint) const
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
@@ -548,7 +543,8 @@ TEST_F(Mission05MapTest, ASaveWhileTheRammedBoatSinksReachesTheSameResult)
             [this, mission, boatId]
             {
                 const EVehicle* sinking = mScene->GetVehicle(boatId);
-                return mission->mRammingTimerDone && sinking != nullptr && sinking->GetHeightOffset() < -300.0f;
+                return mission->mRammingTimerDone && sinking != nullptr &&
+                       sinking->GetHeightOffset() < -300.0f;
             },
             120 * 20);
         EXPECT_TRUE(mission->mRammingRecorded);

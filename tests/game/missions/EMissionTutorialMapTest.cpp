@@ -173,10 +173,10 @@ struct CameraMark
     kit::Vector at;
 };
 const CameraMark kMapCameraLocations[] = {
-    {"cutscene1", kit::Vector(1000, 1000, 2500)},    {"cutscene2", kit::Vector(2500, 1000, 2500)},
-    {"cutscene3", kit::Vector(4000, 1000, 0)},       {"2_cutscene1", kit::Vector(2400, 2600, 0)},
-    {"2_cutscene2", kit::Vector(1200, 8000, 0)},     {"2_cutscene3", kit::Vector(1500, 7500, 0)},
-    {"3_cutscene1", kit::Vector(2300, 12450, 0)},    {"3_cutscene2", kit::Vector(4200, 9800, 0)},
+    {"cutscene1", kit::Vector(1000, 1000, 2500)}, {"cutscene2", kit::Vector(2500, 1000, 2500)},
+    {"cutscene3", kit::Vector(4000, 1000, 0)},    {"2_cutscene1", kit::Vector(2400, 2600, 0)},
+    {"2_cutscene2", kit::Vector(1200, 8000, 0)},  {"2_cutscene3", kit::Vector(1500, 7500, 0)},
+    {"3_cutscene1", kit::Vector(2300, 12450, 0)}, {"3_cutscene2", kit::Vector(4200, 9800, 0)},
     {"3_cutscene3", kit::Vector(2200, 12200, 0)},
 };
 // The fire engine's drive from its place in the vehicles' row, between the

@@ -71,8 +71,8 @@ protected:
     // The hose fetched out of the fire engine, to the fetch's end.
     void FetchHose(EPerson& person)
     {
-        const EAction* fetch = person.PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mFireCar),
-                                                                     firefight::kEquipmentHose);
+        const EAction* fetch = person.PushAction<EActionGetEquipment>(
+            0, static_cast<EGenericObject*>(mFireCar), firefight::kEquipmentHose);
         ASSERT_NE(fetch, nullptr);
         ASSERT_TRUE(RunToEnd(person, fetch));
         EXPECT_EQ(person.GetEquipment(), firefight::kEquipmentHose);
@@ -344,7 +344,8 @@ TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
     // are offered
     for (EPerson* person : {mDoctor, mParamedic})
     {
-        const EAction* leave = person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mStreetHeli));
+        const EAction* leave =
+            person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mStreetHeli));
         ASSERT_NE(leave, nullptr);
         ASSERT_TRUE(RunToEnd(*person, leave));
         EXPECT_FALSE(person->IsInVehicle());

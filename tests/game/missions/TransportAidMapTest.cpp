@@ -335,8 +335,10 @@ protected:
         // place the camera ends looking at: the sinking ship in the basin.
         // The ship's camera place is the ship too.
         const kit::Vector north(90.0f, 30.0f, 0.0f);
-        mScene->AddCameraLocation(BLString("cutscene0"), kit::Vector(4500.0f, kQuayY - 2000.0f, 1600.0f), north);
-        mScene->AddCameraLocation(BLString("cutscene1"), kit::Vector(6000.0f, kQuayY - 1500.0f, 1400.0f), north);
+        mScene->AddCameraLocation(BLString("cutscene0"), kit::Vector(4500.0f, kQuayY - 2000.0f, 1600.0f),
+                                  north);
+        mScene->AddCameraLocation(BLString("cutscene1"), kit::Vector(6000.0f, kQuayY - 1500.0f, 1400.0f),
+                                  north);
         mScene->AddCameraLocation(BLString("cutscene2"), kit::Vector(7600.0f, kBasinY + 400.0f, 0.0f), north);
         mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kBasinY + 400.0f, 0.0f),
                                   north);

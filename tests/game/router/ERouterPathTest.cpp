@@ -296,8 +296,8 @@ TEST(ERouterPath, ACopyHoldsExactlyTheSourcesNodesAndCurves)
     {
         ERouterPath path(ERouterPath::kTypeCurve);
         for (int32_t i = 0; i < count; ++i)
-            path.AppendPoint(kit::Vector(step * static_cast<float>(i), 1.0f, 2.0f), 0.1f * static_cast<float>(i),
-                             i == 0 ? 0 : 1);
+            path.AppendPoint(kit::Vector(step * static_cast<float>(i), 1.0f, 2.0f),
+                             0.1f * static_cast<float>(i), i == 0 ? 0 : 1);
         return path;
     };
     const auto expectSame = [](const ERouterPath& a, const ERouterPath& b)
