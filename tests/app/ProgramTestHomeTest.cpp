@@ -80,6 +80,8 @@ TEST(ProgramTestHome,
     {
         vxtest::ScopedEnv threads("LP_NUM_THREADS", c.parentThreads);
         vxtest::ScopedEnv cache("MESA_SHADER_CACHE_DISABLE", std::nullopt);
+        // the shared cache CTest names is another test's case
+        vxtest::ScopedEnv shared("VX_CHILD_SHADER_CACHE", std::nullopt);
         vxtest::ScopedEnv openmp("OMP_NUM_THREADS", std::nullopt);
         vxtest::ScopedEnv asan("ASAN_OPTIONS", c.parentAsan);
         std::map<std::string, std::string> given = c.given;
