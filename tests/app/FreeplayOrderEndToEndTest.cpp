@@ -15,6 +15,7 @@
 // seats; without a usable EGL driver the same clicks run headless.
 
 #include "ChildProgram.h"
+#include "FreeplayFromTheMenu.h"
 #include "ProgramTestHome.h"
 #include "ScreenRect.h"
 #include "game/controller/Game.h"
@@ -88,14 +89,6 @@ bool Settled(const CQorSlidingDialog* dialog)
     return dialog != nullptr && dialog->IsOpen() && !dialog->IsSliding();
 }
 
-// A button on the screen, neither moving, growing nor fading.
-bool AtRest(const UIElement* button)
-{
-    return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&
-           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() &&
-           button->GetWidth() > 0.0f;
-}
-
 // The squad cars on the map, not hidden.
 EVehicle* SquadCarOnTheMap()
 {
@@ -113,10 +106,9 @@ EVehicle* SquadCarOnTheMap()
     return nullptr;
 }
 
-class FreeplayOrderChild : public apptest::ScriptedChildTest
+class FreeplayOrderChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
 {
 protected:
-    static EFreeplay* Freeplay() { return EFreeplay::GetController(); }
     static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
 
     // The first incident that runs; null while none does.
@@ -190,38 +182,9 @@ protected:
 
 TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
 {
-    // from the main menu: its freeplay pair, the first map's picture and
-    // the freeplay menu's OK, each once it stands still on the screen
-    auto* mainMenu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
-    ASSERT_NE(mainMenu, nullptr);
-    ASSERT_TRUE(FramesUntil(
-        [&]
-        {
-            return QORInterface::IsAttached(mainMenu) && mainMenu->GetSlideState() == CQorMainMenu::kIdle &&
-                   !mainMenu->AreButtonsLocked() && AtRest(mainMenu->GetButton("freeplay2"));
-        }));
-    CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
-    ASSERT_TRUE(Click(mainMenu->GetButton("freeplay2"),
-                      [&]
-                      {
-                          return QORInterface::IsAttached(&freeplayMenu) &&
-                                 AtRest(freeplayMenu.GetMapButton(0, false)) &&
-                                 AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
-                      }));
-    ASSERT_TRUE(Click(freeplayMenu.GetMapButton(0, false),
-                      [&] { return freeplayMenu.GetSelectedMap() == freeplayMenu.GetMapButton(0, false); }));
-    // the incidents' draws start from a fixed seed, so that every run meets
-    // the same first incident
-    sys::SetTickCountSource([] { return 123456u; });
-    ASSERT_TRUE(Click(
-        freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
-        [&] { return !QORInterface::IsAttached(&freeplayMenu); }, kStepLimit));
-    // the loading page waits for a key
-    CQorOrderMenu* menu = nullptr;
-    ASSERT_TRUE(
-        FramesUntil([&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
-    ASSERT_TRUE(Key("Return", [&] { return Freeplay() != nullptr && !menu->IsSleeping(); }));
-    sys::SetTickCountSource(nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstMapByClicks());
+    CQorOrderMenu* menu = CQorOrderMenu::GetInstance();
+    ASSERT_NE(menu, nullptr);
     const int32_t budget = Budget();
     ASSERT_GT(budget, 0);
 

@@ -12,6 +12,7 @@
 // order to get them out.
 
 #include "ChildProgram.h"
+#include "FreeplayFromTheMenu.h"
 #include "ScreenRect.h"
 #include "TutorialByInput.h"
 #include "game/controller/Game.h"
@@ -81,17 +82,9 @@ std::string Narrow(const BLWString& text)
     return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
 }
 
-bool AtRest(const UIElement* button)
-{
-    return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&
-           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() &&
-           button->GetWidth() > 0.0f;
-}
-
-class FreeplaySolvedChild : public apptest::SteppedChildTest
+class FreeplaySolvedChild : public apptest::FreeplayFromTheMenu<apptest::SteppedChildTest>
 {
 protected:
-    static EFreeplay* Freeplay() { return EFreeplay::GetController(); }
     static EScene& Scene() { return *EScene::GetInstance(); }
 
     static EFreeplayEvent* RunningIncident()
@@ -201,35 +194,7 @@ protected:
 
 TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
 {
-    // from the main menu: its freeplay pair, the first map's picture and OK
-    auto* mainMenu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
-    ASSERT_NE(mainMenu, nullptr);
-    ASSERT_TRUE(FramesUntil(
-        [&]
-        {
-            return QORInterface::IsAttached(mainMenu) && mainMenu->GetSlideState() == CQorMainMenu::kIdle &&
-                   !mainMenu->AreButtonsLocked() && AtRest(mainMenu->GetButton("freeplay2"));
-        }));
-    CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
-    ASSERT_TRUE(Click(mainMenu->GetButton("freeplay2"),
-                      [&]
-                      {
-                          return QORInterface::IsAttached(&freeplayMenu) &&
-                                 AtRest(freeplayMenu.GetMapButton(0, false)) &&
-                                 AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
-                      }));
-    ASSERT_TRUE(Click(freeplayMenu.GetMapButton(0, false),
-                      [&] { return freeplayMenu.GetSelectedMap() == freeplayMenu.GetMapButton(0, false); }));
-    // the incidents' draws start from a fixed seed
-    sys::SetTickCountSource([] { return 123456u; });
-    ASSERT_TRUE(Click(
-        freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
-        [&] { return !QORInterface::IsAttached(&freeplayMenu); }, kStepLimit));
-    CQorOrderMenu* menu = nullptr;
-    ASSERT_TRUE(
-        FramesUntil([&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
-    ASSERT_TRUE(Key("Return", [&] { return Freeplay() != nullptr && !menu->IsSleeping(); }));
-    sys::SetTickCountSource(nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartTheFirstMapByClicks());
     // from here the clocks move a fixed step a frame
     BeginSteps();
     Mouse().Reset();

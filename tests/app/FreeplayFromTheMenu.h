@@ -1,0 +1,77 @@
+#pragma once
+// Freeplay started as a player starts it, for the child halves of the
+// program's freeplay play-throughs: the main menu's freeplay pair, the first
+// map's picture and the freeplay menu's OK, each clicked once it stands still
+// on the screen, the incidents' draws on a fixed seed; then Return on the
+// loading page.
+
+#include "ChildProgram.h"
+#include "game/freeplay/EFreeplay.h"
+#include "gui/front/QORInterface.h"
+#include "gui/front/QorFreeplayMenu.h"
+#include "gui/front/QorMainMenu.h"
+#include "gui/hud/QorOrderMenu.h"
+#include "platform/system/SysTime.h"
+#include "ui/UIDualButton.h"
+#include "ui/UIElement.h"
+#include "ui/UIGeneralButton.h"
+
+#include <gtest/gtest.h>
+
+namespace apptest
+{
+
+// A button on the screen, neither moving, growing nor fading.
+inline bool AtRest(const UIElement* button)
+{
+    return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&
+           !button->IsMoving() && !button->IsFading() && !button->IsWidthAnimating() &&
+           button->GetWidth() > 0.0f;
+}
+
+template <class Child>
+class FreeplayFromTheMenu : public Child
+{
+protected:
+    static EFreeplay* Freeplay() { return EFreeplay::GetController(); }
+
+    // From the main menu to the running freeplay on the first map, the
+    // order menu awake.
+    void StartTheFirstMapByClicks()
+    {
+        auto* mainMenu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
+        ASSERT_NE(mainMenu, nullptr);
+        ASSERT_TRUE(this->FramesUntil(
+            [&]
+            {
+                return QORInterface::IsAttached(mainMenu) &&
+                       mainMenu->GetSlideState() == CQorMainMenu::kIdle && !mainMenu->AreButtonsLocked() &&
+                       AtRest(mainMenu->GetButton("freeplay2"));
+            }));
+        CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
+        ASSERT_TRUE(this->Click(mainMenu->GetButton("freeplay2"),
+                                [&]
+                                {
+                                    return QORInterface::IsAttached(&freeplayMenu) &&
+                                           AtRest(freeplayMenu.GetMapButton(0, false)) &&
+                                           AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
+                                }));
+        ASSERT_TRUE(
+            this->Click(freeplayMenu.GetMapButton(0, false), [&]
+                        { return freeplayMenu.GetSelectedMap() == freeplayMenu.GetMapButton(0, false); }));
+        // the incidents' draws start from a fixed seed, so that every run
+        // meets the same first incident
+        sys::SetTickCountSource([] { return 123456u; });
+        ASSERT_TRUE(this->Click(
+            freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false),
+            [&] { return !QORInterface::IsAttached(&freeplayMenu); }, Child::kStepLimit));
+        // the loading page waits for a key
+        CQorOrderMenu* menu = nullptr;
+        ASSERT_TRUE(this->FramesUntil(
+            [&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
+        ASSERT_TRUE(this->Key("Return", [&] { return Freeplay() != nullptr && !menu->IsSleeping(); }));
+        sys::SetTickCountSource(nullptr);
+    }
+};
+
+} // namespace apptest
