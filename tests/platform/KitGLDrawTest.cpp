@@ -415,6 +415,35 @@ TEST_F(KitGLDraw, GltfModelIsLitByTheSunAndTheAmbientLight)
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 26, 26, 26, 6);
 }
 
+TEST_F(KitGLDraw, APointLightLightsTheFacesNearItOnlyInTheFramesItShines)
+{
+    files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
+    ASSERT_NE(Create("box.model", Vector(60, 0, 0)), nullptr);
+    renderer.SetGlobalAmbientColor(0xFF000000u);
+    // no light at all: the face towards the camera is black
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 0, 2);
+
+    // a point light between the camera and the face, its reach past the face
+    auto lamp = kit::LightSource::Create(kit::LightType::Point, Vector(40, 0, 0), 100.0f, 1.0f);
+    DrawWorld();
+    Present();
+    const Rgb lit = At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(lit.r, 100);
+    EXPECT_NEAR(lit.r, lit.g, 4);
+
+    // switched off, the next frame is dark again; on again, lit as before
+    lamp->SetEnabled(false);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 0, 0, 2);
+    lamp->SetEnabled(true);
+    DrawWorld();
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), lit.r, lit.g, lit.b, 2);
+}
+
 TEST_F(KitGLDraw, DepthFogBlendsTheWorldTowardsTheFogColourWithDistance)
 {
     auto square = Square(0xFF0000FFu);

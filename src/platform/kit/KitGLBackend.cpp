@@ -108,6 +108,7 @@ void main()
         if (dot(n, uEye - vWorld) < 0.0)
             n = -n;
         vec3 light = uAmbient + uSunColor * max(dot(n, uSunDirection), 0.0);
+#ifdef POINT_LIGHTS
         for (int i = 0; i < uPointCount; ++i)
         {
             vec3 toLight = uPointPosition[i].xyz - vWorld;
@@ -115,6 +116,7 @@ void main()
             float fade = clamp(1.0 - d / max(uPointPosition[i].w, 0.0001), 0.0, 1.0);
             light += uPointColor[i] * fade * max(dot(n, toLight / max(d, 0.0001)), 0.0);
         }
+#endif
         // the light adds up to the surface's own colour at most: ground and
         // roofs in full sun show their texture as drawn, not washed out
         color.rgb *= min(light, vec3(1.0));
@@ -386,9 +388,18 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
     }
     mWidth = width;
     mHeight = height;
-    mWorldProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
-    mOverlayProgram = mWorldProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
-    if (mWorldProgram == 0 || mOverlayProgram == 0 || !InitLoopPrograms(error))
+    // The world program comes in two builds: one with the point lights' loop
+    // and one without it, used in frames without point lights. A software
+    // rasteriser pays for the loop in every pixel even when it runs no
+    // round, about half of a lit pixel's cost.
+    const std::string fragment = kWorldFragment;
+    const std::string withPoints = fragment.substr(0, fragment.find('\n') + 1) + "#define POINT_LIGHTS\n" +
+                                   fragment.substr(fragment.find('\n') + 1);
+    mWorldPlainProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
+    mWorldPointsProgram = mWorldPlainProgram ? LinkProgram(kWorldVertex, withPoints.c_str(), error) : 0;
+    mWorldProgram = mWorldPlainProgram;
+    mOverlayProgram = mWorldPointsProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
+    if (mWorldPointsProgram == 0 || mOverlayProgram == 0 || !InitLoopPrograms(error))
         return false;
 
     glGenTextures(1, &mColor);
@@ -532,9 +543,10 @@ void GLFrameDrawer::Shutdown()
     }
     mTargets.clear();
     ShutdownLoopPrograms();
-    glDeleteProgram(mWorldProgram);
+    glDeleteProgram(mWorldPlainProgram);
+    glDeleteProgram(mWorldPointsProgram);
     glDeleteProgram(mOverlayProgram);
-    mWorldProgram = mOverlayProgram = 0;
+    mWorldProgram = mWorldPlainProgram = mWorldPointsProgram = mOverlayProgram = 0;
     mReady = false;
 }
 
@@ -863,6 +875,8 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
             ++u.points;
         }
     }
+    // the frame's draws use the build that matches its lights
+    mWorldProgram = u.points > 0 ? mWorldPointsProgram : mWorldPlainProgram;
     u.sunVector[0] = sunDirection.x;
     u.sunVector[1] = sunDirection.y;
     u.sunVector[2] = sunDirection.z;

@@ -260,7 +260,10 @@ private:
     uint32_t mFramebuffer = 0;
     uint32_t mColor = 0;
     uint32_t mDepth = 0;
+    // the world program of the frame being drawn: one of the two builds
     uint32_t mWorldProgram = 0;
+    uint32_t mWorldPlainProgram = 0;
+    uint32_t mWorldPointsProgram = 0;
     uint32_t mOverlayProgram = 0;
     uint32_t mOverlayVao = 0;
     uint32_t mOverlayVbo = 0;
