@@ -444,6 +444,58 @@ TEST_F(KitGLDraw, APointLightLightsTheFacesNearItOnlyInTheFramesItShines)
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), lit.r, lit.g, lit.b, 2);
 }
 
+TEST_F(KitGLDraw, APointLightLightsTheMeshesItReachesAndOnlyThose)
+{
+    // a white square facing the camera 100 ahead, lit, in its own box
+    struct V
+    {
+        float x, y, z, nx, ny, nz;
+    };
+    const float s = 30.0f;
+    const V corners[4] = {
+        {100, s, s, -1, 0, 0}, {100, -s, s, -1, 0, 0}, {100, -s, -s, -1, 0, 0}, {100, s, -s, -1, 0, 0}};
+    const V vertices[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.normalOffset = 12;
+    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
+    buffer->UnlockVertices();
+    auto object = kit::MeshBufferObject::Create(buffer);
+    object->SetVisibilityBoundingBox(kit::BoundingBox(Vector(100, -s, -s), Vector(100, s, s)));
+    renderer.SetGlobalAmbientColor(0xFF000000u);
+    auto lamp = kit::LightSource::Create(kit::LightType::Point, Vector(90, 0, 0), 30.0f, 1.0f);
+    // 30 up at 100 ahead with 90 degrees across 96 pixels: ~14 px above the middle
+    const auto centre = [&] { return At(kWidth / 2, kHeight / 2).g; };
+    const auto top = [&]
+    {
+        int brightest = 0;
+        for (int y = kHeight / 2 - 14; y <= kHeight / 2 - 10; ++y)
+            brightest = std::max(brightest, static_cast<int>(At(kWidth / 2, y).g));
+        return brightest;
+    };
+    DrawWorld();
+    Present();
+    EXPECT_GT(centre(), 60);
+
+    // beside the square, out of its reach: dark
+    lamp->SetPosition(Vector(90, 200, 0));
+    DrawWorld();
+    Present();
+    EXPECT_LT(centre(), 3);
+    EXPECT_LT(top(), 3);
+
+    // reaching only the square's upper edge: that edge lit, its middle dark
+    lamp->SetPosition(Vector(97, 0, s + 5.0f));
+    lamp->SetRadius(12.0f);
+    DrawWorld();
+    Present();
+    EXPECT_GT(top(), 20);
+    EXPECT_LT(centre(), 3);
+}
+
 TEST_F(KitGLDraw, DepthFogBlendsTheWorldTowardsTheFogColourWithDistance)
 {
     auto square = Square(0xFF0000FFu);

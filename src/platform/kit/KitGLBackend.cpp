@@ -875,8 +875,14 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
             ++u.points;
         }
     }
-    // the frame's draws use the build that matches its lights
+    // the frame's draws use the build that matches its lights; a mesh that
+    // no point light reaches may draw with the build without them
     mWorldProgram = u.points > 0 ? mWorldPointsProgram : mWorldPlainProgram;
+    mFramePoints.clear();
+    for (int32_t i = 0; i < u.points; ++i)
+        mFramePoints.push_back(
+            {Vector(u.pointPositions[i * 4], u.pointPositions[i * 4 + 1], u.pointPositions[i * 4 + 2]),
+             u.pointPositions[i * 4 + 3]});
     u.sunVector[0] = sunDirection.x;
     u.sunVector[1] = sunDirection.y;
     u.sunVector[2] = sunDirection.z;
@@ -892,32 +898,55 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
     u.fogRange[0] = frame.fog.start;
     u.fogRange[1] = frame.fog.end;
 
-    const GLuint program = mWorldProgram;
+    const GLuint frameProgram = mWorldProgram;
+    const GLuint other = frameProgram == mWorldPointsProgram ? mWorldPlainProgram : 0;
     Issue(
-        [program, u]
+        [frameProgram, other, u]
         {
             SetWorldStates();
-            glUseProgram(program);
-            glUniform2f(glGetUniformLocation(program, "uMirror"), 0.0f, 0.0f);
-            glUniform1i(glGetUniformLocation(program, "uNormalMapped"), 0);
-            glUniform2f(glGetUniformLocation(program, "uSpecular"), 0.0f, 0.0f);
-            glUniform1i(glGetUniformLocation(program, "uNormalMap"), 1);
-            glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
-                               u.viewProjection);
-            glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-            glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, u.ambient);
-            glUniform3fv(glGetUniformLocation(program, "uSunDirection"), 1, u.sunVector);
-            glUniform3fv(glGetUniformLocation(program, "uSunColor"), 1, u.sunColor);
-            glUniform1i(glGetUniformLocation(program, "uPointCount"), u.points);
-            glUniform4fv(glGetUniformLocation(program, "uPointPosition"), kMaxPointLights, u.pointPositions);
-            glUniform3fv(glGetUniformLocation(program, "uPointColor"), kMaxPointLights, u.pointColors);
-            glUniform3fv(glGetUniformLocation(program, "uEye"), 1, u.eye);
-            glUniform3fv(glGetUniformLocation(program, "uForward"), 1, u.ahead);
-            glUniform1i(glGetUniformLocation(program, "uFog"), u.fog ? 1 : 0);
-            glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, u.fogColor);
-            glUniform2f(glGetUniformLocation(program, "uFogRange"), u.fogRange[0], u.fogRange[1]);
+            for (const GLuint program : {other, frameProgram})
+            {
+                if (program == 0)
+                    continue;
+                glUseProgram(program);
+                glUniform2f(glGetUniformLocation(program, "uMirror"), 0.0f, 0.0f);
+                glUniform1i(glGetUniformLocation(program, "uNormalMapped"), 0);
+                glUniform2f(glGetUniformLocation(program, "uSpecular"), 0.0f, 0.0f);
+                glUniform1i(glGetUniformLocation(program, "uNormalMap"), 1);
+                glUniformMatrix4fv(glGetUniformLocation(program, "uViewProjection"), 1, GL_FALSE,
+                                   u.viewProjection);
+                glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+                glUniform3fv(glGetUniformLocation(program, "uAmbient"), 1, u.ambient);
+                glUniform3fv(glGetUniformLocation(program, "uSunDirection"), 1, u.sunVector);
+                glUniform3fv(glGetUniformLocation(program, "uSunColor"), 1, u.sunColor);
+                glUniform1i(glGetUniformLocation(program, "uPointCount"), u.points);
+                glUniform4fv(glGetUniformLocation(program, "uPointPosition"), kMaxPointLights,
+                             u.pointPositions);
+                glUniform3fv(glGetUniformLocation(program, "uPointColor"), kMaxPointLights, u.pointColors);
+                glUniform3fv(glGetUniformLocation(program, "uEye"), 1, u.eye);
+                glUniform3fv(glGetUniformLocation(program, "uForward"), 1, u.ahead);
+                glUniform1i(glGetUniformLocation(program, "uFog"), u.fog ? 1 : 0);
+                glUniform3fv(glGetUniformLocation(program, "uFogColor"), 1, u.fogColor);
+                glUniform2f(glGetUniformLocation(program, "uFogRange"), u.fogRange[0], u.fogRange[1]);
+            }
             glActiveTexture(GL_TEXTURE0);
         });
+}
+
+bool GLFrameDrawer::PointLightReaches(const BoundingBox& box) const
+{
+    if (!box.IsValid())
+        return !mFramePoints.empty();
+    for (const PointReach& light : mFramePoints)
+    {
+        // the distance from the light to the nearest point of the box
+        const Vector nearest(std::clamp(light.position.x, box.min.x, box.max.x),
+                             std::clamp(light.position.y, box.min.y, box.max.y),
+                             std::clamp(light.position.z, box.min.z, box.max.z));
+        if ((nearest - light.position).LengthSquared() < light.radius * light.radius)
+            return true;
+    }
+    return false;
 }
 
 void GLFrameDrawer::DrawWorldEntity(const Entity* entity, const float tint[4], bool lit)
@@ -1086,12 +1115,23 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
 {
     const ViewContext visibility(view);
     SetUpWorldProgram(view, frame);
-    const GLint uModel = glGetUniformLocation(mWorldProgram, "uModel");
-    const GLint uLit = glGetUniformLocation(mWorldProgram, "uLit");
-    const GLint uTint = glGetUniformLocation(mWorldProgram, "uTint");
-    const GLint uMirror = glGetUniformLocation(mWorldProgram, "uMirror");
-    const GLint uNormalMapped = glGetUniformLocation(mWorldProgram, "uNormalMapped");
-    const GLint uSpecular = glGetUniformLocation(mWorldProgram, "uSpecular");
+    struct Locations
+    {
+        GLuint program;
+        GLint model, lit, tint, mirror, normalMapped, specular;
+    };
+    const auto locations = [](GLuint program)
+    {
+        return Locations{program,
+                         glGetUniformLocation(program, "uModel"),
+                         glGetUniformLocation(program, "uLit"),
+                         glGetUniformLocation(program, "uTint"),
+                         glGetUniformLocation(program, "uMirror"),
+                         glGetUniformLocation(program, "uNormalMapped"),
+                         glGetUniformLocation(program, "uSpecular")};
+    };
+    const Locations framed = locations(mWorldProgram);
+    const Locations plain = mWorldProgram == mWorldPlainProgram ? framed : locations(mWorldPlainProgram);
 
     // entities with their models
     Game& game = GetGame();
@@ -1106,7 +1146,16 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     }
 
     // mesh buffer objects in draw order
-    Issue([uTint] { glUniform4f(uTint, 1.0f, 1.0f, 1.0f, 1.0f); });
+    Issue(
+        [framed, plain]
+        {
+            for (const Locations& build : {plain, framed})
+            {
+                glUseProgram(build.program);
+                glUniform4f(build.tint, 1.0f, 1.0f, 1.0f, 1.0f);
+            }
+        });
+    GLuint current = framed.program;
     GetMeshBufferObjects(mObjects);
     for (const MeshBufferObject* object : mObjects)
     {
@@ -1149,13 +1198,20 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
         }
         const MeshDraw draw = MeshDrawOf(*buffer, *mesh);
         TimePass(terrain ? kPassTerrain : kPassMeshes);
+        const Locations& build =
+            !lit || !PointLightReaches(box.IsValid() ? object->GetWorldVisibilityBox() : box) ? plain
+                                                                                              : framed;
+        const bool switchProgram = build.program != current;
+        current = build.program;
         Issue(
             [=]
             {
-                glUniformMatrix4fv(uModel, 1, GL_FALSE, model.data());
-                glUniform1i(uLit, lit ? 1 : 0);
+                if (switchProgram)
+                    glUseProgram(build.program);
+                glUniformMatrix4fv(build.model, 1, GL_FALSE, model.data());
+                glUniform1i(build.lit, lit ? 1 : 0);
                 glBindTexture(GL_TEXTURE_2D, texture);
-                glUniform2f(uMirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
+                glUniform2f(build.mirror, mirrorX ? 1.0f : 0.0f, mirrorY ? 1.0f : 0.0f);
                 if (terrain)
                     glDisable(GL_BLEND);
                 else
@@ -1163,14 +1219,16 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
                 glActiveTexture(GL_TEXTURE1);
                 glBindTexture(GL_TEXTURE_2D, normalMap);
                 glActiveTexture(GL_TEXTURE0);
-                glUniform1i(uNormalMapped, normalMap != 0 ? 1 : 0);
-                glUniform2f(uSpecular, specular[0], specular[1]);
+                glUniform1i(build.normalMapped, normalMap != 0 ? 1 : 0);
+                glUniform2f(build.specular, specular[0], specular[1]);
                 DrawMesh(draw);
             });
     }
+    const GLuint frameProgram = framed.program;
     Issue(
-        []
+        [frameProgram]
         {
+            glUseProgram(frameProgram);
             glEnable(GL_BLEND);
             glBindVertexArray(0);
         });

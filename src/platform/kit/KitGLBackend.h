@@ -215,6 +215,9 @@ private:
     // The world program with the view, the lights and the fog, and the
     // world's depth and blend states.
     void SetUpWorldProgram(const ContextView& view, const FrameRecord& frame);
+    // Whether a point light of the frame reaches into the box (any does for
+    // a box that is not valid).
+    bool PointLightReaches(const BoundingBox& box) const;
     // An entity through the world program: a model without material colours
     // in the tint, one with them in its own.
     void DrawWorldEntity(const Entity* entity, const float tint[4], bool lit);
@@ -264,6 +267,13 @@ private:
     uint32_t mWorldProgram = 0;
     uint32_t mWorldPlainProgram = 0;
     uint32_t mWorldPointsProgram = 0;
+    // the point lights of the frame being drawn, by place and reach
+    struct PointReach
+    {
+        Vector position;
+        float radius;
+    };
+    std::vector<PointReach> mFramePoints;
     uint32_t mOverlayProgram = 0;
     uint32_t mOverlayVao = 0;
     uint32_t mOverlayVbo = 0;
