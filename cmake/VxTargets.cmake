@@ -15,10 +15,17 @@
 # when CMake configures: a clash that an edit brings in goes away when CMake
 # runs again (a new or removed file makes it run). -DVX_UNITY_BUILD=OFF
 # compiles every file on its own.
+#
+# A batch holds up to 16 sources. Measured cold (ccache off, three compiles
+# at a time): the game library at -O1 took 965 s of CPU time in batches of
+# 8 and 779 s in batches of 16, the game's tests at -O0 754 s and 528 s
+# (the headers are read half as often). At 32 the game's tests met clashes
+# that the script does not see (a fixture's namespace brought in by a
+# using-directive against a test's own class).
 set(VX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(VX_REPO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 option(VX_UNITY_BUILD "Compile the sources of each target in batches (unity build)" ON)
-set(VX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(VX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 set(VX_UNITY_EXCLUSIONS ${VX_CMAKE_DIR}/VxUnityExclusions.txt)
 set(VX_UNITY_SCRIPT ${VX_REPO_DIR}/scripts/unity-batches.py)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
