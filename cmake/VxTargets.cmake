@@ -15,10 +15,17 @@
 # when CMake configures: a clash that an edit brings in goes away when CMake
 # runs again (a new or removed file makes it run). -DVX_UNITY_BUILD=OFF
 # compiles every file on its own.
+#
+# A batch holds up to 16 sources. Measured cold (ccache off, three compiles
+# at a time): the game library at -O1 took 965 s of CPU time in batches of
+# 8 and 779 s in batches of 16, the game's tests at -O0 754 s and 528 s
+# (the headers are read half as often). At 32 the game's tests met clashes
+# that the script does not see (a fixture's namespace brought in by a
+# using-directive against a test's own class).
 set(VX_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 get_filename_component(VX_REPO_DIR ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 option(VX_UNITY_BUILD "Compile the sources of each target in batches (unity build)" ON)
-set(VX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity batch")
+set(VX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch")
 set(VX_UNITY_EXCLUSIONS ${VX_CMAKE_DIR}/VxUnityExclusions.txt)
 set(VX_UNITY_SCRIPT ${VX_REPO_DIR}/scripts/unity-batches.py)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VX_UNITY_EXCLUSIONS}
@@ -111,20 +118,14 @@ function(vx_unity target)
   endforeach()
 endfunction()
 
-# Precompiled headers: GoogleTest and GoogleMock for the test executables
-# with many batches (the PCH argument of vx_area_tests). Measured on this
-# build's flags (-O0 under ASan and UBSan), a batch of eight game files takes
-# as much CPU time with the game's most included headers precompiled as
-# without (loading the 130 MB header costs what parsing them does), so the
-# libraries have none; GoogleTest's save about 1.5 s a batch against 14 s to
-# make them once per target.
-set(VX_TEST_PCH <gtest/gtest.h> <gmock/gmock.h>)
-option(VX_PCH "Precompile the most included headers" ON)
-function(vx_precompile target)
-  if(VX_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
-endfunction()
+# No precompiled headers: a clang precompiled header holds the absolute
+# paths of the build folder, so the compiler cache, which hashes the header
+# file, served none of the objects that use it in any other checkout or
+# build folder (every batch of the game's tests compiled again, about 530 s
+# of CPU time). Cold, GoogleTest's precompiled for the game's tests saved
+# 18 s of their 546 s in batches of 16 (at -O0 under ASan and UBSan the
+# code generation costs more than the parsing); the game's own most
+# included headers saved nothing in the library at 8.
 
 function(vx_area_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SYSTEM_DEPS" ${ARGN})
@@ -155,7 +156,7 @@ set(VX_TEST_SHARDS 4 CACHE STRING "CTest entries (processes) per test executable
 # them by chance and the longest entry is no longer than the longest test.
 
 function(vx_area_tests name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;PCH;ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;ALONE" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS ${VX_TEST_SHARDS})
   endif()
@@ -164,9 +165,6 @@ function(vx_area_tests name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} vx_test_support GTest::gtest GTest::gmock)
   vx_unity(${name})
-  if(ARG_PCH)
-    vx_precompile(${name} ${ARG_PCH})
-  endif()
   if(VX_SANITIZERS)
     # The tests' own sources leave out UndefinedBehaviorSanitizer's checks
     # at every pointer use (null, alignment, dynamic type), which make a

@@ -14,14 +14,11 @@ cd "$(dirname "$0")/.."
 # the session tests need. The compile is the cheapest that still reports
 # races by file and line: no optimisation and line tables only (-O0 -g1
 # takes about a quarter less CPU time than -O1 -g; the tests run a few
-# seconds longer). Its unity batches hold 16 sources, not 8: the game
-# library's 80 batches become 44, which cost about a tenth less CPU time at
-# -O0 (the headers are read half as often; at -O0 the optimiser adds little
-# per batch).
+# seconds longer). Its unity batches hold 16 sources, as in every build.
 build=build/tsan
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVX_WERROR=ON -DVX_BUILD_BENCHMARKS=OFF \
   -DCMAKE_C_COMPILER="${VX_CC:-clang}" -DCMAKE_CXX_COMPILER="${VX_CXX:-clang++}" \
-  -DVX_SESSION_TESTS=ON -DVX_UNITY_BATCH_SIZE=16 \
+  -DVX_SESSION_TESTS=ON \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -g1" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -g1" \
   -DCMAKE_C_FLAGS="-fsanitize=thread" -DCMAKE_CXX_FLAGS="-fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
