@@ -17,6 +17,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
@@ -593,6 +594,55 @@ TEST_F(VehicleOrderingTest, TheInfoDialogWaitsForTheOpenBaseWindowAndStandsBehin
     }
     EXPECT_EQ(infoAt, browserAt + 1);
     base->Detach();
+}
+
+// Every row of the four browsers shows its own vehicle: the four looks from
+// its unit folder, each picture different from every other vehicle's, and
+// a tooltip whose id has its text in the shipped language file.
+TEST_F(VehicleOrderingTest, EveryBrowserRowShowsItsOwnPicturesAndANamedTooltip)
+{
+    std::vector<std::string> pictures;
+    int32_t rows = 0;
+    for (VehicleBrowser* browser : VehicleBrowser::GetAll())
+    {
+        UIQorVehicleList* list = browser->GetList();
+        for (int32_t row = 0; row < list->GetDisplayCount() && row < list->GetItemCount(); ++row)
+        {
+            auto* element = dynamic_cast<UIQorVehicleListElement*>(list->GetRow(row));
+            ASSERT_TRUE(element != nullptr && element->GetSelectButton() != nullptr);
+            const VehicleEntry* entry = list->GetEntry(element->GetEntryIndex());
+            ASSERT_NE(entry, nullptr);
+            const std::string folder = Narrow8(entry->unit->mFolder);
+            SCOPED_TRACE(folder);
+            ++rows;
+            const char* looks[] = {"dis", "on", "ov", "cl"};
+            for (int32_t state = 0; state < 4; ++state)
+            {
+                const ManagedBitmap* image = element->GetSelectButton()->GetLook(state).mImage;
+                ASSERT_NE(image, nullptr) << looks[state] << ConsoleText();
+                const std::string name = Narrow8(image->GetName());
+                EXPECT_EQ(name.rfind(folder, 0), 0u) << name;
+                EXPECT_TRUE(name.ends_with(std::string("/browser_") + looks[state] + ".dds")) << name;
+            }
+            BLFile* file = BLFileSystem::GetInstance()->Open(
+                BLWString::Formatted(u"%s/browser_on.dds", entry->unit->mFolder.GetText()), BLFM_READ, true,
+                0);
+            ASSERT_NE(file, nullptr);
+            std::string bytes(static_cast<size_t>(file->GetSize()), '\0');
+            EXPECT_EQ(file->Read(bytes.data(), static_cast<int32_t>(bytes.size())), file->GetSize());
+            BLFileSystem::GetInstance()->Close(file);
+            for (const std::string& other : pictures)
+                EXPECT_NE(bytes, other) << "two vehicles share a picture";
+            pictures.push_back(bytes);
+
+            const BLWString& tooltip = element->GetSelectButton()->GetTooltip();
+            const std::string name = Narrow8(mStrings->Lookup(tooltip));
+            EXPECT_NE(name, Narrow8(tooltip));
+            EXPECT_NE(name.find(':'), std::string::npos) << name;
+        }
+    }
+    // the sample fleet: two ambulances, three fire engines, a patrol car at least
+    EXPECT_GE(rows, 6);
 }
 
 TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)

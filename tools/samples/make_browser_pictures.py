@@ -1,0 +1,246 @@
+#!/usr/bin/env python3
+"""Writes the vehicle browsers' row pictures beside each sample vehicle unit
+under data/data/Units/Vehicles/: browser_<on|dis|ov|cl>.dds (128 x 64,
+uncompressed 32-bit DDS; the row's button stretches it to 160 x 64).
+
+Each picture shows the vehicle from the side in its colours above its name:
+a fire engine with its ladder and hose reel, a tanker with its round tank, a
+small command car, a patrol car with its light bar, an ambulance van with its
+red band and cross, a rescue helicopter, a rescue truck with its crane arm,
+an equipment truck with its box. The name is the part before the ':' of the
+unit's tooltip text (ID_TOOLTIP_<unit>) in data/data/lang/any/strings.xml,
+in capitals, on the department's colour. The four looks: on as drawn, dis
+greyed, ov brighter with a yellow rim, cl darker (pressed).
+
+Run from the repository root."""
+
+import sys
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_gui_art import FONT  # noqa: E402
+from make_ordering_images import write_dds  # noqa: E402
+
+UNITS = Path("data/data/Units/Vehicles")
+STRINGS = Path("data/data/lang/any/strings.xml")
+WIDTH, HEIGHT = 128, 64
+BAND = 48  # the name band's first row
+
+GROUND = (34, 38, 46)
+TYRE = (20, 20, 20)
+GLASS = (150, 200, 230)
+RED = (200, 30, 30)
+WHITE = (235, 235, 235)
+GREEN = (40, 120, 60)
+BLUE = (40, 70, 170)
+GREY = (150, 150, 150)
+LIGHT = (60, 110, 255)
+ORANGE = (240, 130, 30)
+
+DEPARTMENT_BANDS = {"Fire Department": (120, 20, 20), "Police": (20, 80, 40), "Ambulance": (96, 96, 104),
+                    "TEC": (20, 40, 110)}
+
+
+def box(shapes, x0, y0, x1, y1, colour):
+    shapes.append(("box", x0, y0, x1, y1, colour))
+
+
+def wheel(shapes, cx, cy, r, colour=TYRE):
+    shapes.append(("disc", cx, cy, r, colour))
+
+
+def truck(shapes, body, cab=None, length=100):
+    """A truck from the side, its cab at the right: body, cab with window,
+    two axles."""
+    left = 64 - length // 2
+    right = left + length
+    box(shapes, left, 16, right - 22, 38, body)
+    box(shapes, right - 22, 20, right, 38, cab or body)
+    box(shapes, right - 16, 23, right - 4, 30, GLASS)
+    wheel(shapes, left + 14, 39, 6)
+    wheel(shapes, right - 12, 39, 6)
+    return left, right
+
+
+def car(shapes, body, length=70):
+    left = 64 - length // 2
+    right = left + length
+    box(shapes, left, 26, right, 38, body)
+    box(shapes, left + 14, 17, right - 16, 26, body)
+    box(shapes, left + 18, 19, right - 20, 25, GLASS)
+    wheel(shapes, left + 12, 39, 5)
+    wheel(shapes, right - 12, 39, 5)
+    return left, right
+
+
+def draw_lf(shapes):
+    left, right = truck(shapes, RED)
+    box(shapes, left + 2, 11, right - 26, 13, GREY)  # the ladder on the roof
+    for x in range(left + 4, right - 26, 8):
+        box(shapes, x, 9, x + 1, 15, GREY)
+    shapes.append(("disc", left + 40, 28, 6, WHITE))  # the hose reel
+    shapes.append(("disc", left + 40, 28, 3, RED))
+
+
+def draw_tlf(shapes):
+    left, right = truck(shapes, RED)
+    box(shapes, left + 4, 10, right - 28, 16, RED)  # the round water tank
+    shapes.append(("disc", left + 4, 13, 3, RED))
+    shapes.append(("disc", right - 28, 13, 3, RED))
+    box(shapes, left + 4, 24, right - 28, 26, WHITE)
+
+
+def draw_fmb(shapes):
+    left, right = car(shapes, RED, 64)
+    box(shapes, left + 24, 14, left + 40, 16, LIGHT)
+    box(shapes, left + 4, 30, right - 4, 32, WHITE)
+
+
+def draw_stw(shapes):
+    left, right = car(shapes, WHITE, 74)
+    box(shapes, left, 29, right, 33, GREEN)
+    box(shapes, left + 26, 13, left + 44, 16, LIGHT)
+
+
+def draw_rtw(shapes):
+    left = 22
+    right = 106
+    box(shapes, left, 14, right - 18, 38, WHITE)  # the van's box
+    box(shapes, right - 18, 22, right, 38, WHITE)
+    box(shapes, right - 14, 24, right - 4, 30, GLASS)
+    box(shapes, left, 31, right, 34, ORANGE)  # the band
+    box(shapes, left + 26, 18, left + 30, 30, RED)  # the cross
+    box(shapes, left + 22, 22, left + 34, 26, RED)
+    box(shapes, left + 10, 11, left + 20, 14, LIGHT)
+    wheel(shapes, left + 14, 39, 6)
+    wheel(shapes, right - 12, 39, 6)
+
+
+def draw_rhc(shapes):
+    box(shapes, 40, 20, 84, 34, WHITE)  # the cabin
+    shapes.append(("disc", 84, 27, 7, WHITE))
+    box(shapes, 84, 22, 92, 28, GLASS)
+    box(shapes, 10, 24, 40, 28, WHITE)  # the tail boom
+    box(shapes, 8, 16, 12, 28, RED)  # the tail fin
+    box(shapes, 18, 12, 110, 14, GREY)  # the rotor
+    box(shapes, 60, 14, 63, 20, GREY)
+    box(shapes, 48, 24, 56, 28, RED)
+    box(shapes, 40, 38, 88, 39, GREY)  # the skids
+    box(shapes, 50, 34, 51, 38, GREY)
+    box(shapes, 76, 34, 77, 38, GREY)
+
+
+def draw_rl(shapes):
+    left, right = truck(shapes, BLUE)
+    # the crane arm, raised towards the back
+    for i in range(36):
+        box(shapes, left + 40 - i, 15 - i // 4, left + 42 - i, 17 - i // 4, ORANGE)
+    box(shapes, left + 4, 4, left + 6, 12, GREY)  # its hook rope
+    box(shapes, left + 2, 30, right - 24, 32, WHITE)
+
+
+def draw_gkw(shapes):
+    left, right = truck(shapes, BLUE)
+    box(shapes, left + 2, 18, right - 24, 33, (60, 90, 190))  # the equipment box
+    for x in range(left + 10, right - 24, 12):
+        box(shapes, x, 18, x + 1, 33, BLUE)
+    box(shapes, right - 18, 17, right - 6, 19, LIGHT)
+
+
+VEHICLES = {"LF": draw_lf, "TLF": draw_tlf, "FMB": draw_fmb, "STW": draw_stw, "RTW": draw_rtw, "RHC": draw_rhc,
+            "RL": draw_rl, "GKW": draw_gkw}
+
+
+def tooltip_names():
+    names = {}
+    for string in ET.parse(STRINGS).getroot().iter("string"):
+        key = string.get("name", "")
+        if key.startswith("ID_TOOLTIP_") and string.text:
+            names[key[len("ID_TOOLTIP_"):]] = string.text.split(":")[0].strip()
+    return names
+
+
+def name_pixels(name):
+    """The lit pixels of the name in capitals, centred in the band."""
+    text = name.upper()
+    scale = 1
+    width = len(text) * 6 - 1
+    if width > WIDTH - 4:
+        raise SystemExit(f"the name {name!r} does not fit its picture")
+    left = (WIDTH - width) // 2
+    top = BAND + (HEIGHT - BAND - 7) // 2
+    lit = set()
+    for i, c in enumerate(text):
+        for row, bits in enumerate(FONT.get(c, ["00000"] * 7)):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    lit.add((left + i * 6 + col * scale, top + row))
+    return lit
+
+
+def painter(shapes, band, lit):
+    def paint(x, y):
+        if y >= BAND:
+            return WHITE if (x, y) in lit else band
+        colour = GROUND if y < 44 else (60, 60, 60)
+        for shape in shapes:
+            if shape[0] == "box":
+                _, x0, y0, x1, y1, c = shape
+                if x0 <= x < x1 and y0 <= y < y1:
+                    colour = c
+            else:
+                _, cx, cy, r, c = shape
+                if (x - cx) ** 2 + (y - cy) ** 2 <= r * r:
+                    colour = c
+        return colour
+
+    return paint
+
+
+def look(paint, kind):
+    def grey(c):
+        v = (c[0] * 30 + c[1] * 59 + c[2] * 11) // 100
+        return (v // 2 + 40,) * 3
+
+    def lighter(c):
+        return tuple(min(255, v + 40) for v in c)
+
+    def darker(c):
+        return tuple(v * 2 // 3 for v in c)
+
+    def out(x, y):
+        c = paint(x, y)
+        edge = x in (0, WIDTH - 1) or y in (0, HEIGHT - 1)
+        if kind == "dis":
+            c = grey(c)
+        elif kind == "ov":
+            c = (255, 210, 60) if edge else lighter(c)
+        elif kind == "cl":
+            c = (20, 20, 20) if edge else darker(c)
+        elif edge:
+            c = (20, 20, 20)
+        return c + (255,)
+
+    return out
+
+
+def main():
+    names = tooltip_names()
+    for unit in sorted(UNITS.glob("*/*/unit.xml")):
+        folder = unit.parent
+        uid = ET.parse(unit).getroot().get("id")
+        if uid not in VEHICLES:
+            raise SystemExit(f"no drawing for the vehicle unit {uid}")
+        if uid not in names:
+            raise SystemExit(f"ID_TOOLTIP_{uid} has no text in {STRINGS}")
+        shapes = []
+        VEHICLES[uid](shapes)
+        band = DEPARTMENT_BANDS.get(folder.parent.name, (80, 80, 80))
+        paint = painter(shapes, band, name_pixels(names[uid]))
+        for kind in ("on", "dis", "ov", "cl"):
+            write_dds(folder / f"browser_{kind}.dds", WIDTH, HEIGHT, look(paint, kind))
+
+
+if __name__ == "__main__":
+    main()
