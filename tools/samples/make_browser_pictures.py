@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the vehicle browsers' row pictures beside each sample vehicle unit
-under data/data/Units/Vehicles/: browser_<on|dis|ov|cl>.dds (128 x 64,
-uncompressed 32-bit DDS; the row's button stretches it to 160 x 64).
+under data/data/Units/Vehicles/: browser_<on|dis|ov|cl>.dds (160 x 64,
+uncompressed 32-bit DDS, the size of the row's button).
 
 Each picture shows the vehicle from the side in its colours above its name:
 a fire engine with its ladder and hose reel, a tanker with its round tank, a
@@ -24,8 +24,9 @@ from make_ordering_images import write_dds  # noqa: E402
 
 UNITS = Path("data/data/Units/Vehicles")
 STRINGS = Path("data/data/lang/any/strings.xml")
-WIDTH, HEIGHT = 128, 64
+WIDTH, HEIGHT = 160, 64
 BAND = 48  # the name band's first row
+SHIFT = (WIDTH - 128) // 2  # the drawings are laid out on 128 columns, centred
 
 GROUND = (34, 38, 46)
 TYRE = (20, 20, 20)
@@ -184,6 +185,7 @@ def painter(shapes, band, lit):
         if y >= BAND:
             return WHITE if (x, y) in lit else band
         colour = GROUND if y < 44 else (60, 60, 60)
+        x -= SHIFT
         for shape in shapes:
             if shape[0] == "box":
                 _, x0, y0, x1, y1, c = shape
