@@ -154,6 +154,12 @@ TEST(KitInput, KeysTypedWithinOneFrameComeOutInTheOrderTheyArrived)
     for (int32_t key = 0; key < kit::kKeyCodeCount; ++key)
         EXPECT_FALSE(keys.IsKeyDown(key)) << key;
 
+    // Shift goes down with the key it changes
+    frame({{shift, true}, {code('G'), true}});
+    EXPECT_TRUE(keys.IsKeyDown(shift) && keys.IsKeyDown(code('G')));
+    frame({{code('G'), false}, {shift, false}});
+    EXPECT_EQ(feed.GetPendingCount(), 0u);
+
     // two keys pressed together and held: both down from the second frame on
     const int32_t up = kit::FindKeyCode("Up");
     const int32_t left = kit::FindKeyCode("Left");

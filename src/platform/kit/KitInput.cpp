@@ -99,6 +99,18 @@ void Keyboard::BeginFrame()
         mWasDown[i] = mDown[i];
 }
 
+namespace
+{
+
+// Shift, Ctrl and Alt: held with the key they change, so they go down in
+// the same poll as it.
+bool IsModifier(int32_t code)
+{
+    return code >= 64 && code <= 69;
+}
+
+} // namespace
+
 void KeyEventFeed::BeginPoll(Keyboard& keyboard)
 {
     std::fill(std::begin(mChangedThisPoll), std::end(mChangedThisPoll), false);
@@ -136,11 +148,12 @@ void KeyEventFeed::Apply(Keyboard& keyboard)
             mPending.pop_front();
             continue;
         }
-        if (mChangedThisPoll[event.code] || (event.down && mPressedThisPoll))
+        const bool press = event.down && !IsModifier(event.code);
+        if (mChangedThisPoll[event.code] || (press && mPressedThisPoll))
             return;
         keyboard.SetKeyDown(event.code, event.down);
         mChangedThisPoll[event.code] = true;
-        mPressedThisPoll = mPressedThisPoll || event.down;
+        mPressedThisPoll = mPressedThisPoll || press;
         mPending.pop_front();
     }
 }

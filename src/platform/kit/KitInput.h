@@ -69,9 +69,10 @@ private:
 // two keys went down first, and a key pressed and released between two polls
 // (a quick tap while a heavy scene draws slowly) would never be seen. So the
 // events are applied in the order they arrived, as far as a frame can show
-// them: at most one key goes down per poll, and each key changes at most once
-// per poll (a tap is down for exactly one frame, a second tap of the same key
-// is a second press). What a poll cannot show waits, in order, for the next.
+// them: at most one key goes down per poll (Shift, Ctrl and Alt go with it),
+// and each key changes at most once per poll (a tap is down for exactly one
+// frame, a second tap of the same key is a second press). What a poll cannot
+// show waits, in order, for the next.
 class KeyEventFeed
 {
 public:
