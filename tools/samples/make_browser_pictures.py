@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Writes the vehicle browsers' row pictures beside each sample vehicle unit
 under data/data/Units/Vehicles/: browser_<on|dis|ov|cl>.dds (160 x 64,
-uncompressed 32-bit DDS, the size of the row's button).
+uncompressed 32-bit DDS, the size of the row's button), and the vehicle info
+dialog's picture big_order.dds (120 x 60, the same drawing).
+Beside each person and equipment unit that data/data/specs/portraits.xml
+names, big_order.dds (60 x 60): the person in the service's clothes (a red
+helmet for fire fighters, a grey mask over the face for those with a
+breathing set, a white coat with a red cross for the doctor, orange for the
+paramedics, a green cap for the police) or a coiled fire hose.
 
 Each picture shows the vehicle from the side in its colours above its name:
 a fire engine with its ladder and hose reel, a tanker with its round tank, a
@@ -24,6 +30,8 @@ from make_ordering_images import write_dds  # noqa: E402
 
 UNITS = Path("data/data/Units/Vehicles")
 STRINGS = Path("data/data/lang/any/strings.xml")
+PORTRAITS = Path("data/data/specs/portraits.xml")
+ALL_UNITS = Path("data/data/Units")
 WIDTH, HEIGHT = 160, 64
 BAND = 48  # the name band's first row
 SHIFT = (WIDTH - 128) // 2  # the drawings are laid out on 128 columns, centred
@@ -162,15 +170,15 @@ def tooltip_names():
     return names
 
 
-def name_pixels(name):
+def name_pixels(name, width=WIDTH, height=HEIGHT, band=BAND):
     """The lit pixels of the name in capitals, centred in the band."""
     text = name.upper()
     scale = 1
-    width = len(text) * 6 - 1
-    if width > WIDTH - 4:
+    text_width = len(text) * 6 - 1
+    if text_width > width - 4:
         raise SystemExit(f"the name {name!r} does not fit its picture")
-    left = (WIDTH - width) // 2
-    top = BAND + (HEIGHT - BAND - 7) // 2
+    left = (width - text_width) // 2
+    top = band + (height - band - 7) // 2
     lit = set()
     for i, c in enumerate(text):
         for row, bits in enumerate(FONT.get(c, ["00000"] * 7)):
@@ -180,12 +188,12 @@ def name_pixels(name):
     return lit
 
 
-def painter(shapes, band, lit):
+def painter(shapes, band, lit, top=BAND, shift=SHIFT, ground=44):
     def paint(x, y):
-        if y >= BAND:
+        if y >= top:
             return WHITE if (x, y) in lit else band
-        colour = GROUND if y < 44 else (60, 60, 60)
-        x -= SHIFT
+        colour = GROUND if y < ground else (60, 60, 60)
+        x -= shift
         for shape in shapes:
             if shape[0] == "box":
                 _, x0, y0, x1, y1, c = shape
@@ -200,7 +208,7 @@ def painter(shapes, band, lit):
     return paint
 
 
-def look(paint, kind):
+def look(paint, kind, width=WIDTH, height=HEIGHT):
     def grey(c):
         v = (c[0] * 30 + c[1] * 59 + c[2] * 11) // 100
         return (v // 2 + 40,) * 3
@@ -213,7 +221,7 @@ def look(paint, kind):
 
     def out(x, y):
         c = paint(x, y)
-        edge = x in (0, WIDTH - 1) or y in (0, HEIGHT - 1)
+        edge = x in (0, width - 1) or y in (0, height - 1)
         if kind == "dis":
             c = grey(c)
         elif kind == "ov":
@@ -225,6 +233,72 @@ def look(paint, kind):
         return c + (255,)
 
     return out
+
+
+SKIN = (230, 190, 150)
+DARK_RED = (150, 20, 20)
+PERSON_SIZE = 60
+
+
+def person(shapes, coat, hat=None, mask=False, cross=False):
+    """A person from the front: head, body, arms and legs."""
+    box(shapes, 18, 28, 42, 50, coat)  # the body
+    box(shapes, 12, 29, 18, 46, coat)  # the arms
+    box(shapes, 42, 29, 48, 46, coat)
+    box(shapes, 20, 50, 28, 58, (40, 40, 50))  # the legs
+    box(shapes, 32, 50, 40, 58, (40, 40, 50))
+    shapes.append(("disc", 30, 18, 9, SKIN))  # the head
+    if hat is not None:
+        box(shapes, 20, 7, 40, 13, hat)
+        box(shapes, 17, 12, 43, 14, hat)
+    if mask:
+        box(shapes, 23, 16, 37, 26, GREY)
+        shapes.append(("disc", 30, 24, 3, (60, 60, 60)))
+    if cross:
+        box(shapes, 28, 31, 32, 43, RED)
+        box(shapes, 24, 35, 36, 39, RED)
+
+
+def hose(shapes):
+    for r, c in ((20, WHITE), (17, GROUND), (14, WHITE), (11, GROUND), (8, WHITE), (5, GROUND)):
+        shapes.append(("disc", 30, 30, r, c))
+    box(shapes, 30, 48, 56, 52, WHITE)  # the loose end with its coupling
+    box(shapes, 50, 46, 56, 54, GREY)
+
+
+PEOPLE = {
+    "FF": lambda s: person(s, DARK_RED, hat=RED),
+    "FIREFIGHTER": lambda s: person(s, (60, 60, 70), hat=RED),
+    "FIREFIGHTERMASK": lambda s: person(s, (60, 60, 70), hat=RED, mask=True),
+    "DOCTOR": lambda s: person(s, WHITE, cross=True),
+    "PARAMEDICS": lambda s: person(s, ORANGE, cross=True),
+    "PO": lambda s: person(s, GREEN, hat=(20, 70, 30)),
+    "RS": lambda s: person(s, ORANGE),
+    "TEC": lambda s: person(s, BLUE, hat=WHITE),
+    "Hose": hose,
+}
+
+
+def unit_folders():
+    """Unit id to its folder, over vehicles, personnel and equipment."""
+    folders = {}
+    for unit in sorted(ALL_UNITS.glob("*/**/unit.xml")):
+        folders[ET.parse(unit).getroot().get("id")] = unit.parent
+    return folders
+
+
+def write_portraits(folders):
+    for portrait in ET.parse(PORTRAITS).getroot().iter("portrait"):
+        uid = portrait.get("unit")
+        if uid in VEHICLES or uid not in folders:
+            continue
+        if uid not in PEOPLE:
+            raise SystemExit(f"no drawing for the unit {uid} that the portraits name")
+        shapes = []
+        PEOPLE[uid](shapes)
+        paint = painter(shapes, GROUND, set(), top=PERSON_SIZE, shift=0, ground=PERSON_SIZE)
+        write_dds(folders[uid] / "big_order.dds", PERSON_SIZE, PERSON_SIZE,
+                  look(paint, "on", PERSON_SIZE, PERSON_SIZE))
 
 
 def main():
@@ -242,6 +316,11 @@ def main():
         paint = painter(shapes, band, name_pixels(names[uid]))
         for kind in ("on", "dis", "ov", "cl"):
             write_dds(folder / f"browser_{kind}.dds", WIDTH, HEIGHT, look(paint, kind))
+        # the vehicle info dialog's picture: the drawing alone (the dialog
+        # names the vehicle)
+        big = painter(shapes, band, set(), top=60, shift=-4, ground=45)
+        write_dds(folder / "big_order.dds", 120, 60, look(big, "on", 120, 60))
+    write_portraits(unit_folders())
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@
 #include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorOrderMenu.h"
@@ -643,6 +644,45 @@ TEST_F(VehicleOrderingTest, EveryBrowserRowShowsItsOwnPicturesAndANamedTooltip)
     }
     // the sample fleet: two ambulances, three fire engines, a patrol car at least
     EXPECT_GE(rows, 6);
+}
+
+// The info dialog's pictures of a vehicle and of its crew (the portrait's
+// unit folder + "big_order.dds") are there for every vehicle and crew type
+// the sample fleet offers, and each portrait's name has its text.
+TEST_F(VehicleOrderingTest, EveryVehicleAndCrewPortraitHasItsOrderPictureAndName)
+{
+    CQorInfos infos;
+    infos.LoadPortraits("mod:Specs/portraits.xml");
+    ASSERT_GT(infos.GetPortraitCount(), 0);
+    std::vector<std::string> checked;
+    for (const auto& unit : UnitCatalogue::GetInstance()->GetVehicles())
+    {
+        VehicleInfoRecord record;
+        if (unit->GetCurrentSettings() == nullptr || !record.Fill(*unit))
+            continue;
+        std::vector<BLWString> prototypes = {record.mPrototype};
+        for (const VehicleCrewType& crew : record.mCrew)
+            if (!crew.mPrototype.IsEmpty())
+                prototypes.push_back(crew.mPrototype);
+        for (const BLWString& prototype : prototypes)
+        {
+            const CQorInfos::PortraitRecord* portrait = infos.FindPortrait(prototype);
+            if (portrait == nullptr || portrait->mUnitFolder.IsEmpty())
+                continue;
+            const std::string picture = Narrow8(portrait->mUnitFolder) + "big_order.dds";
+            BLFile* file = BLFileSystem::GetInstance()->Open(
+                BLWString::Formatted(u"%sbig_order.dds", portrait->mUnitFolder.GetText()), BLFM_READ, true,
+                0);
+            EXPECT_NE(file, nullptr) << picture;
+            if (file != nullptr)
+                BLFileSystem::GetInstance()->Close(file);
+            EXPECT_NE(Narrow8(mStrings->Lookup(portrait->mNameTextId)), Narrow8(portrait->mNameTextId))
+                << picture;
+            checked.push_back(picture);
+        }
+    }
+    // the fire engines and the ambulances' crews at least
+    EXPECT_GE(checked.size(), 4u);
 }
 
 TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)
