@@ -2,11 +2,15 @@
 // reach the GUI manager's cursor while there is one and answer as the
 // controller does without them otherwise; the shutdown empties them.
 
+#include "ChildProgram.h"
 #include "app/GameApp.h"
+#include "game/commands/ECommand.h"
+#include "game/commands/ECommandManager.h"
 #include "game/controller/CameraControl.h"
 #include "game/controller/ClickHooks.h"
 #include "game/controller/SessionHooks.h"
 #include "input/InputManager.h"
+#include "input/MouseCursor.h"
 #include "platform/kit/KitCursor.h"
 #include "platform/kit/KitInput.h"
 #include "ui/GuiFrame.h"
@@ -14,6 +18,9 @@
 #include "ui/UIRenderState.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 TEST(CursorWiring, TheControllerReachesTheGuiCursor)
 {
@@ -111,4 +118,59 @@ TEST(CursorWiring, NotAllowedDisablesTheSoftwareCursorsPictureUntilTheNextPictur
     GameApp_cl::DestroyGameSystems();
     EXPECT_FALSE(click.setCursorNotAllowed);
     kit::GetSystemCursor().Reset();
+}
+
+// Every cursor the game names has the hardware cursor file the kit reads in
+// its place: the pictures the controller, the camera and the session set,
+// and each command's own cursor (none falls back to the missing picture).
+// Read in a started program's own folder.
+TEST(CursorWiring, EveryCursorTheGameNamesLoadsFromItsFile)
+{
+    EXPECT_EQ(apptest::RunChild("CursorChild.EveryNamedCursorLoads"), 0);
+}
+
+class CursorChild : public apptest::ChildGameTest
+{
+};
+
+TEST_F(CursorChild, EveryNamedCursorLoads)
+{
+    ECommandManager* commands = ECommandManager::GetInstance();
+    ASSERT_TRUE(commands != nullptr && commands->HasCommands());
+    std::vector<std::string> names = {
+        "base:gui/icons/cursor/default.dds",
+        "base:gui/Icons/cursor/default.dds",
+        "base:gui/icons/cursor/cursor_default01.dds",
+        "base:gui/icons/cursor/cur_sendto.dds",
+        "base:gui/icons/cursor/cur_moveto.dds",
+        "base:gui/icons/cursor/cur_rotate.dds",
+        "base:gui/Icons/cursor/cursor_ready01.dds",
+        "base:gui/Icons/cursor/cursor_selectiongroup01.dds",
+        "base:gui/Icons/cursor/cursor_selectionsingle01.dds",
+        "base:/gui/Icons/Cursor/missing.dds",
+    };
+    for (const char* direction :
+         {"north", "northeast", "east", "southeast", "south", "southwest", "west", "northwest"})
+        names.push_back(std::string("base:gui/Icons/cursor/cursor_direction_") + direction + "01.dds");
+    int32_t commandCount = 0;
+    for (auto* node = commands->GetCommands().First(); node != nullptr;
+         node = commands->GetCommands().Next(node))
+    {
+        const std::string cursor = node->mValue->GetCursorPath().ToNarrow().GetText();
+        EXPECT_EQ(cursor.find("missing.dds"), std::string::npos) << node->mKey.GetText();
+        names.push_back(cursor);
+        ++commandCount;
+    }
+    EXPECT_GT(commandCount, 100);
+
+    kit::SystemCursor& cursors = kit::GetSystemCursor();
+    for (const std::string& name : names)
+    {
+        const BLString file = HardwareMouseCursor::CursorFileName(BLString(name.c_str()).ToWide()).ToNarrow();
+        std::string error;
+        const uint32_t handle = cursors.LoadFromFile(file.GetText(), &error);
+        EXPECT_NE(handle, 0u) << name << " as " << file.GetText() << ": " << error;
+        if (handle != 0)
+            cursors.Destroy(handle);
+    }
 }

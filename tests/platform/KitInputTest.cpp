@@ -71,20 +71,115 @@ TEST(KitInput, AKeyTappedBetweenTwoPollsIsDownForOneFrame)
     poll({{f5, true}});
     poll({{f5, false}});
     EXPECT_FALSE(keys.IsKeyDown(f5));
-    // tapped twice in one poll: one press, released the next frame
+    // tapped twice in one poll: two presses, each one frame long, with a
+    // frame between them in which the key is up
     poll({{escape, true}, {escape, false}, {escape, true}, {escape, false}});
     EXPECT_TRUE(keys.IsKeyDown(escape));
     poll({});
     EXPECT_FALSE(keys.IsKeyDown(escape));
-    // pressed again in the poll after a tap: it stays down
+    poll({});
+    EXPECT_TRUE(keys.IsKeyDown(escape));
+    EXPECT_FALSE(keys.WasKeyDown(escape));
+    poll({});
+    EXPECT_FALSE(keys.IsKeyDown(escape));
+    poll({});
+    EXPECT_EQ(feed.GetPendingCount(), 0u);
+    // pressed again in the poll after a tap: up for a frame, then held
     poll({{f5, true}, {f5, false}});
     poll({{f5, true}});
+    EXPECT_FALSE(keys.IsKeyDown(f5));
+    poll({});
     EXPECT_TRUE(keys.IsKeyDown(f5));
     poll({});
     EXPECT_TRUE(keys.IsKeyDown(f5));
+    // a held key's repeats change nothing and hold nothing back
+    poll({{f5, true}, {f5, true}, {f5, true}});
+    EXPECT_TRUE(keys.IsKeyDown(f5));
+    EXPECT_EQ(feed.GetPendingCount(), 0u);
+    poll({{f5, false}});
+    EXPECT_FALSE(keys.IsKeyDown(f5));
     // codes outside the table are ignored
     feed.Feed(keys, -1, true);
     feed.Feed(keys, kit::kKeyCodeCount, true);
+}
+
+// Text typed faster than the frames: a reader that takes each frame's new
+// presses in key-code order (as the input layer does) sees the letters in
+// the order they were typed, Shift included, and the focus loss drops what
+// is still held back.
+TEST(KitInput, KeysTypedWithinOneFrameComeOutInTheOrderTheyArrived)
+{
+    kit::Keyboard keys;
+    kit::KeyEventFeed feed;
+    const int32_t shift = kit::FindKeyCode("LShift");
+    auto code = [](char c) { return kit::FindKeyCode(c == ' ' ? std::string("Space") : std::string(1, c)); };
+    auto frame = [&](const std::vector<std::pair<int32_t, bool>>& events)
+    {
+        keys.BeginFrame();
+        feed.BeginPoll(keys);
+        for (const auto& [key, down] : events)
+            feed.Feed(keys, key, down);
+        // the reader: new presses this frame, by code
+        std::string pressed;
+        for (int32_t key = 0; key < kit::kKeyCodeCount; ++key)
+        {
+            if (!keys.IsKeyDown(key) || keys.WasKeyDown(key))
+                continue;
+            for (char c : std::string("FIREBGADNHT "))
+                if (code(c) == key)
+                    pressed += keys.IsKeyDown(shift) ? c : static_cast<char>(c == ' ' ? ' ' : c - 'A' + 'a');
+        }
+        return pressed;
+    };
+    const std::string typed = "Fire brigade night";
+    // the whole text arrives in one poll: Shift held for the capital, every
+    // key tapped (down and up)
+    std::vector<std::pair<int32_t, bool>> events;
+    for (char c : typed)
+    {
+        const bool capital = c >= 'A' && c <= 'Z';
+        if (capital)
+            events.emplace_back(shift, true);
+        const int32_t key = code(capital || c == ' ' ? c : static_cast<char>(c - 'a' + 'A'));
+        ASSERT_GE(key, 0) << c;
+        events.emplace_back(key, true);
+        events.emplace_back(key, false);
+        if (capital)
+            events.emplace_back(shift, false);
+    }
+    std::string seen = frame(events);
+    for (int i = 0; i < 100 && feed.GetPendingCount() > 0; ++i)
+        seen += frame({});
+    EXPECT_EQ(seen, typed);
+    for (int32_t key = 0; key < kit::kKeyCodeCount; ++key)
+        EXPECT_FALSE(keys.IsKeyDown(key)) << key;
+
+    // Shift goes down with the key it changes
+    frame({{shift, true}, {code('G'), true}});
+    EXPECT_TRUE(keys.IsKeyDown(shift) && keys.IsKeyDown(code('G')));
+    frame({{code('G'), false}, {shift, false}});
+    EXPECT_EQ(feed.GetPendingCount(), 0u);
+
+    // two keys pressed together and held: both down from the second frame on
+    const int32_t up = kit::FindKeyCode("Up");
+    const int32_t left = kit::FindKeyCode("Left");
+    frame({{left, true}, {up, true}});
+    EXPECT_TRUE(keys.IsKeyDown(left));
+    EXPECT_FALSE(keys.IsKeyDown(up));
+    frame({});
+    EXPECT_TRUE(keys.IsKeyDown(left) && keys.IsKeyDown(up));
+
+    // what the window lost while unfocused is forgotten with the keys
+    frame({{code('A'), true}, {code('B'), true}, {code('C'), true}});
+    EXPECT_GT(feed.GetPendingCount(), 0u);
+    keys.Reset();
+    feed.Clear();
+    EXPECT_EQ(frame({}), "");
+
+    // a flood while frames stall is bounded and still applied in order
+    for (size_t i = 0; i < 3 * kit::KeyEventFeed::kMaxPending; ++i)
+        feed.Feed(keys, code(i % 2 == 0 ? 'A' : 'B'), i % 4 < 2);
+    EXPECT_LE(feed.GetPendingCount(), kit::KeyEventFeed::kMaxPending);
 }
 
 TEST(KitInput, TheInputScriptClicksMouseButtonsForOneFrame)

@@ -18,6 +18,10 @@
 - the cursors over a unit that a click selects, alone and with its group
   (cursor_selectionsingle01, cursor_selectiongroup01): the arrow, as a DDS
   picture and a hardware cursor file (hotspot 0, 0);
+- the camera's rotation cursor cur_rotate (a ring with an arrow head, hotspot
+  in the middle), as a DDS picture and a hardware cursor file;
+- the hardware cursor file missing.cur for a command whose cursor picture is
+  not there: the arrow with a red question mark (hotspot 0, 0);
 - for every other cursor picture in the folder (the commands' cursors that
   make_gui_art.py draws; run it first) the hardware cursor file the game
   asks for in its place, the same picture with its hotspot in the middle.
@@ -116,6 +120,30 @@ def shift_key(x, y):
     return BLACK if head or shaft else WHITE
 
 
+def rotate(x, y):
+    # a ring round the middle, open at the upper right, with an arrow head
+    # at its end pointing on round
+    r = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5
+    # the head: a triangle at the ring's upper end, its tip to the right
+    if 15 <= x <= 23 and abs(y - 5) <= (23 - x) * 0.6:
+        return BLACK if abs(y - 5) > (23 - x) * 0.6 - 1 or x == 15 else WHITE
+    if 8.5 <= r <= 12.5 and not (x > 15 and y < 15):
+        return BLACK if r < 9.5 or r > 11.5 else WHITE
+    return CLEAR
+
+
+QUESTION = ["01110", "10001", "00001", "00110", "00100", "00000", "00100"]
+
+
+def missing(x, y):
+    # the arrow, and a red question mark beside its tip
+    if 16 <= x < 26 and 2 <= y < 16:
+        row, col = (y - 2) // 2, (x - 16) // 2
+        if QUESTION[row][col] == "1":
+            return RED
+    return arrow(x, y)
+
+
 def write_dds(name, pixels):
     header = struct.pack("<4sIIIIIII", b"DDS ", 124, 0x100F, SIZE, SIZE, SIZE * 4, 0, 0)
     header += b"\0" * 44
@@ -187,6 +215,9 @@ def main():
     for name, (direction, tip) in DIRECTIONS.items():
         write_dds(f"cursor_direction_{name}01.dds", picture(pointer(direction, tip)))
         write_cur(f"cursor_direction_{name}01.cur", picture(pointer(direction, tip)), tip)
+    write_dds("cur_rotate.dds", picture(rotate))
+    write_cur("cur_rotate.cur", picture(rotate), (15, 15))
+    write_cur("missing.cur", picture(missing), (0, 0))
     # the hardware cursor reads a ".cur" where the game names a picture
     for path in sorted(OUT.glob("*.dds")):
         if path.with_suffix(".cur").exists():

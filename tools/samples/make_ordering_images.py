@@ -9,9 +9,8 @@ files:
   info_bg.dds (64 x 64) and the buttons btn_<ok|close|up|down|buy|sell>.dds,
   btn_ok_over.dds and btn_ok_down.dds (32 x 32);
 - data/data/gui/Infobar/: the empty and the blocked crew seat
-  infoscreen_ico_leer.dds and infoscreen_ico_blocked.dds (32 x 32);
-- beside each sample vehicle unit under data/data/Units/Vehicles/: its
-  browser pictures browser_<on|dis|ov|cl>.dds (64 x 32).
+  infoscreen_ico_leer.dds and infoscreen_ico_blocked.dds (32 x 32).
+The vehicle units' browser pictures come from make_browser_pictures.py.
 
 Run from the repository root."""
 
@@ -19,7 +18,6 @@ import struct
 from pathlib import Path
 
 GUI = Path("data/data/gui")
-UNITS = Path("data/data/Units/Vehicles")
 
 
 def write_dds(path, width, height, paint):
@@ -81,15 +79,6 @@ def main():
         return (150, 20, 20, 255) if cross else (50, 50, 50, 255)
 
     write_dds(GUI / "Infobar/infoscreen_ico_blocked.dds", 32, 32, blocked)
-    looks = {"on": lambda c: c, "dis": lambda c: (90, 90, 90), "ov": lambda c: shade(c, "_over"),
-             "cl": lambda c: shade(c, "_down")}
-    colours = {"Fire Department": (190, 40, 40), "Police": (40, 110, 60), "Ambulance": (220, 220, 220),
-               "TEC": (40, 70, 170)}
-    for unit in sorted(UNITS.glob("*/*/unit.xml")):
-        folder = unit.parent
-        colour = colours.get(folder.parent.name, (120, 120, 120))
-        for look, tone in looks.items():
-            write_dds(folder / f"browser_{look}.dds", 64, 32, framed(64, 32, tone(colour)))
 
 
 if __name__ == "__main__":

@@ -99,35 +99,63 @@ void Keyboard::BeginFrame()
         mWasDown[i] = mDown[i];
 }
 
+namespace
+{
+
+// Shift, Ctrl and Alt: held with the key they change, so they go down in
+// the same poll as it.
+bool IsModifier(int32_t code)
+{
+    return code >= 64 && code <= 69;
+}
+
+} // namespace
+
 void KeyEventFeed::BeginPoll(Keyboard& keyboard)
 {
-    for (int32_t code = 0; code < kKeyCodeCount; ++code)
-    {
-        if (mReleaseHeld[code])
-            keyboard.SetKeyDown(code, false);
-        mReleaseHeld[code] = false;
-        mPressedThisPoll[code] = false;
-    }
+    std::fill(std::begin(mChangedThisPoll), std::end(mChangedThisPoll), false);
+    mPressedThisPoll = false;
+    Apply(keyboard);
 }
 
 void KeyEventFeed::Feed(Keyboard& keyboard, int32_t code, bool down)
 {
     if (code < 0 || code >= kKeyCodeCount)
         return;
-    if (down)
+    // a flood while the frames stall: the oldest go in at once, still in order
+    while (mPending.size() >= kMaxPending)
     {
-        // pressed again before the held release: one long press
-        mReleaseHeld[code] = false;
-        mPressedThisPoll[code] = true;
-        keyboard.SetKeyDown(code, true);
-        return;
+        keyboard.SetKeyDown(mPending.front().code, mPending.front().down);
+        mPending.pop_front();
     }
-    if (mPressedThisPoll[code] && !keyboard.WasKeyDown(code))
+    mPending.push_back(Event{code, down});
+    Apply(keyboard);
+}
+
+void KeyEventFeed::Clear()
+{
+    mPending.clear();
+}
+
+void KeyEventFeed::Apply(Keyboard& keyboard)
+{
+    while (!mPending.empty())
     {
-        mReleaseHeld[code] = true;
-        return;
+        const Event event = mPending.front();
+        // a key's repeat, or a release of a key already up, changes nothing
+        if (keyboard.IsKeyDown(event.code) == event.down)
+        {
+            mPending.pop_front();
+            continue;
+        }
+        const bool press = event.down && !IsModifier(event.code);
+        if (mChangedThisPoll[event.code] || (press && mPressedThisPoll))
+            return;
+        keyboard.SetKeyDown(event.code, event.down);
+        mChangedThisPoll[event.code] = true;
+        mPressedThisPoll = mPressedThisPoll || press;
+        mPending.pop_front();
     }
-    keyboard.SetKeyDown(code, false);
 }
 
 void Mouse::Init(int32_t /*mode*/, bool /*exclusive*/, bool /*hideCursor*/)

@@ -8,7 +8,9 @@
 // Key names are the kit's ("Escape", "PrintScreen", "A", "NP1"); the
 // program's input layer builds its controls from this table.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -63,20 +65,39 @@ private:
 };
 
 // Feeds a window's key events into the keyboard, one poll a frame. The game
-// reads key states once a frame, so a key pressed and released between two
-// polls (a quick tap while a heavy scene draws slowly) would never be seen:
-// its release is held back to the next poll, so the key is down for exactly
-// one frame.
+// reads key states once a frame, so within one frame it cannot tell which of
+// two keys went down first, and a key pressed and released between two polls
+// (a quick tap while a heavy scene draws slowly) would never be seen. So the
+// events are applied in the order they arrived, as far as a frame can show
+// them: at most one key goes down per poll (Shift, Ctrl and Alt go with it),
+// and each key changes at most once per poll (a tap is down for exactly one
+// frame, a second tap of the same key is a second press). What a poll cannot
+// show waits, in order, for the next.
 class KeyEventFeed
 {
 public:
-    // Before a poll's events: the releases held back from the last poll.
+    // Events waiting beyond this many are applied at once, in order.
+    static constexpr size_t kMaxPending = 128;
+
+    // Before a poll's events: applies what the last polls held back.
     void BeginPoll(Keyboard& keyboard);
     void Feed(Keyboard& keyboard, int32_t code, bool down);
+    // Forgets the held events (the keyboard was reset).
+    void Clear();
+    size_t GetPendingCount() const { return mPending.size(); }
 
 private:
-    bool mPressedThisPoll[kKeyCodeCount] = {};
-    bool mReleaseHeld[kKeyCodeCount] = {};
+    struct Event
+    {
+        int32_t code;
+        bool down;
+    };
+
+    void Apply(Keyboard& keyboard);
+
+    std::deque<Event> mPending;
+    bool mChangedThisPoll[kKeyCodeCount] = {};
+    bool mPressedThisPoll = false;
 };
 
 // Told of every button event as it is fed: the index (0 left, 1 right,

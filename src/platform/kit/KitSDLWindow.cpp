@@ -261,6 +261,7 @@ public:
                     // keys let go while another window has the focus never
                     // reach us: release everything
                     keyboard.Reset();
+                    mKeyFeed.Clear();
                     for (int32_t b = 0; b < Mouse::kButtonCount; ++b)
                         mouse.SetButtonDown(b, false);
                 }

@@ -327,6 +327,38 @@ TEST_F(MultiplayerDialogsTest, ARememberedNameCannotCarryASeparatorIntoTheLobby)
     EXPECT_EQ(MpText(GetQorLobbyDialog().GetLine(2)->GetText()), "ID_MP_GAMEMODE  ID_GAMEMODE_FREEPLAY");
 }
 
+// The name a player types is held to the 32 characters the lobby keeps, in
+// both dialogs that ask for it; the other fields are not limited by it.
+TEST_F(MultiplayerDialogsTest, ThePlayerNameFieldsTakeNoMoreThanTheLobbyKeeps)
+{
+    k7_playername.SetWideText(u"");
+    CQorMatchmaking& matchmaking = OpenMatchmaking(0);
+    CQorCreateServer& create = GetQorCreateServer();
+    create.ShowInstantly();
+    ASSERT_TRUE(create.IsAttached()) << ConsoleText();
+    UITextEdit* fields[] = {matchmaking.GetPlayerNameEdit(), create.GetPlayerNameEdit(),
+                            matchmaking.GetPasswordEdit()};
+    for (UITextEdit* field : fields)
+    {
+        ASSERT_NE(field, nullptr);
+        field->SetText(BLWString(u""));
+        field->StartEditing();
+        for (int i = 0; i < 40; ++i)
+            field->OnChar(static_cast<char16_t>(u'a' + i % 26));
+    }
+    const std::string expected = "abcdefghijklmnopqrstuvwxyzabcdef";
+    EXPECT_EQ(MpText(fields[0]->GetText()), expected);
+    EXPECT_EQ(MpText(fields[1]->GetText()), expected);
+    EXPECT_EQ(fields[2]->GetText().Length(), 40);
+    // the 32 typed characters all reach the lobby
+    GetQueryHooks().addServer(MpServer("127.0.0.1:58282", "Open", 10));
+    matchmaking.GetList()->SetSelection(0);
+    fields[2]->SetText(BLWString(u""));
+    create.Detach();
+    EXPECT_TRUE(matchmaking.Enter());
+    EXPECT_EQ(MpText(mGame->GetLocalPlayerName()), expected);
+}
+
 // Both halves on one controller, one after the other: the hello a joining
 // player's Enter prepares, then the host's lobby made by create server
 // admitting it or not.

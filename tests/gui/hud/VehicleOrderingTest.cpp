@@ -17,6 +17,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDeviceMod.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QORInterface.h"
@@ -24,6 +25,7 @@
 #include "gui/hud/HelptextWindow.h"
 #include "gui/hud/QorBaseWindow.h"
 #include "gui/hud/QorFreeplayPopups.h"
+#include "gui/hud/QorInfos.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorObjectives.h"
 #include "gui/hud/QorOrderMenu.h"
@@ -593,6 +595,94 @@ TEST_F(VehicleOrderingTest, TheInfoDialogWaitsForTheOpenBaseWindowAndStandsBehin
     }
     EXPECT_EQ(infoAt, browserAt + 1);
     base->Detach();
+}
+
+// Every row of the four browsers shows its own vehicle: the four looks from
+// its unit folder, each picture different from every other vehicle's, and
+// a tooltip whose id has its text in the shipped language file.
+TEST_F(VehicleOrderingTest, EveryBrowserRowShowsItsOwnPicturesAndANamedTooltip)
+{
+    std::vector<std::string> pictures;
+    int32_t rows = 0;
+    for (VehicleBrowser* browser : VehicleBrowser::GetAll())
+    {
+        UIQorVehicleList* list = browser->GetList();
+        for (int32_t row = 0; row < list->GetDisplayCount() && row < list->GetItemCount(); ++row)
+        {
+            auto* element = dynamic_cast<UIQorVehicleListElement*>(list->GetRow(row));
+            ASSERT_TRUE(element != nullptr && element->GetSelectButton() != nullptr);
+            const VehicleEntry* entry = list->GetEntry(element->GetEntryIndex());
+            ASSERT_NE(entry, nullptr);
+            const std::string folder = Narrow8(entry->unit->mFolder);
+            SCOPED_TRACE(folder);
+            ++rows;
+            const char* looks[] = {"dis", "on", "ov", "cl"};
+            for (int32_t state = 0; state < 4; ++state)
+            {
+                const ManagedBitmap* image = element->GetSelectButton()->GetLook(state).mImage;
+                ASSERT_NE(image, nullptr) << looks[state] << ConsoleText();
+                const std::string name = Narrow8(image->GetName());
+                EXPECT_EQ(name.rfind(folder, 0), 0u) << name;
+                EXPECT_TRUE(name.ends_with(std::string("/browser_") + looks[state] + ".dds")) << name;
+            }
+            BLFile* file = BLFileSystem::GetInstance()->Open(
+                BLWString::Formatted(u"%s/browser_on.dds", entry->unit->mFolder.GetText()), BLFM_READ, true,
+                0);
+            ASSERT_NE(file, nullptr);
+            std::string bytes(static_cast<size_t>(file->GetSize()), '\0');
+            EXPECT_EQ(file->Read(bytes.data(), static_cast<int32_t>(bytes.size())), file->GetSize());
+            BLFileSystem::GetInstance()->Close(file);
+            for (const std::string& other : pictures)
+                EXPECT_NE(bytes, other) << "two vehicles share a picture";
+            pictures.push_back(bytes);
+
+            const BLWString& tooltip = element->GetSelectButton()->GetTooltip();
+            const std::string name = Narrow8(mStrings->Lookup(tooltip));
+            EXPECT_NE(name, Narrow8(tooltip));
+            EXPECT_NE(name.find(':'), std::string::npos) << name;
+        }
+    }
+    // the sample fleet: two ambulances, three fire engines, a patrol car at least
+    EXPECT_GE(rows, 6);
+}
+
+// The info dialog's pictures of a vehicle and of its crew (the portrait's
+// unit folder + "big_order.dds") are there for every vehicle and crew type
+// the sample fleet offers, and each portrait's name has its text.
+TEST_F(VehicleOrderingTest, EveryVehicleAndCrewPortraitHasItsOrderPictureAndName)
+{
+    CQorInfos infos;
+    infos.LoadPortraits("mod:Specs/portraits.xml");
+    ASSERT_GT(infos.GetPortraitCount(), 0);
+    std::vector<std::string> checked;
+    for (const auto& unit : UnitCatalogue::GetInstance()->GetVehicles())
+    {
+        VehicleInfoRecord record;
+        if (unit->GetCurrentSettings() == nullptr || !record.Fill(*unit))
+            continue;
+        std::vector<BLWString> prototypes = {record.mPrototype};
+        for (const VehicleCrewType& crew : record.mCrew)
+            if (!crew.mPrototype.IsEmpty())
+                prototypes.push_back(crew.mPrototype);
+        for (const BLWString& prototype : prototypes)
+        {
+            const CQorInfos::PortraitRecord* portrait = infos.FindPortrait(prototype);
+            if (portrait == nullptr || portrait->mUnitFolder.IsEmpty())
+                continue;
+            const std::string picture = Narrow8(portrait->mUnitFolder) + "big_order.dds";
+            BLFile* file = BLFileSystem::GetInstance()->Open(
+                BLWString::Formatted(u"%sbig_order.dds", portrait->mUnitFolder.GetText()), BLFM_READ, true,
+                0);
+            EXPECT_NE(file, nullptr) << picture;
+            if (file != nullptr)
+                BLFileSystem::GetInstance()->Close(file);
+            EXPECT_NE(Narrow8(mStrings->Lookup(portrait->mNameTextId)), Narrow8(portrait->mNameTextId))
+                << picture;
+            checked.push_back(picture);
+        }
+    }
+    // the fire engines and the ambulances' crews at least
+    EXPECT_GE(checked.size(), 4u);
 }
 
 TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)
