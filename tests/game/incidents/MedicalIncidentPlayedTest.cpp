@@ -4,10 +4,12 @@
 // the cleanup countdown and the body is taken away; a victim that leaves
 // the scene solves it, with half the score once it had died; a body carried
 // when the countdown ends holds the failure until it is set down. Last the
-// base's ambulance service saves the victim, ordered through the game.
+// base's ambulance service saves the victim, ordered through the game, and
+// the base's doctor, left alone, treats it where no camera sees him.
 
 #include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
+#include "game/actions/EActionTreatPerson.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -31,6 +33,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -389,6 +392,57 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     EXPECT_TRUE(Called("finish " + std::to_string(number) + " 1 7"));
     const std::vector<std::string> played = PlayedSamples();
     EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/points.wav"), played.end());
+}
+
+// The base's doctor, left alone, goes to the victim on his own and treats
+// it while no one looks there: the frames move on only the animations that
+// play whether seen or not, as the program's frame does for what the camera
+// does not see. The doctor kneels down, and the victim's life rises while
+// he treats it, as when a player sends him.
+TEST_F(MedicalCarryRunTest, TheBasesDoctorLeftAloneTreatsTheVictimOutOfSightAndItsLifeRises)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    EPerson* doctor = mScene->GetPerson(320);
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_FALSE(doctor->IsSelected());
+    // nothing is seen from here on
+    mAnimate = false;
+    const auto unseen = [&](int32_t frames, const std::function<bool()>& until)
+    {
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (until())
+                return true;
+            Frame();
+            for (int32_t e = 0; e < engine.GetEntityCount(); ++e)
+            {
+                kit::Entity* entity = engine.GetEntity(e);
+                if (entity != nullptr && entity->GetAnimConfig() != nullptr && entity->GetAnimateAlways())
+                    entity->HandleAnimations(0.05f);
+            }
+        }
+        return until();
+    };
+    const auto treating = [&]
+    {
+        const auto* treat = dynamic_cast<const EActionTreatPerson*>(doctor->GetCurrentAction());
+        return treat != nullptr ? treat->GetStage() : -1;
+    };
+    ASSERT_TRUE(unseen(20 * 120, [&] { return victim->mUnderTreatment != 0 && treating() >= 0; }))
+        << Head(*doctor) << " " << victim->mLife;
+    // the case put down and opened, the doctor kneeling: the treatment
+    ASSERT_TRUE(unseen(20 * 30, [&] { return treating() == 10; })) << "stage " << treating();
+    const float from = victim->mLife;
+    unseen(20 * 10, [] { return false; });
+    EXPECT_EQ(treating(), 10);
+    EXPECT_NE(victim->mUnderTreatment, 0);
+    // the doctor's medication less the victim's drain, ten seconds long
+    EXPECT_NEAR(victim->mLife,
+                std::min(victim->mMaxLife, from + 10.0f * (victim->mHealRate - victim->mLifeLossRate)), 10.0f)
+        << "from " << from;
+    EXPECT_GT(victim->mLife, from + 10.0f);
 }
 
 } // namespace medicalplayedtest
