@@ -370,7 +370,6 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     EXPECT_EQ(victim->mLifeState, kPersonInjured);
 
     // home: the ambulance drives to the map's exit and leaves with the victim
-    ambulance->AssignCommand(BLString("GoHome"), 1);
     ASSERT_TRUE(Order(ambulance, "GoHome", mScene->GetGenericObject(120)));
     const kit::Vector from = ambulance->GetPosition();
     float travelled = 0.0f;
