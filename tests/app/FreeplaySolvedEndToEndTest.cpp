@@ -1,15 +1,14 @@
-// A freeplay incident played in the real program by a player's clicks, as
-// far as the sample map lets it go: the freeplay started from its menu, the
-// base's doctor picked at once (a doctor left alone helps the nearest victim
-// on his own but only holds it, and cannot then be sent), the first
-// incident the freeplay's draws bring (a passer-by who fell; which one the
-// draws pick varies), the camera led to each place by the radar, the doctor
-// sent to the victim, who treats and examines it until its health bar is
-// three quarters full, then the base's stretcher team picked and sent to
-// the victim, which it lifts. The points shown on the navigator are the
-// game's. The stretcher cannot board the base's ambulance yet: its seats are
-// taken by the crew the program puts aboard, and the ambulance offers no
-// order to get them out.
+// A freeplay incident solved in the real program by a player's clicks: the
+// freeplay started from its menu, the base's doctor picked at once, the
+// first incident the freeplay's draws bring (a passer-by who fell; which
+// one the draws pick varies), the camera led to each place by the radar,
+// the doctor sent to the victim, who treats and examines it until its
+// health bar is three quarters full; the base's ambulance emptied by its
+// command button (its crew gets out), the stretcher team sent to lift the
+// victim and then to the ambulance, which it boards with the victim; the
+// ambulance sent home, where it leaves the map with its patient. The
+// incident is then solved and the points the navigator shows rise, in the
+// game, in its text and in the screenshot's pixels.
 
 #include "ChildProgram.h"
 #include "FreeplayFromTheMenu.h"
@@ -29,6 +28,7 @@
 #include "gui/hud/QorActions.h"
 #include "gui/hud/QorOrderMenu.h"
 #include "gui/hud/QorRadar.h"
+#include "platform/system/SysFolders.h"
 #include "platform/system/SysTime.h"
 #include "support/VxTest.h"
 #include "ui/UIDualButton.h"
@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -53,12 +54,14 @@ constexpr int kHeight = 768;
 
 } // namespace
 
-TEST(FreeplaySolvedEndToEnd, AFallenPasserByIsTreatedByTheSentDoctorAndLiftedByTheStretcherTeam)
+TEST(FreeplaySolvedEndToEnd, AFallenPasserByIsTreatedCarriedIntoTheEmptiedAmbulanceAndDrivenHomeForPoints)
 {
     std::string errors;
     std::map<std::string, std::string> extra;
     if (const char* trace = std::getenv("VX_TUTORIAL_INPUT_TRACE"))
         extra["VX_TUTORIAL_INPUT_TRACE"] = trace;
+    if (const char* shots = std::getenv("VX_FREEPLAY_SHOTS"))
+        extra["VX_FREEPLAY_SHOTS"] = shots;
     EXPECT_EQ(apptest::RunPictureChild("FreeplaySolvedChild.*", kWidth, kHeight, errors,
                                        std::chrono::seconds(600), extra),
               0)
@@ -70,10 +73,13 @@ TEST(FreeplaySolvedEndToEnd, AFallenPasserByIsTreatedByTheSentDoctorAndLiftedByT
 namespace
 {
 
+using apptest::Picture;
 using apptest::PixelRect;
 using apptest::Rect;
 
 // the sample map's ambulance service at its base
+constexpr int32_t kHomeBaseId = 120;
+constexpr int32_t kAmbulanceId = 300;
 constexpr int32_t kStretcherTeamId = 310;
 constexpr int32_t kDoctorId = 320;
 
@@ -105,6 +111,12 @@ protected:
         UIBase* found = navigator != nullptr ? navigator->FindById(BLString("points")) : nullptr;
         const auto* text = dynamic_cast<const UIStaticText*>(found);
         return text != nullptr ? Narrow(text->GetText()) : std::string();
+    }
+    static UIElement* PointsText()
+    {
+        UIElement* navigator = QORInterface::GetIngameDialog(QorIngame::kNavigator);
+        return navigator != nullptr ? dynamic_cast<UIElement*>(navigator->FindById(BLString("points")))
+                                    : nullptr;
     }
     static bool HudShowsPoints(int32_t points)
     {
@@ -185,6 +197,23 @@ protected:
         return false;
     }
 
+    // The screenshot of the last shown frame; with VX_FREEPLAY_SHOTS naming
+    // a folder, a copy there to look at.
+    static bool Shot(const std::string& name, Picture& shot)
+    {
+        if (!apptest::TakeScreenShot(name, shot, kWidth, kHeight))
+            return false;
+        if (const char* keep = std::getenv("VX_FREEPLAY_SHOTS"))
+        {
+            const std::filesystem::path file =
+                std::filesystem::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
+            std::error_code error;
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+        }
+        return true;
+    }
+
     apptest::TutorialByInput mPlay{apptest::TutorialPlayer{[this](const std::function<void()>& feed)
                                                            { return PlayFrame(feed); },
                                                            kWidth, kHeight, kFramesPerSecond}};
@@ -192,7 +221,7 @@ protected:
 
 } // namespace
 
-TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
+TEST_F(FreeplaySolvedChild, SolvesTheIncidentByClicks)
 {
     ASSERT_NO_FATAL_FAILURE(StartTheFirstMapByClicks());
     // from here the clocks move a fixed step a frame
@@ -201,13 +230,20 @@ TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
     Keys().Reset();
     const int32_t points = Freeplay()->GetPoints();
     ASSERT_TRUE(mPlay.PlayUntil([&] { return HudShowsPoints(points); }, 200)) << PointsOnTheHud();
+    const UIElement* pointsText = PointsText();
+    ASSERT_NE(pointsText, nullptr);
+    const Rect pointsRect = PixelRect(pointsText);
 
     // the base's doctor picked at the start, ready to be sent (a doctor
-    // left alone helps the nearest victim on his own, but only holds it)
+    // left alone helps the nearest victim on his own)
     EPerson* doctor = Scene().GetPerson(kDoctorId);
     ASSERT_NE(doctor, nullptr);
     ASSERT_TRUE(CentreByRadar(doctor->GetPosition()));
     ASSERT_TRUE(SelectUnit(doctor));
+    // the points before, on screen
+    Picture before;
+    if (mPictures)
+        ASSERT_TRUE(Shot("freeplay-points-before", before));
 
     // the first incident
     EFreeplayEvent* incident = nullptr;
@@ -219,6 +255,10 @@ TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
     ASSERT_NE(victim, nullptr);
     EPerson* team = Scene().GetPerson(kStretcherTeamId);
     ASSERT_NE(team, nullptr);
+    EVehicle* ambulance = Scene().GetVehicle(kAmbulanceId);
+    ASSERT_NE(ambulance, nullptr);
+    EGenericObject* home = Scene().GetGenericObject(kHomeBaseId);
+    ASSERT_NE(home, nullptr);
 
     // the doctor sent to the victim treats and examines it
     ASSERT_TRUE(CentreByRadar(victim->GetPosition()));
@@ -231,6 +271,22 @@ TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
         << apptest::TutorialByInput::Doing(doctor) << "; victim " << victim->mLife << " examined "
         << int(victim->mClassified);
 
+    // the ambulance came with its crew aboard and room in the back for a
+    // patient; an order click on the ambulance itself lets the crew out
+    ASSERT_TRUE(CentreByRadar(ambulance->GetPosition()));
+    EXPECT_EQ(ambulance->GetFreeTransportPlaces(), 1);
+    ASSERT_GT(ambulance->GetNumPassengers(), 0);
+    ASSERT_TRUE(SelectUnit(ambulance));
+    ASSERT_TRUE(OrderOn(
+        ambulance, [&] { return ambulance->GetNumPassengers() == 0; }, 20 * 30))
+        << ambulance->GetNumPassengers() << " still aboard";
+    EXPECT_GT(ambulance->GetNumFreeSeats(), 0);
+    if (mPictures)
+    {
+        Picture out;
+        ASSERT_TRUE(Shot("freeplay-crew-out", out));
+    }
+
     // the stretcher team picked where it stands, sent to the victim
     ASSERT_TRUE(CentreByRadar(team->GetPosition()));
     ASSERT_TRUE(SelectUnit(team));
@@ -239,12 +295,62 @@ TEST_F(FreeplaySolvedChild, TreatsAndLiftsTheVictimByClicks)
         victim, [&] { return team->mCarriedPersonId == victimId; }, 20 * 90))
         << apptest::TutorialByInput::Doing(team);
     ASSERT_TRUE(mPlay.PlayUntil([&] { return !team->HasActions(); }, 20 * 30));
-
-    // the victim lies on the stretcher; the incident runs on until the
-    // victim leaves the map
     EXPECT_EQ(victim->mCarrierId, team->GetId());
+
+    // ... and on to the ambulance, which it boards with the victim
+    ASSERT_TRUE(CentreByRadar(ambulance->GetPosition()));
+    ASSERT_TRUE(OrderOn(
+        ambulance, [&] { return team->HasActions(); }, 20 * 5))
+        << "free seats " << ambulance->GetNumFreeSeats() << ", places " << ambulance->GetFreeTransportPlaces()
+        << ", paramedic " << team->IsParamedic() << ", current "
+        << (CQorActions::GetInstance()->GetCurrentCommand() != nullptr
+                ? CQorActions::GetInstance()->GetCurrentCommand()->GetName().GetText()
+                : "-");
+    ASSERT_TRUE(mPlay.PlayUntil([&] { return victim->IsInVehicle() && team->IsInVehicle(); }, 20 * 90))
+        << apptest::TutorialByInput::Doing(team);
+    EXPECT_EQ(victim->GetVehicle(), ambulance);
+    if (mPictures)
+    {
+        Picture aboard;
+        ASSERT_TRUE(Shot("freeplay-victim-aboard", aboard));
+    }
     EXPECT_TRUE(incident->IsActive());
     EXPECT_EQ(Freeplay()->GetPoints(), points);
+
+    // the ambulance sent home: it drives off the map with its patient, and
+    // the incident is solved
+    ASSERT_TRUE(SelectUnit(ambulance));
+    ASSERT_TRUE(CentreByRadar(home->GetPosition()));
+    ASSERT_TRUE(OrderOn(
+        home, [&] { return ambulance->HasActions(); }, 20 * 5));
+    ASSERT_TRUE(mPlay.PlayUntil([&] { return !incident->IsActive(); }, 20 * 240))
+        << apptest::TutorialByInput::Doing(ambulance);
+    EXPECT_EQ(Scene().GetPerson(victimId), nullptr);
+    EXPECT_GT(Freeplay()->GetPoints(), points);
+    const int32_t solved = Freeplay()->GetPoints();
+    EXPECT_TRUE(mPlay.PlayUntil([&] { return HudShowsPoints(solved); }, 20)) << PointsOnTheHud();
+    if (mPictures)
+    {
+        // the navigator's points drawn anew: their pixels changed
+        Picture after;
+        ASSERT_TRUE(Shot("freeplay-points-after", after));
+        int changed = 0;
+        int ink = 0;
+        for (int y = static_cast<int>(pointsRect.y); y < static_cast<int>(pointsRect.y + pointsRect.height);
+             ++y)
+            for (int x = static_cast<int>(pointsRect.x);
+                 x < static_cast<int>(pointsRect.x + pointsRect.width); ++x)
+            {
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
+                    continue;
+                const uint8_t* a = before.At(x, y);
+                const uint8_t* b = after.At(x, y);
+                changed += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60 ? 1 : 0;
+                ink += b[0] + b[1] + b[2] > 450 ? 1 : 0;
+            }
+        EXPECT_GT(changed, 10) << "the points' pixels did not change";
+        EXPECT_GT(ink, 10) << "no points drawn";
+    }
 
     // every file of the game's own data it asked for was there, but the
     // mouse cursors of the selection and of the commands ("base:basedata/

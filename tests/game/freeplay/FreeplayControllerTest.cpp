@@ -789,7 +789,7 @@ const SampleFile kSampleMapUses[] = {
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
-    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Vehicles/Ambulance/rtw_crew.k7p", "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Prototypes/Vehicles/Civil/civilcar.k7p", "data/data/prototypes/vehicles/civil/civilcar.k7p"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
@@ -1042,7 +1042,9 @@ protected:
             {"Prototypes/Persons/Samples/civilian_kid.k7p", 250, u"Unnamed", kit::Vector(5300, 4500, 0)},
             // the ambulance service at its base
             {"Prototypes/Houses/Samples/house.k7p", 120, u"home_base", kit::Vector(5000, 2000, 0)},
-            {"Prototypes/Vehicles/Ambulance/rtw.k7p", 300, u"rtw", kit::Vector(5000, 3000, 0)},
+            // the ambulance a player orders, which a player drives, empties and
+            // sends home
+            {"Prototypes/Vehicles/Ambulance/rtw_crew.k7p", 300, u"rtw", kit::Vector(5000, 3000, 0)},
             {"Prototypes/Persons/Samples/paramedics.k7p", 310, u"paramedics", kit::Vector(5300, 3100, 0)},
             {"Prototypes/Persons/Samples/doctor.k7p", 320, u"doctor", kit::Vector(5400, 3200, 0)},
             // what the clean-up after incidents works on

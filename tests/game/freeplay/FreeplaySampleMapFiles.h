@@ -15,7 +15,7 @@ inline const SampleFile kFreeplaySampleMapFiles[] = {
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Models/Houses/house.model", "data/data/models/houses/house.model"},
-    {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
+    {"Prototypes/Vehicles/Ambulance/rtw_crew.k7p", "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Prototypes/Persons/Samples/paramedics.k7p", "data/data/prototypes/persons/samples/paramedics.k7p"},
     {"Prototypes/Persons/Samples/doctor.k7p", "data/data/prototypes/persons/samples/doctor.k7p"},

@@ -4,10 +4,12 @@
 // the cleanup countdown and the body is taken away; a victim that leaves
 // the scene solves it, with half the score once it had died; a body carried
 // when the countdown ends holds the failure until it is set down. Last the
-// base's ambulance service saves the victim, ordered through the game.
+// base's ambulance service saves the victim, ordered through the game, and
+// the base's doctor, left alone, treats it where no camera sees him.
 
 #include "IncidentPlayedFixture.h"
 #include "audio/AManager.h"
+#include "game/actions/EActionTreatPerson.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -22,6 +24,7 @@
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
+#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -31,6 +34,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -158,6 +162,29 @@ protected:
     std::vector<kit::Vector> mMarkers;
     std::vector<std::string> mCalls;
 };
+
+// A freeplay whose parameters give a seed strikes the same passer-by each
+// time it starts, whatever the shared generator drew before (as another
+// run of the program would have).
+TEST_F(MedicalPlayedTest, TwoStartsWithOneSeedStrikeTheSameVictim)
+{
+    std::vector<int32_t> victims;
+    for (const uint32_t before : {1u, 977u, 31337u, 4242u})
+    {
+        BLSRand(before);
+        EPerson* victim = StartAndStrike();
+        ASSERT_NE(victim, nullptr) << before;
+        victims.push_back(victim->GetId());
+        // the game ends; the next start reads the map again
+        mGame->SetMission(nullptr);
+        QOR::Game::Destroy();
+        mGame = nullptr;
+        mFreeplay = nullptr;
+        mHeartAttack = nullptr;
+    }
+    for (const int32_t victim : victims)
+        EXPECT_EQ(victim, victims.front());
+}
 
 TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyGoes)
 {
@@ -367,7 +394,6 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     EXPECT_EQ(victim->mLifeState, kPersonInjured);
 
     // home: the ambulance drives to the map's exit and leaves with the victim
-    ambulance->AssignCommand(BLString("GoHome"), 1);
     ASSERT_TRUE(Order(ambulance, "GoHome", mScene->GetGenericObject(120)));
     const kit::Vector from = ambulance->GetPosition();
     float travelled = 0.0f;
@@ -389,6 +415,57 @@ TEST_F(MedicalCarryRunTest, TheParamedicPairCarriesTheVictimIntoTheAmbulanceAndI
     EXPECT_TRUE(Called("finish " + std::to_string(number) + " 1 7"));
     const std::vector<std::string> played = PlayedSamples();
     EXPECT_NE(std::find(played.begin(), played.end(), "mod:Audio/FX/misc/points.wav"), played.end());
+}
+
+// The base's doctor, left alone, goes to the victim on his own and treats
+// it while no one looks there: the frames move on only the animations that
+// play whether seen or not, as the program's frame does for what the camera
+// does not see. The doctor kneels down, and the victim's life rises while
+// he treats it, as when a player sends him.
+TEST_F(MedicalCarryRunTest, TheBasesDoctorLeftAloneTreatsTheVictimOutOfSightAndItsLifeRises)
+{
+    EPerson* victim = StartAndStrike();
+    ASSERT_NE(victim, nullptr);
+    EPerson* doctor = mScene->GetPerson(320);
+    ASSERT_NE(doctor, nullptr);
+    ASSERT_FALSE(doctor->IsSelected());
+    // nothing is seen from here on
+    mAnimate = false;
+    const auto unseen = [&](int32_t frames, const std::function<bool()>& until)
+    {
+        kit::Game& engine = kit::GetGame();
+        for (int32_t i = 0; i < frames; ++i)
+        {
+            if (until())
+                return true;
+            Frame();
+            for (int32_t e = 0; e < engine.GetEntityCount(); ++e)
+            {
+                kit::Entity* entity = engine.GetEntity(e);
+                if (entity != nullptr && entity->GetAnimConfig() != nullptr && entity->GetAnimateAlways())
+                    entity->HandleAnimations(0.05f);
+            }
+        }
+        return until();
+    };
+    const auto treating = [&]
+    {
+        const auto* treat = dynamic_cast<const EActionTreatPerson*>(doctor->GetCurrentAction());
+        return treat != nullptr ? treat->GetStage() : -1;
+    };
+    ASSERT_TRUE(unseen(20 * 120, [&] { return victim->mUnderTreatment != 0 && treating() >= 0; }))
+        << Head(*doctor) << " " << victim->mLife;
+    // the case put down and opened, the doctor kneeling: the treatment
+    ASSERT_TRUE(unseen(20 * 30, [&] { return treating() == 10; })) << "stage " << treating();
+    const float from = victim->mLife;
+    unseen(20 * 10, [] { return false; });
+    EXPECT_EQ(treating(), 10);
+    EXPECT_NE(victim->mUnderTreatment, 0);
+    // the doctor's medication less the victim's drain, ten seconds long
+    EXPECT_NEAR(victim->mLife,
+                std::min(victim->mMaxLife, from + 10.0f * (victim->mHealRate - victim->mLifeLossRate)), 10.0f)
+        << "from " << from;
+    EXPECT_GT(victim->mLife, from + 10.0f);
 }
 
 } // namespace medicalplayedtest

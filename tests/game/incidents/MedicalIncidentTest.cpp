@@ -511,13 +511,15 @@ TEST_F(MedicalIncidentTest, ThePickIsUniformInIdentifierOrder)
     std::vector<int32_t> picks;
     for (uint32_t seed = 1; seed <= 30; ++seed)
     {
-        // what the rule picks from the draws of the seed
-        BLSRand(seed);
+        // what the rule picks from the draws of the freeplay's generator
+        // started from the seed
+        BLRandom draws;
+        draws.Seed(seed);
         int32_t want = -1;
-        for (int32_t k = 1; k <= 3; ++k)
+        for (uint32_t k = 1; k <= 3; ++k)
         {
-            if (BLRand() % k == 0)
-                want = 10 * k;
+            if (draws.NextInt() % k == 0)
+                want = 10 * static_cast<int32_t>(k);
         }
         for (EPerson* person : persons)
         {
@@ -525,7 +527,9 @@ TEST_F(MedicalIncidentTest, ThePickIsUniformInIdentifierOrder)
             person->mCulpritId = -1;
         }
         std::unique_ptr<EFPMedicalIncident> incident = Make(MedicalMember::Fall);
-        BLSRand(seed);
+        mFreeplay->GetRandom().Seed(seed);
+        // the shared generator plays no part
+        BLSRand(seed * 7u);
         Vector position;
         EGenericObject* object = nullptr;
         ASSERT_EQ(incident->Trigger(position, object, false), 2);
