@@ -810,6 +810,7 @@ const SampleFile kSampleMapUses[] = {
     {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Prototypes/Objects/Samples/hydrant.k7p", "data/data/prototypes/objects/samples/hydrant.k7p"},
 };
 constexpr const char* kSampleMap = "Maps/4100_fp1.k7m";
 constexpr const char* kSampleMapRepo = "data/data/maps/4100_fp1.k7m";
@@ -995,6 +996,19 @@ protected:
         }
         for (const int32_t unit : {720, 730})
             EActor::AsGenericObject(mScene->GetActor(unit))->SetCommandable(true, 0);
+    }
+
+    // A hydrant by the main road in front of the northern house, where a
+    // firefighter's hose is coupled when the engine's cannon cannot reach.
+    void AddFireHydrant()
+    {
+        EPrototype* prototype =
+            EPrototypeManager::GetInstance()->GetPrototype(Mod("Prototypes/Objects/Samples/hydrant.k7p"));
+        ASSERT_NE(prototype, nullptr);
+        EActor* actor = mScene->CreateObject(prototype, 740);
+        ASSERT_NE(actor, nullptr);
+        actor->SetName(BLWString(u"Hydrant_north"));
+        EActor::AsGenericObject(actor)->SetPosition(kit::Vector(3300, 4250, 0));
     }
 
     void MakeMap()
@@ -1187,6 +1201,7 @@ protected:
         nomp->SetPositionRaw(kit::Vector(9000, 1000, 0));
         nomp->SetActive(true, true);
         AddFireIncidentObjects();
+        AddFireHydrant();
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }
 };

@@ -42,6 +42,7 @@ inline const SampleFile kFreeplaySampleMapFiles[] = {
     {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
+    {"Prototypes/Objects/Samples/hydrant.k7p", "data/data/prototypes/objects/samples/hydrant.k7p"},
     {"Prototypes/Objects/Trees/tree02.k7p", "data/data/prototypes/objects/trees/tree02.k7p"},
     {"Prototypes/Objects/Trees/tree02.smu", "data/data/prototypes/objects/trees/tree02.smu"},
     {"Prototypes/Objects/Misc/gasexplosion.k7p", "data/data/prototypes/objects/misc/gasexplosion.k7p"},

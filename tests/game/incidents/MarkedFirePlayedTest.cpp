@@ -12,6 +12,7 @@
 #include "game/incidents/EFPExplosion.h"
 #include "game/incidents/EFPFireProcedures.h"
 #include "game/incidents/EFPForestFire.h"
+#include "game/incidents/EFPRandomFire.h"
 #include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -397,6 +400,153 @@ TEST_F(FireSavePlayedTest, ALightningVictimSavedWhileItLiesThereEndsAsInAGameNev
     // left lying: failed after the cleanup wait
     EXPECT_EQ(straight[1].substr(0, 6), "0 0 0 ");
     ExpectSameEnd(saved, straight);
+}
+
+} // namespace markedfireplayedtest
+
+namespace markedfireplayedtest
+{
+
+// A random fire and lightning's victim at once: the first fire, put out by
+// the base's engine, lets two incidents run together; then lightning
+// strikes a person while a second fire burns. The game saved while both
+// run plays on to both ends; loaded back from the save, it plays to the
+// same ends.
+class FireAndVictimSavePlayedTest : public FireSavePlayedTest
+{
+protected:
+    void SetUp() override
+    {
+        FireSavePlayedTest::SetUp();
+        // the fire comes first
+        std::string strike =
+            Section("EFPEventFlashStrike", "<DamageRadius value=\"2\"/><SearchDamageRounds value=\"400\"/>");
+        const std::string first = "<MayAppearAsFirstEvent value=\"1\"/>";
+        strike.replace(strike.find(first), first.size(), "<MayAppearAsFirstEvent value=\"0\"/>");
+        WriteParameters(
+            Section("EFPRandomFire", "<MapType value=\"0\"/>") + strike,
+            "<ScoreRandomFire value=\"6\"/><ScoreFlashStrike value=\"5\"/>"
+            "<MinEventRepeatDistance value=\"1\"/><cleanup><wait min=\"300\" max=\"480\"/></cleanup>"
+            "<climate initial=\"thunderstorm\"><weather name=\"thunderstorm\" minduration=\"600\" "
+            "maxduration=\"600\" changeduration=\"1\"><flash frequencyfactor=\"1\"/></weather>"
+            "</climate>");
+    }
+
+    bool Run(const std::function<bool()>& until, int32_t limit)
+    {
+        for (const int32_t start = mFrame; mFrame < start + limit && !until(); ++mFrame)
+            Frame();
+        return until();
+    }
+
+    // From the start to the moment the second fire and the victim have run
+    // together for 100 frames; empty when it went otherwise, with the
+    // reason in mWhy.
+    bool PlayToBoth(uint32_t seed)
+    {
+        BLSRand(seed);
+        auto* fire = static_cast<EFPFireStart*>(Start(EFreeplay::kEndless, u"EFPRandomFire"));
+        auto* strike = static_cast<EFPEventFlashStrike*>(Find(u"EFPEventFlashStrike"));
+        if (fire == nullptr || strike == nullptr)
+            return false;
+        GetSessionHooks().finishIncidentEntry = [this](int32_t number, bool solved, int32_t credits)
+        {
+            mEnds.push_back(std::to_string(number) + " " + std::to_string(solved) + " " +
+                            std::to_string(credits) + " @" + std::to_string(mFrame - mFrom));
+        };
+        if (!Run([&] { return fire->IsActive(); }, 20 * 60))
+            return mWhy = "the fire did not come first", false;
+        // the first fire, the northern house: the engine beside it puts it
+        // out with its cannon, and two incidents may run at once
+        EVehicle* engine = mScene->GetVehicle(720);
+        mClickedAt = kit::Vector(mScene->GetGenericObject(100)->GetPosition().x + 300.0f, 4050.0f, 0.0f);
+        if (!Order(engine, "MoveTo", nullptr) || !Run([&] { return !fire->IsActive(); }, 20 * 300))
+            return mWhy = "the first fire burns on", false;
+        if (mFreeplay->GetConcurrencyLevel() != 2)
+            return mWhy = "one incident at a time", false;
+        // the engine back to the base
+        mClickedAt = kit::Vector(5600.0f, 3000.0f, 0.0f);
+        Order(engine, "MoveTo", nullptr);
+        if (!Run([&] { return fire->IsActive() && strike->IsActive() && strike->GetVictimId() > 0; },
+                 20 * 600))
+            return mWhy = "not both at once", false;
+        Run([] { return false; }, 100);
+        mFireNumber = fire->GetRunningNumber();
+        mStrikeNumber = strike->GetRunningNumber();
+        return true;
+    }
+
+    // What runs: the incidents' numbers, the fire's burning count, the
+    // victim and its state.
+    std::string Running()
+    {
+        const auto* strike = static_cast<EFPEventFlashStrike*>(Find(u"EFPEventFlashStrike"));
+        const EPerson* victim = mScene->GetPerson(strike->GetVictimId());
+        return "fire " + std::to_string(Find(u"EFPRandomFire")->GetRunningNumber()) + " burning " +
+               std::to_string(fireincident::TallyFires(mFireNumber).mBurning) + " strike " +
+               std::to_string(strike->GetRunningNumber()) + " victim " +
+               std::to_string(strike->GetVictimId()) + " life " +
+               std::to_string(victim != nullptr ? victim->mLifeState : -1);
+    }
+
+    // From here to the ends of the two, in the order they came.
+    std::vector<std::string> PlayOn()
+    {
+        mEnds.clear();
+        mFrom = mFrame;
+        const auto ended = [&](int32_t number)
+        {
+            return std::any_of(mEnds.begin(), mEnds.end(),
+                               [&](const std::string& end)
+                               { return end.rfind(std::to_string(number) + " ", 0) == 0; });
+        };
+        Run([&] { return ended(mFireNumber) && ended(mStrikeNumber); }, 20 * 1200);
+        std::vector<std::string> two;
+        for (const std::string& end : mEnds)
+            if (end.rfind(std::to_string(mFireNumber) + " ", 0) == 0 ||
+                end.rfind(std::to_string(mStrikeNumber) + " ", 0) == 0)
+                two.push_back(end);
+        return two;
+    }
+
+    int32_t mFrame = 0;
+    int32_t mFrom = 0;
+    int32_t mFireNumber = -1;
+    int32_t mStrikeNumber = -1;
+    std::vector<std::string> mEnds;
+    std::string mWhy;
+};
+
+TEST_F(FireAndVictimSavePlayedTest, AFireAndALightningVictimSavedTogetherEndAsInTheGamePlayedOn)
+{
+    // the seed's second fire and the struck emergency doctor, both left
+    // alone
+    ASSERT_TRUE(PlayToBoth(6)) << mWhy;
+    const std::string before = Running();
+    EXPECT_EQ(before, "fire 2 burning 1 strike 1 victim 320 life " + std::to_string(kPersonInjured));
+    const BLString path(Path("both.vsg").string().c_str());
+    ASSERT_TRUE(SaveGame(path, nullptr));
+    // the process-wide draws start alike on both ways on
+    BLSRand(61);
+    const std::vector<std::string> playedOn = PlayOn();
+    ASSERT_TRUE(LoadGame(path));
+    EXPECT_EQ(Running(), before);
+    BLSRand(61);
+    const std::vector<std::string> loaded = PlayOn();
+    // both fail, left alone
+    ASSERT_EQ(playedOn.size(), 2u) << ::testing::PrintToString(playedOn);
+    EXPECT_EQ(playedOn[0].substr(0, 6), "2 0 0 ");
+    EXPECT_EQ(playedOn[1].substr(0, 6), "1 0 0 ");
+    ASSERT_EQ(loaded.size(), playedOn.size()) << ::testing::PrintToString(loaded);
+    for (size_t i = 0; i < playedOn.size(); ++i)
+    {
+        // the same verdict, within the five seconds of the controller's
+        // fire count, which the load starts afresh
+        const size_t at = playedOn[i].find('@');
+        EXPECT_EQ(loaded[i].substr(0, at), playedOn[i].substr(0, at));
+        EXPECT_NEAR(std::stoi(loaded[i].substr(at + 1)), std::stoi(playedOn[i].substr(at + 1)), 20 * 5 + 2)
+            << loaded[i] << " / " << playedOn[i];
+    }
 }
 
 } // namespace markedfireplayedtest

@@ -5,15 +5,19 @@
 // alone the fire burns out: failed.
 
 #include "FirePlayedFixture.h"
+#include "game/actions/EActionExtinguish.h"
 #include "game/incidents/EFPRandomFire.h"
 #include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
+#include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
+#include "game/world/EFirehose.h"
 #include "platform/kit/KitEntity.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace randomfireplayedtest
@@ -78,6 +82,57 @@ TEST_F(RandomFirePlayedTest, TheFireEngineSentToTheHousePutsOutItsFireAndScores)
     EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
     EXPECT_TRUE(Called("ticker 6 points for Fire"));
     EXPECT_TRUE(Played(u"mod:Audio/FX/misc/points.wav"));
+}
+
+// The engine stays at the base, far out of its cannon's reach of the
+// house: its firefighter takes a hose from it, couples it to the hydrant in
+// front of the house and, the hose under water, turns it on the fire, which
+// goes out: solved, with the score.
+TEST_F(RandomFirePlayedTest, AFirefighterPutsOutTheHouseWithAHoseCoupledToTheHydrant)
+{
+    EFireObject* fire = StartAndIgnite();
+    ASSERT_NE(fire, nullptr);
+    EGenericObject* burning = fire->GetOwner();
+    ASSERT_EQ(burning->GetId(), 100);
+    EVehicle* engine = mScene->GetVehicle(720);
+    EPerson* firefighter = mScene->GetPerson(730);
+    EGenericObject* hydrant = mScene->GetGenericObject(740);
+    ASSERT_NE(engine, nullptr);
+    ASSERT_NE(firefighter, nullptr);
+    ASSERT_NE(hydrant, nullptr);
+    const kit::Vector base = engine->GetPosition();
+    ASSERT_GT(std::hypot(base.x - burning->GetPosition().x, base.y - burning->GetPosition().y),
+              2 * EVFCannonType8::kReach);
+
+    ASSERT_TRUE(Order(firefighter, "GetFirehose", engine));
+    ASSERT_TRUE(RunUntil([&] { return Idle(*firefighter); }, 20 * 120));
+    ASSERT_EQ(firefighter->GetEquipment(), firefight::kEquipmentHose);
+    EXPECT_LT(firefighter->GetFirehoseId(), 0) << "no hose laid before it is coupled";
+    ASSERT_TRUE(Order(firefighter, "AttachFireHose", hydrant));
+    ASSERT_TRUE(RunUntil([&] { return firefighter->GetFirehoseId() >= 0; }, 20 * 120));
+    ASSERT_TRUE(fire->IsFireBurning());
+    EXPECT_EQ(mScene->GetFirehose(firefighter->GetFirehoseId())->GetSource(), hydrant);
+
+    // the coupled hose goes to the fire within its reach
+    bool hosed = false;
+    const EVFCannon* cannon = firefight::CannonOf(engine);
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            hosed = hosed || firefighter->HasAction("EActionExtinguish");
+            EXPECT_EQ(cannon->mCannonTargetId, -1);
+            return !mFire->IsActive();
+        },
+        20 * 120));
+    EXPECT_TRUE(hosed);
+    EXPECT_TRUE(engine->GetPosition().IsNear(base, 1.0f));
+    EXPECT_LT(fire->GetTemperature(), 0.0f);
+    EXPECT_GT(fire->GetFuel(), 0.0f);
+    EXPECT_TRUE(Called("finish " + std::to_string(mNumber) + " 1 6"));
+    EXPECT_EQ(mFreeplay->GetPoints(), 106);
+    EXPECT_EQ(mFreeplay->GetSolvedStreak(), 1);
+    EXPECT_TRUE(Called("ticker 6 points for Fire"));
 }
 
 // Left alone, the house burns out; its fire objects leave the scene's fire

@@ -1,12 +1,13 @@
 // The fire brigade's two crew prototypes of the sample data set, made by the
 // program's own writers: the firefighter with a breathing mask, who lays
 // hoses, extinguishes and cools, and the firefighter of the street fire
-// engine, who also fetches the shears and an extinguisher, lifts injured
-// persons and sets them down again. Their units (FIREFIGHTERMASK, FIREFIGHTER) and the fire
-// engine's (TLF) are in data/data/Units. Beside them the hydrant the hoses
-// are coupled to, and the street accident's rescue helicopter (RHC) with its
-// crew: the emergency doctor (DOCTOR) and the stretcher team (PARAMEDICS),
-// which turns into "paramedicsinjured" once it carries a patient.
+// engine, who also couples his hose to a hydrant, fetches the shears and an
+// extinguisher, lifts injured persons and sets them down again. Their units
+// (FIREFIGHTERMASK, FIREFIGHTER) and the fire engine's (TLF) are in
+// data/data/Units. Beside them the hydrant the hoses are coupled to, and the
+// street accident's rescue helicopter (RHC) with its crew: the emergency
+// doctor (DOCTOR) and the stretcher team (PARAMEDICS), which turns into
+// "paramedicsinjured" once it carries a patient.
 //
 // To regenerate the samples after an intended change of the format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TutorialCrewSamples*'
@@ -76,7 +77,7 @@ protected:
              0,
              false,
              {"MoveTo", "EnterCar", "GetFirehose", "Extinguish", "Cool", "GetShears", "UseShears", "Use",
-              "Lift", "getinjuredup", "UnloadPerson", "putinjuredup", "GetExtinguisher"}},
+              "Lift", "getinjuredup", "UnloadPerson", "putinjuredup", "GetExtinguisher", "AttachFireHose"}},
             {u"Emergency Doctor",
              kCrewSamples[3].mod,
              doctor,
