@@ -464,10 +464,10 @@ protected:
     }
 
     // From mission 1's loading page, loading or loaded, to the end of the
-    // program: Start, the opening cut-scene, the instant win, the
-    // succeeded dialog, the medal reward when earned, the new high score
-    // with a typed name, the mission's high-score list, the main menu and
-    // its quit question, whose OK ends the program.
+    // program: Start, the opening cut-scene, the crews' work by input, the
+    // instant win, the succeeded dialog, the medal reward when earned, the
+    // new high score with a typed name, the mission's high-score list, the
+    // main menu and its quit question, whose OK ends the program.
     void PlayMissionOneFromItsLoadingPage()
     {
         // ---- The loading page, its bar full, its briefing, Start
@@ -516,8 +516,10 @@ protected:
             }
         };
 
-        // ---- The crews' first work played by input; then Ctrl+Shift+F7
-        // wins it: the succeeded dialog over its panel, the title and the
+        // ---- The crews' work played by input up to the victim's drive
+        // home; then Ctrl+Shift+F7 wins it (the ambulance does not get away
+        // from its place: the ground traced at the map's load holds its own
+        // body): the succeeded dialog over its panel, the title and the
         // efficiency in amber, the rating bars, no HUD
         ASSERT_NO_FATAL_FAILURE(PlayMissionOneByInput());
         CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
@@ -642,10 +644,12 @@ protected:
     }
 
     // Mission 1 played by input from its takeover, the crews doing the
-    // work: every vehicle emptied by a click on it, the firefighter's
+    // work: every vehicle emptied by a click on it; the firefighter's
     // extinguisher fetched from the engine by its button and a click on the
-    // engine, the fire put out by a click on the burning car, and the doctor
-    // sent to the victim by a click on him.
+    // engine, the fire put out by a click on the burning car; the doctor
+    // sent to the victim by a click on him and treating him until he counts
+    // as cared for; the ambulance's paramedics lifting him and carrying him
+    // into it, which, full, sets off home.
     void PlayMissionOneByInput()
     {
         auto* m = static_cast<EMission01*>(Mission());
@@ -660,14 +664,16 @@ protected:
         EVehicle* engine = scene.GetVehicle(m->mFireEngineId);
         EVehicle* small = scene.GetVehicle(m->mAmbulanceSmallId);
         EVehicle* ambulance = scene.GetVehicle(m->mAmbulanceId);
+        EVehicle* wreck = scene.GetVehicle(m->mTvCarSliceId);
         EPerson* victim = scene.GetPerson(m->mVictimId);
         ASSERT_TRUE(car != nullptr && engine != nullptr && small != nullptr && ambulance != nullptr &&
-                    victim != nullptr);
+                    wreck != nullptr && victim != nullptr);
 
         // ---- The squad at its places; each vehicle emptied by the order
         // click on itself
         ASSERT_TRUE(play.PlayUntil([&] { return m->mArrivalHintsDone; }, 60 * second));
-        std::vector<EPerson*> crew;
+        // the crews by the vehicle they came in
+        std::vector<std::pair<EPerson*, EVehicle*>> crew;
         if (const EScene::ActorMap* persons = scene.GetMapOfKind(kActorPerson))
         {
             for (const auto* node = persons->First(); node != nullptr; node = persons->Next(node))
@@ -676,7 +682,7 @@ protected:
                 if (person != nullptr && person->IsInVehicle() &&
                     (person->GetVehicle() == small || person->GetVehicle() == engine ||
                      person->GetVehicle() == ambulance))
-                    crew.push_back(person);
+                    crew.emplace_back(person, person->GetVehicle());
             }
         }
         for (EVehicle* vehicle : {small, engine, ambulance})
@@ -692,13 +698,14 @@ protected:
         EPerson* firefighter = nullptr;
         EPerson* doctor = nullptr;
         EPerson* paramedic = nullptr;
-        for (EPerson* person : crew)
+        for (const auto& [person, vehicle] : crew)
         {
             if (person->IsFireFighter() && firefighter == nullptr)
                 firefighter = person;
             else if (person->CanHeal() && doctor == nullptr)
                 doctor = person;
-            else if (person->IsParamedic() && paramedic == nullptr)
+            // the pair of the ambulance that drives the casualties home
+            else if (person->IsParamedic() && vehicle == ambulance && paramedic == nullptr)
                 paramedic = person;
         }
         ASSERT_TRUE(firefighter != nullptr && doctor != nullptr && paramedic != nullptr) << crew.size();
@@ -715,10 +722,8 @@ protected:
         ASSERT_TRUE(play.OrderAt(
             car, [&] { return m->mFireOut; }, 90 * second));
 
-        // ---- The victim treated until he counts as cared for, lifted by
-        // the paramedics and carried into the ambulance, which drives off
-        // the fire out in time shows its achievement over the middle of the
-        // view; the player waits for it to go
+        // ---- The fire out in time shows its achievement over the middle of
+        // the view; the player waits for it to go
         const auto achievementShown = []
         {
             const CQorAchievementWindow* window = CQorAchievementWindow::GetInstance();
@@ -727,19 +732,46 @@ protected:
         ASSERT_TRUE(play.PlayUntil([&] { return !achievementShown(); }, 20 * second));
         Shot fireOut;
         ASSERT_TRUE(TakeShot("fire-out", fireOut));
+
+        // ---- The victim treated by the doctor until he counts as cared for
         ASSERT_TRUE(play.Select(doctor));
-        // he sets off towards the victim
-        const kit::Vector from = doctor->GetPosition();
         ASSERT_TRUE(play.OrderAt(
-            victim, [&] { return doctor->HasActions(); }, 10 * second))
+            victim, [&] { return doctor->HasAction("EActionTreatPerson"); }, 60 * second))
             << TutorialByInput::Doing(doctor);
-        ASSERT_TRUE(play.PlayUntil(
-            [&] {
-                return std::hypot(doctor->GetPosition().x - from.x, doctor->GetPosition().y - from.y) >
-                       100.0f;
-            },
-            20 * second))
-            << TutorialByInput::Doing(doctor);
+        ASSERT_TRUE(play.PlayUntil([&] { return m->mTut06Done; }, 180 * second))
+            << TutorialByInput::Doing(doctor) << "; the victim's life " << victim->mLife;
+
+        // An order on the target by the command's button where the bar shows
+        // one, else by the order click that gives it (the unit's default
+        // order there)
+        const auto order =
+            [&](const char* command, EGenericObject* target, const std::function<bool()>& done, int32_t limit)
+        {
+            play.Frames(2);
+            if (TutorialByInput::CommandButton(command) != nullptr)
+                return play.ArmAndOrderAt(command, target, done, limit);
+            return play.OrderAt(target, done, limit);
+        };
+
+        // ---- Lifted by the ambulance's paramedics and carried into the
+        // ambulance, which, full, sets off home with him
+        ASSERT_TRUE(play.Select(paramedic));
+        ASSERT_TRUE(order(
+            "Lift", victim, [&] { return paramedic->mCarriedPersonId == victim->GetId(); }, 90 * second))
+            << TutorialByInput::Doing(paramedic);
+        ASSERT_TRUE(play.PlayUntil([&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * second))
+            << TutorialByInput::Doing(paramedic);
+        Shot lifted;
+        ASSERT_TRUE(TakeShot("lifted", lifted));
+        ASSERT_TRUE(play.Select(paramedic));
+        ASSERT_TRUE(order(
+            "EnterCar", ambulance, [&] { return victim->IsInVehicle(); }, 90 * second))
+            << TutorialByInput::Doing(paramedic);
+        EXPECT_EQ(victim->GetVehicle(), ambulance);
+        ASSERT_TRUE(play.PlayUntil([&] { return ambulance->HasAction("EActionReturnToBase"); }, 10 * second))
+            << TutorialByInput::Doing(ambulance);
+        Shot boarded;
+        ASSERT_TRUE(TakeShot("boarded", boarded));
     }
 
     // The played mission's row of the campaign menu's list.

@@ -18,7 +18,9 @@
 // The list path: mission 1 is chosen in the campaign menu's list and
 // started, the clocks in steps from its start on. Both then play mission
 // 1 to its end: its loading page's Start starts it; after its opening
-// cut-scene the master keys' instant win ends it; the succeeded dialog's
+// cut-scene its crews play it by input (CampaignMilestone.h's
+// PlayMissionOneByInput) until the victim is carried into the ambulance,
+// then the master keys' instant win ends it; the succeeded dialog's
 // Continue leads to the medal reward when a medal was earned, then to the
 // new high-score entry, where a typed name and Next bring the mission's
 // high-score list with the new row highlighted; its main-menu button goes

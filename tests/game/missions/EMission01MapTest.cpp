@@ -129,9 +129,8 @@ constexpr uint32_t kCarriesExtinguishers = 0x10000;
 // Where the map places each thing. The scene lies in the north-west corner
 // of the crossroads, where the introduction's flight ends on it: the
 // burning car with the victim beside it and the other injured around it,
-// the squad's places between them and the main road, and the house that
-// stands between the small ambulance and the victim, so that its doctor
-// walks round it. The reporter and the bystanders wait north-east of the
+// the squad's places between them and the main road, and a house west of
+// them all. The reporter and the bystanders wait north-east of the
 // crossroads, the reporter's car south of the main road east of it, and
 // the crossing's crash ends in the south-west corner.
 struct Placed
@@ -208,7 +207,13 @@ const kit::Vector kCrossRoad[] = {kit::Vector(3000, 500, 0), kit::Vector(3000, 9
 const kit::Vector kSquadEntry(9000, 3300, 0);
 // The playing area's east edge, between the crossroads and the entry point.
 constexpr float kBoundsEast = 8600.0f;
-const kit::Vector kHouseAt(1300, 4250, 0);
+// The house stands west of the scene, clear of every way the crews walk.
+// The ground under a unit is traced from the physics world at the corners
+// of 128-unit cells, house roofs included, so the ground rises in a ramp
+// from a house's walls up to a cell beyond them; a walker tilted on that
+// ramp touches the wall, and no route leads along it.
+const kit::Vector kHouseAt(600, 4250, 0);
+constexpr float kHouseClearance = 128.0f + 50.0f;
 // The victim's life when the crews arrive: below the share that counts as
 // cared for, so that the treatment has to bring him round.
 constexpr float kVictimLife = 700.0f;
@@ -518,6 +523,26 @@ TEST_F(Mission01MapTest, OnTheSampleCrossroadsTheMissionFindsEveryName)
     // the medal limits and the ratings' ranges the win is measured by
     for (const auto& [index, value] : kMapScoring)
         EXPECT_EQ(mScene->GetScoringValue(index), value) << "scoring value " << index;
+    // the crews' straight ways from their places to the injured, the
+    // burning car and the wreck keep off the ground the house raises
+    EGenericObject* house = EActor::AsGenericObject(Named(kActorHouse, "house_crossroads"));
+    ASSERT_NE(house, nullptr);
+    for (const Placed& place : kMapSquad)
+    {
+        for (const char* to : {"o1", "injured_1", "injured_2", "c1_burning", "tv_car_slice"})
+        {
+            const auto* goal = EActor::AsGenericObject(Named(kActorPerson, to));
+            const EGenericObject* end =
+                goal != nullptr ? goal : EActor::AsGenericObject(Named(kActorVehicle, to));
+            ASSERT_NE(end, nullptr) << to;
+            for (float share = 0.0f; share <= 1.0f; share += 0.05f)
+            {
+                const kit::Vector at = place.at + (end->GetPosition() - place.at) * share;
+                EXPECT_GT(OutsideOf(house, at), kHouseClearance)
+                    << Text(BLWString(place.name)) << " to " << to;
+            }
+        }
+    }
     EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
@@ -714,11 +739,10 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
     EPerson* victim = mScene->GetPerson(m->mVictimId);
     ASSERT_NE(victim, nullptr);
     EXPECT_TRUE(Order(game, doctor, "Heal", victim));
-    // he walks round the house that stands in his way, up to the victim,
-    // and begins the treatment where he lies
+    // he walks up to the victim, keeping off the ground the house raises
+    // round its walls, and begins the treatment where he lies
     EGenericObject* house = EActor::AsGenericObject(Named(kActorHouse, "house_crossroads"));
     ASSERT_NE(house, nullptr);
-    EXPECT_FLOAT_EQ(OutsideOf(house, (doctor->GetPosition() + victim->GetPosition()) * 0.5f), 0.0f);
     float nearestToHouse = 1.0e9f;
     FramesUntil(
         game,
@@ -728,7 +752,7 @@ TEST_F(Mission01MapTest, TheControllersFramesAndOrdersRunTheStoryToTheWin)
             return m->mTreatmentStarted;
         },
         20 * 120);
-    EXPECT_GT(nearestToHouse, 0.0f);
+    EXPECT_GT(nearestToHouse, kHouseClearance);
     EXPECT_TRUE(m->mTreatmentStarted);
     EXPECT_TRUE(doctor->HasAction("EActionTreatPerson"));
     EXPECT_LT(doctor->GetDistance(victim), 300.0f);

@@ -14,6 +14,7 @@
 #include "game/actions/EActionLeaveCar.h"
 #include "game/actions/EActionPush.h"
 #include "game/actions/EActionTurnTo.h"
+#include "game/actions/EActionUseEquipment.h"
 #include "game/actions/EScriptActions.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
@@ -259,7 +260,10 @@ protected:
     {
         mission.OnTimer("Timer_Cutscene01Activate", 0.0f);
         ASSERT_EQ(mission.mPhase, 1);
-        mission.OnCameraPathFinished();
+        ASSERT_TRUE(mScene->IsCameraPathPlaying());
+        // the flight along the camera marks on the game's frames to its end
+        for (int32_t frame = 0; frame < 2000 && !mission.mStarted; ++frame)
+            missiontest::StepFrame(mTime, mGame);
         ASSERT_TRUE(mission.mStarted);
         // the closing letterbox runs on the game's frames to the cutscene's end
         for (int32_t frame = 0; frame < 200 && mission.GetCutsceneController().IsCutsceneRunning(); ++frame)
@@ -307,21 +311,20 @@ protected:
         ASSERT_NE(home, nullptr);
         ASSERT_TRUE(missiontest::RunActionToEnd(vehicle, home, &mTime));
     }
-    // The crossing from its start to its end, camera moves ending by hand.
+    // The crossing from its start to its end on the game's frames: each
+    // camera move flown, each hold waited out.
     void RunCrossing(EMission01& mission)
     {
         mission.Tick();
         ASSERT_EQ(mission.mPhase, 3);
-        for (int32_t move = 1; move <= 6; ++move)
+        std::vector<int32_t> phases{3};
+        for (int32_t frame = 0; frame < 4000 && mission.mPhase != 0; ++frame)
         {
-            mission.OnCameraPathFinished();
-            if (move == 5)
-            {
-                mission.OnTimer("Cutscene02_ReplaceCar", 0.0f);
-                mission.OnTimer("Cutscene02_DustEffects", 0.0f);
-            }
-            mission.OnTimer(("cutscene_cross_" + std::to_string(move)).c_str(), 0.0f);
+            missiontest::StepFrame(mTime, mGame);
+            if (phases.back() != mission.mPhase)
+                phases.push_back(mission.mPhase);
         }
+        EXPECT_EQ(phases, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 0}));
         ASSERT_EQ(mission.mPhase, 0);
     }
 
@@ -603,9 +606,17 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(Done("M01_OBJECTIVE_04"));
     EXPECT_TRUE(Listed("M01_OBJECTIVE_05"));
     EXPECT_TRUE(mSlice->HasTutorialHighlight());
-    mission.OnActionStart("EActionUseEquipment", Info(mFirefighter, mSlice->GetId(), 0, 2));
+    // at the wreck's side (this crossroads has no routes to walk), his
+    // shears' cut run to its end frees the trapped reporter
+    ASSERT_EQ(mSlice->FindDriver(), mReporter);
+    mFirefighter->SetPosition(mSlice->GetPosition() + kit::Vector(0.0f, 60.0f, 0.0f));
+    const EAction* cut =
+        mFirefighter->PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(mSlice), 0, 1.0f);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_TRUE(missiontest::RunActionToEnd(*mFirefighter, cut, &mTime));
     EXPECT_FALSE(mSlice->HasTutorialHighlight());
-    mission.OnActionFinished("EActionUseEquipment", Info(mFirefighter, mSlice->GetId(), 0, 2));
+    EXPECT_TRUE(mission.mCarCutOpen);
+    EXPECT_NE(mReporter->GetVehicle(), mSlice);
     EXPECT_TRUE(Done("M01_OBJECTIVE_05"));
     EXPECT_TRUE(Listed("M01_OBJECTIVE_08"));
     EXPECT_EQ(mission.GetResult(), 0);
@@ -742,7 +753,8 @@ TEST_F(Mission01Test, TheExplosionWaitsForTheIntroductionToEnd)
     EXPECT_FALSE(mBurning->Explode());
     EXPECT_FALSE(mission.mExplosionStarted);
     EXPECT_EQ(mission.mPhase, 1);
-    mission.OnCameraPathFinished();
+    for (int32_t frame = 0; frame < 2000 && !mission.mStarted; ++frame)
+        missiontest::StepFrame(mTime, mGame);
     EXPECT_TRUE(mission.mStarted);
     // while the introduction's letterbox closes the explosion still waits:
     // begun then, that close would end the explosion's cutscene
