@@ -11,6 +11,7 @@
 #include "game/commands/ECommandManager.h"
 #include "game/commands/MovementCommands.h"
 #include "game/commands/ObjectHandlingCommands.h"
+#include "game/commands/RopeAndCraneCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -26,6 +27,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
@@ -72,16 +74,20 @@ constexpr const char* kRepoMapFile = "data/data/maps/samples/mission03.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kParamedicFile = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kObjectFile = "Prototypes/Objects/Samples/townprop.k7p";
+// what the crane lifts has a body to hook
+constexpr const char* kCrateFile = "Prototypes/Objects/Samples/crate.k7p";
 constexpr const char* kSiteHouseFile = "Prototypes/Houses/Samples/house.k7p";
 constexpr const char* kOpenHouseFile = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+constexpr const char* kCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 
 struct SiteVehicle
 {
     const char* file;
     const char16_t* title;
     int32_t type;
-    // each kind drawn as what it is
+    // each kind drawn as what it is; none for the crane, which takes the
+    // committed crane truck's
     const char16_t* model;
 };
 const SiteVehicle kSiteVehicles[] = {
@@ -89,8 +95,8 @@ const SiteVehicle kSiteVehicles[] = {
      u"mod:Models/Vehicles/Fire/tlf.model"},
     {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat,
      u"mod:Models/Vehicles/TEC/blf.model"},
-    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane,
-     u"mod:Models/Vehicles/TEC/crane.model"},
+    // the recovery crane: the committed crane truck's model and parts
+    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane, nullptr},
     {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck,
      u"mod:Models/Vehicles/TEC/gkw.model"},
     {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck,
@@ -120,6 +126,7 @@ const SampleFile kMapSamples[] = {
     {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
     {kParamedicFile, "data/data/prototypes/persons/samples/paramedic.k7p"},
     {kObjectFile, "data/data/prototypes/objects/samples/townprop.k7p"},
+    {kCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
     {kSiteHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kOpenHouseFile, "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
     {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
@@ -146,6 +153,20 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {kCraneFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
+    {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm2.k7p", "data/data/prototypes/objects/crane/crane_arm2.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm3.k7p", "data/data/prototypes/objects/crane/crane_arm3.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm4.k7p", "data/data/prototypes/objects/crane/crane_arm4.k7p"},
+    {"Prototypes/Objects/Crane/crane_hook.k7p", "data/data/prototypes/objects/crane/crane_hook.k7p"},
+    {"Models/Vehicles/Crane/truck.model", "data/data/models/vehicles/crane/truck.model"},
+    {"Models/Vehicles/Crane/base.model", "data/data/models/vehicles/crane/base.model"},
+    {"Models/Vehicles/Crane/arm.model", "data/data/models/vehicles/crane/arm.model"},
+    {"Models/Vehicles/Crane/arm2.model", "data/data/models/vehicles/crane/arm2.model"},
+    {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
+    {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
+    {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
 };
 
 // The rescuers: a command each, the paramedic by its prototype.
@@ -209,7 +230,8 @@ protected:
              {"game/data/Maps/Samples", "game/data/specs/missions", "game/data/Prototypes/Persons/Samples",
               "game/data/Prototypes/Objects/Samples", "game/data/Prototypes/Vehicles/Disaster",
               "game/data/Prototypes/Vehicles/Civil", "game/data/Prototypes/Vehicles/Samples",
-              "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples"})
+              "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples",
+              "game/data/Prototypes/Vehicles/Tec", "game/data/Prototypes/Objects/Crane"})
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
@@ -219,6 +241,10 @@ protected:
             new ECommandMoveTo(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("Use")) == nullptr)
             new ECommandUse(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")) == nullptr)
+            new ECommandLiftWithCrane(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("DropWithCrane")) == nullptr)
+            new ECommandDropWithCrane(); // the manager owns it
         GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         for (const char* order : kOrders)
         {
@@ -273,10 +299,26 @@ protected:
         body.mSize[1] = 240.0f;
         body.mSize[2] = 160.0f;
         body.mPosition[2] = 80.0f;
+        // the crane's parts as the committed crane truck has them
+        ScanCommittedSamples(kMapSamples);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
+        const EPrototype* craneTruck = EPrototypeManager::GetInstance()->GetPrototype(Mod(kCraneFile));
+        ASSERT_NE(craneTruck, nullptr);
         for (const SiteVehicle& kind : kSiteVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = BLWString(kind.model);
+            vehicle.mModelName = kind.model != nullptr ? BLWString(kind.model) : craneTruck->mModelName;
+            if (kind.model == nullptr)
+            {
+                for (const std::unique_ptr<EPrototypeChild>& part : craneTruck->GetChildren())
+                {
+                    EPrototypeChild* child = vehicle.AddChild(part->GetPrototype());
+                    child->mId = part->mId;
+                    child->mName = part->mName;
+                    child->SetPosition(part->mPosition);
+                    child->SetRotation(part->mRotation);
+                }
+            }
             vehicle.mMaterial = BLString("Metal");
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;
@@ -292,11 +334,12 @@ protected:
         EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
         EPrototype* paramedic = prototypes->GetPrototype(Mod(kParamedicFile));
         EPrototype* object = prototypes->GetPrototype(Mod(kObjectFile));
+        EPrototype* crate = prototypes->GetPrototype(Mod(kCrateFile));
         EPrototype* house = prototypes->GetPrototype(Mod(kSiteHouseFile));
         EPrototype* openHouse = prototypes->GetPrototype(Mod(kOpenHouseFile));
         EPrototype* civilCar = prototypes->GetPrototype(Mod(kCivilCarFile));
-        ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && house != nullptr &&
-                    openHouse != nullptr && civilCar != nullptr)
+        ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && crate != nullptr &&
+                    house != nullptr && openHouse != nullptr && civilCar != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
         const auto place = [&](EPrototype* prototype, const char16_t* name, float x,
@@ -348,7 +391,7 @@ protected:
         }
 
         // the named objects; each switch has an engineer beside it
-        ASSERT_NE(place(object, u"blockingcar01", 5100.0f, 2100.0f), nullptr);
+        ASSERT_NE(place(crate, u"blockingcar01", 5100.0f, 2100.0f), nullptr);
         ASSERT_NE(place(object, u"box", 5300.0f, 2300.0f), nullptr);
         ASSERT_NE(place(object, u"gas_elektroswitch", 3000.0f, 7500.0f), nullptr);
         ASSERT_NE(place(object, u"gaspipe", 3600.0f, 9000.0f), nullptr);
@@ -370,12 +413,12 @@ protected:
         x = 6000.0f;
         for (const char16_t* name : {u"rubble1", u"rubble2"})
         {
-            EGenericObject* rubble = place(object, name, x, 4000.0f);
+            EGenericObject* rubble = place(crate, name, x, 4000.0f);
             ASSERT_NE(rubble, nullptr);
             rubble->mLinkName = BLWString(u"trapped");
             rubble->mHasLink = true;
             rubble->SetFlags(EMission03::kFlagTrapped);
-            x += 400.0f;
+            x -= 1000.0f;
         }
 
         // the cabin, the hotel in its two forms, the ruin and a shop of the
@@ -432,6 +475,7 @@ protected:
         }
         AddSiteRoadAndScoring();
         MakeTheSwitchesUsable();
+        ReadyTheCrane();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -476,6 +520,20 @@ protected:
         }
     }
 
+    // The recovery crane lifts the blocking car off the road and the rubble
+    // off the trapped persons: the car is recoverable as the rubble is, and
+    // the crane truck takes the lift and drop orders.
+    void ReadyTheCrane()
+    {
+        EGenericObject* car = mScene->FindObjectByName("blockingcar01");
+        ASSERT_NE(car, nullptr);
+        car->SetFlags(kObjectFlagRecoverable);
+        EVehicle* crane = mScene->FindVehicleByName("bkf");
+        ASSERT_NE(crane, nullptr);
+        for (const char* order : {"LiftWithCrane", "DropWithCrane"})
+            crane->AssignCommand(BLString(order), 1);
+    }
+
     // The committed map loaded as the mission command loads it, and the
     // mission started; parameters of the test's own when given.
     QOR::Game* LoadAndStart(const std::string& parameters = "")
@@ -508,6 +566,36 @@ protected:
         return mScene->AddToSelection(unit, false) &&
                game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
                                   true);
+    }
+    // The crane alone selected and sent to lift the object: it drives to a
+    // stand within reach, puts its supports out and hoists the load.
+    void CraneLifts(QOR::Game* game, EVehicle* crane, EGenericObject* load)
+    {
+        ASSERT_NE(load, nullptr);
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(crane, false));
+        ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")), load,
+                                       0, false, true));
+        const kit::Vector from = crane->GetPosition();
+        FramesUntil(
+            game, [crane] { return crane->GetActionList().GetCount() == 0; }, 20 * 240);
+        EXPECT_EQ(crane->GetActionList().GetCount(), 0);
+        ASSERT_FALSE(crane->GetContainedIds().empty()) << Text(load->GetName());
+        EXPECT_GT((crane->GetPosition() - from).Length(), 0.0f);
+    }
+    // The load set down at a point beside the crane, as a click there sets
+    // it down.
+    void CraneDrops(QOR::Game* game, EVehicle* crane)
+    {
+        const kit::Vector side = crane->GetRotation() * kit::Vector(0.0f, -400.0f, 0.0f);
+        mClickedAt = crane->GetPosition() + side;
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(crane, false));
+        ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("DropWithCrane")),
+                                       nullptr, 0, false, true));
+        FramesUntil(
+            game, [crane] { return crane->GetActionList().GetCount() == 0; }, 20 * 120);
+        EXPECT_TRUE(crane->GetContainedIds().empty());
     }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
@@ -693,14 +781,18 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     order(u"firefighter", "UseJumppad", mScene->GetGenericObject(m->mCabinId));
     EXPECT_TRUE(m->mHint13Done);
 
-    // the road: the blocking car towed away
-    EGenericObject* tlf = Named(u"tlf", kActorVehicle);
+    auto* crane = static_cast<EVehicle*>(Named(u"bkf", kActorVehicle));
+    ASSERT_NE(crane, nullptr);
+    // the road: the crane drives up to the blocking car, lifts it off and
+    // sets it down beside itself
     EGenericObject* box = Named(u"box", kActorObject);
     ASSERT_NE(box->GetFlags() & EMission03::kFlagIgnored, 0u);
-    m->OnActionFinished("EActionLoadUp", Info(tlf, m->mBlockingCarId));
+    const int32_t blockingCar = m->mBlockingCarId;
+    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, mScene->GetGenericObject(blockingCar)));
+    EXPECT_EQ(m->mBlockingCarId, -1);
     EXPECT_EQ(box->GetFlags() & EMission03::kFlagIgnored, 0u);
     EXPECT_EQ(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
-
+    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
     // the bridge installed by the boat truck
     auto* blf = static_cast<EVehicle*>(Named(u"blf", kActorVehicle));
     auto* boat = dynamic_cast<EVFBoat*>(blf->GetEquipment());
@@ -728,11 +820,6 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_TRUE(m->mPowerOff);
     EXPECT_EQ(mScene->GetActor(m->mSparksId), nullptr);
 
-    // the crane lifts the rubble off the trapped persons
-    for (const char16_t* name : {u"rubble1", u"rubble2"})
-        m->OnDebrisTouched(Named(name, kActorObject));
-    EXPECT_EQ(m->mTrappedRemaining, 0);
-
     // the cushion, then the cabin person's jump
     m->OnActionStart("EActionJumppadBlowup", Info(NamedPerson(u"firefighter"), m->mCabinId));
     EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
@@ -741,8 +828,19 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
     EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
 
+    // the crane lifts the rubble off the trapped persons, one piece after
+    // the other; the last one freed wins the site while it is hooked
+    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, Named(u"rubble1", kActorObject)));
+    EXPECT_EQ(m->mTrappedRemaining, 1);
+    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
+    EXPECT_EQ(mResults, std::vector<int32_t>{});
+    mScene->ClearSelection(false);
+    ASSERT_TRUE(mScene->AddToSelection(crane, false));
+    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")),
+                                   Named(u"rubble2", kActorObject), 0, false, true));
     FramesUntil(
-        game, [this] { return !mResults.empty(); }, 200);
+        game, [this] { return !mResults.empty(); }, 20 * 240);
+    EXPECT_EQ(m->mTrappedRemaining, 0);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     // the countdown finds the person safe: no cabin cutscene
     EXPECT_FALSE(m->mInCabinCutscene);
