@@ -9,8 +9,10 @@
 #include "audio/EMusicManager.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/EquipmentFetchCommands.h"
 #include "game/commands/MovementCommands.h"
 #include "game/commands/ObjectHandlingCommands.h"
+#include "game/commands/PlacementCommands.h"
 #include "game/commands/RopeAndCraneCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
@@ -78,6 +80,8 @@ constexpr const char* kObjectFile = "Prototypes/Objects/Samples/townprop.k7p";
 constexpr const char* kCrateFile = "Prototypes/Objects/Samples/crate.k7p";
 constexpr const char* kSiteHouseFile = "Prototypes/Houses/Samples/house.k7p";
 constexpr const char* kOpenHouseFile = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+// the cabin has a place for the jump cushion in front of it
+constexpr const char* kCabinFile = "Prototypes/OpenHouses/Samples/townhouse_floor.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
 constexpr const char* kCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 
@@ -129,6 +133,18 @@ const SampleFile kMapSamples[] = {
     {kCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
     {kSiteHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kOpenHouseFile, "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
+    {kCabinFile, "data/data/prototypes/openhouses/samples/townhouse_floor.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_wall.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_wall.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
+    {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
+    {"Prototypes/Objects/Equipment/jumppad01.k7p", "data/data/prototypes/objects/equipment/jumppad01.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad02.k7p", "data/data/prototypes/objects/equipment/jumppad02.k7p"},
+    {"Models/Objects/Equipment/jumppad01.MODEL", "data/data/models/objects/equipment/jumppad01.MODEL"},
+    {"Models/Objects/Equipment/jumppad02.MODEL", "data/data/models/objects/equipment/jumppad02.MODEL"},
     {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
      "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
     {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
@@ -192,8 +208,11 @@ public:
     bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject*, EActor*, int32_t) override {}
 };
-const char* const kOrders[] = {"Heal",    "CallDog",    "Extinguish", "Repair",
-                               "SendDog", "GetJumppad", "UseJumppad"};
+const char* const kOrders[] = {"Heal", "CallDog", "Extinguish", "Repair", "SendDog"};
+// The source flag of a vehicle that carries jump pads.
+constexpr uint32_t kCarriesJumpPads = 0x100000;
+// The equipment kind of a jump pad.
+constexpr int32_t kJumpPad = 8;
 
 const char* const kMapCameraLocations[] = {"cutscene0", "cutscene1", "gondelcamera", "hotelcamera"};
 
@@ -241,6 +260,10 @@ protected:
             new ECommandMoveTo(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("Use")) == nullptr)
             new ECommandUse(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("GetJumppad")) == nullptr)
+            new ECommandGetJumppad(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("UseJumppad")) == nullptr)
+            new ECommandUseJumppad(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")) == nullptr)
             new ECommandLiftWithCrane(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("DropWithCrane")) == nullptr)
@@ -337,9 +360,10 @@ protected:
         EPrototype* crate = prototypes->GetPrototype(Mod(kCrateFile));
         EPrototype* house = prototypes->GetPrototype(Mod(kSiteHouseFile));
         EPrototype* openHouse = prototypes->GetPrototype(Mod(kOpenHouseFile));
+        EPrototype* cabin = prototypes->GetPrototype(Mod(kCabinFile));
         EPrototype* civilCar = prototypes->GetPrototype(Mod(kCivilCarFile));
         ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && crate != nullptr &&
-                    house != nullptr && openHouse != nullptr && civilCar != nullptr)
+                    house != nullptr && openHouse != nullptr && cabin != nullptr && civilCar != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
         const auto place = [&](EPrototype* prototype, const char16_t* name, float x,
@@ -423,7 +447,7 @@ protected:
 
         // the cabin, the hotel in its two forms, the ruin and a shop of the
         // right side
-        ASSERT_NE(place(openHouse, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
+        ASSERT_NE(place(cabin, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
         ASSERT_NE(place(openHouse, u"rechts_hotel", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(openHouse, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(house, u"crash_ruin", 10000.0f, 6500.0f), nullptr);
@@ -476,6 +500,8 @@ protected:
         AddSiteRoadAndScoring();
         MakeTheSwitchesUsable();
         ReadyTheCrane();
+        ReadyTheCushion();
+        PutTheCabinPersonInTheCabin();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -532,6 +558,29 @@ protected:
         ASSERT_NE(crane, nullptr);
         for (const char* order : {"LiftWithCrane", "DropWithCrane"})
             crane->AssignCommand(BLString(order), 1);
+    }
+
+    // The jump cushion: the tank engine carries one, and the firefighter
+    // fetches it and lays it out in front of the cabin.
+    void ReadyTheCushion()
+    {
+        EVehicle* engine = mScene->FindVehicleByName("tlf");
+        ASSERT_NE(engine, nullptr);
+        engine->SetFlags(kCarriesJumpPads);
+        EPerson* firefighter = NamedPerson(u"firefighter");
+        ASSERT_NE(firefighter, nullptr);
+        for (const char* order : {"GetJumppad", "UseJumppad"})
+            firefighter->AssignCommand(BLString(order), 1);
+    }
+
+    // The cabin person stands inside the cabin, between its walls, where
+    // the way out to the cushion starts.
+    void PutTheCabinPersonInTheCabin()
+    {
+        EPerson* person = NamedPerson(u"g1");
+        EGenericObject* cabin = Named(u"gondelhouse", kActorOpenHouse);
+        ASSERT_TRUE(person != nullptr && cabin != nullptr);
+        person->SetPosition(cabin->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f));
     }
 
     // The committed map loaded as the mission command loads it, and the
@@ -776,10 +825,32 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     order(u"firefighter", "Extinguish", mScene->GetGenericObject(m->mBlockingCarId));
     EXPECT_TRUE(m->mHint04Done);
     EXPECT_TRUE(m->mHint05Done);
+
+    // the cushion: the firefighter fetches it from the tank engine, lays it
+    // out in front of the cabin and it is blown up; the cabin person jumps
+    // onto it
+    EPerson* firefighter = NamedPerson(u"firefighter");
     order(u"firefighter", "GetJumppad", Named(u"tlf", kActorVehicle));
     EXPECT_TRUE(m->mHint12Done);
+    FramesUntil(
+        game,
+        [firefighter]
+        { return firefighter->GetEquipment() == kJumpPad && firefighter->GetActionList().GetCount() == 0; },
+        20 * 90);
+    ASSERT_EQ(firefighter->GetEquipment(), kJumpPad);
     order(u"firefighter", "UseJumppad", mScene->GetGenericObject(m->mCabinId));
     EXPECT_TRUE(m->mHint13Done);
+    FramesUntil(
+        game, [m] { return m->mCabinPersonSafe; }, 20 * 90);
+    EXPECT_TRUE(m->mCabinPersonSafe);
+    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
+    FramesUntil(
+        game, [this] { return !mAchievements.empty(); }, 20 * 90);
+    // out of the cabin over the cushion, unhurt
+    EXPECT_EQ(cabinPerson->mHouseId, -1);
+    EXPECT_EQ(cabinPerson->mLifeState, kPersonHealthy);
+    EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
 
     auto* crane = static_cast<EVehicle*>(Named(u"bkf", kActorVehicle));
     ASSERT_NE(crane, nullptr);
@@ -819,14 +890,6 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
         game, [m] { return m->mPowerOff; }, 600);
     EXPECT_TRUE(m->mPowerOff);
     EXPECT_EQ(mScene->GetActor(m->mSparksId), nullptr);
-
-    // the cushion, then the cabin person's jump
-    m->OnActionStart("EActionJumppadBlowup", Info(NamedPerson(u"firefighter"), m->mCabinId));
-    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
-    m->OnActionStart("EActionJumpOnPad", Info(cabinPerson, -1));
-    m->OnActionFinished("EActionJumpOnPad", Info(cabinPerson, -1));
-    EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
-    EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
 
     // the crane lifts the rubble off the trapped persons, one piece after
     // the other; the last one freed wins the site while it is hooked
