@@ -14,6 +14,7 @@
 #include "game/commands/ObjectHandlingCommands.h"
 #include "game/commands/PlacementCommands.h"
 #include "game/commands/RopeAndCraneCommands.h"
+#include "game/commands/VehicleFunctionCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -84,23 +85,26 @@ constexpr const char* kOpenHouseFile = "Prototypes/OpenHouses/Samples/shed_floor
 constexpr const char* kCabinFile = "Prototypes/OpenHouses/Samples/townhouse_floor.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
 constexpr const char* kCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
+constexpr const char* kBoatTruckFile = "Prototypes/Vehicles/Tec/fgrb.k7p";
 
 struct SiteVehicle
 {
     const char* file;
     const char16_t* title;
     int32_t type;
-    // each kind drawn as what it is; none for the crane, which takes the
-    // committed crane truck's
+    // each kind drawn as what it is
     const char16_t* model;
+    // an equipment truck takes the model and the parts of the committed
+    // truck of its kind; none for the others
+    const char* partsOf = nullptr;
 };
 const SiteVehicle kSiteVehicles[] = {
     {"Prototypes/Vehicles/Disaster/tlf.k7p", u"Fire TLF", EMission03::kTypeTankEngine,
      u"mod:Models/Vehicles/Fire/tlf.model"},
-    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat,
-     u"mod:Models/Vehicles/TEC/blf.model"},
-    // the recovery crane: the committed crane truck's model and parts
-    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane, nullptr},
+    // the bridge-laying truck with its boat and supports
+    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat, nullptr, kBoatTruckFile},
+    // the recovery crane
+    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane, nullptr, kCraneFile},
     {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck,
      u"mod:Models/Vehicles/TEC/gkw.model"},
     {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck,
@@ -160,8 +164,6 @@ const SampleFile kMapSamples[] = {
     {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
     {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
-    {"Models/Vehicles/TEC/blf.model", "data/data/models/vehicles/tec/blf.model"},
-    {"Models/Vehicles/TEC/crane.model", "data/data/models/vehicles/tec/crane.model"},
     {"Models/Vehicles/TEC/gkw.model", "data/data/models/vehicles/tec/gkw.model"},
     {"Models/Vehicles/Fire/rw.model", "data/data/models/vehicles/fire/rw.model"},
     {"Models/Vehicles/Ambulance/nef.model", "data/data/models/vehicles/ambulance/nef.model"},
@@ -183,6 +185,16 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
     {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
     {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
+    {kBoatTruckFile, "data/data/prototypes/vehicles/tec/fgrb.k7p"},
+    {"Prototypes/Objects/Boat/boat_boat.k7p", "data/data/prototypes/objects/boat/boat_boat.k7p"},
+    {"Prototypes/Objects/Boat/boat_support1.k7p", "data/data/prototypes/objects/boat/boat_support1.k7p"},
+    {"Prototypes/Objects/Boat/boat_support2.k7p", "data/data/prototypes/objects/boat/boat_support2.k7p"},
+    {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
+     "data/data/prototypes/vehicles/tec/fgrb_ponton_super.k7p"},
+    {"Models/Vehicles/TEC/fgrb.model", "data/data/models/vehicles/tec/fgrb.model"},
+    {"Models/Vehicles/Boat/boat.model", "data/data/models/vehicles/boat/boat.model"},
+    {"Models/Vehicles/Boat/support.model", "data/data/models/vehicles/boat/support.model"},
+    {"Models/Vehicles/Boat/pontoon.model", "data/data/models/vehicles/boat/pontoon.model"},
 };
 
 // The rescuers: a command each, the paramedic by its prototype.
@@ -225,6 +237,8 @@ const kit::Vector kSiteEntry(350, 5700, 0);
 const kit::Vector kSiteExit(150, 5700, 0);
 const char* const kSiteSquadVehicles[] = {"bkf", "blf", "tlf"};
 constexpr float kSiteSecondsApart = 4.0f;
+// The river's crossing to the right side.
+const kit::Vector kSiteBridge(7500, 5000, 0);
 // The site's scoring values, by index (minimum, maximum and weight in
 // percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
 // and minutes played, then the bronze, silver and gold limits). Nobody hurt
@@ -250,7 +264,8 @@ protected:
               "game/data/Prototypes/Objects/Samples", "game/data/Prototypes/Vehicles/Disaster",
               "game/data/Prototypes/Vehicles/Civil", "game/data/Prototypes/Vehicles/Samples",
               "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples",
-              "game/data/Prototypes/Vehicles/Tec", "game/data/Prototypes/Objects/Crane"})
+              "game/data/Prototypes/Vehicles/Tec", "game/data/Prototypes/Objects/Crane",
+              "game/data/Prototypes/Objects/Boat"})
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
@@ -264,6 +279,8 @@ protected:
             new ECommandGetJumppad(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("UseJumppad")) == nullptr)
             new ECommandUseJumppad(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("Install")) == nullptr)
+            new ECommandInstall(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")) == nullptr)
             new ECommandLiftWithCrane(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("DropWithCrane")) == nullptr)
@@ -322,18 +339,20 @@ protected:
         body.mSize[1] = 240.0f;
         body.mSize[2] = 160.0f;
         body.mPosition[2] = 80.0f;
-        // the crane's parts as the committed crane truck has them
+        // the equipment trucks' parts as the committed trucks have them
         ScanCommittedSamples(kMapSamples);
         EPrototypeManager::GetInstance()->ScanPrototypes();
-        const EPrototype* craneTruck = EPrototypeManager::GetInstance()->GetPrototype(Mod(kCraneFile));
-        ASSERT_NE(craneTruck, nullptr);
         for (const SiteVehicle& kind : kSiteVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = kind.model != nullptr ? BLWString(kind.model) : craneTruck->mModelName;
-            if (kind.model == nullptr)
+            const EPrototype* truck = kind.partsOf != nullptr
+                                          ? EPrototypeManager::GetInstance()->GetPrototype(Mod(kind.partsOf))
+                                          : nullptr;
+            ASSERT_EQ(truck != nullptr, kind.partsOf != nullptr) << kind.file;
+            vehicle.mModelName = truck != nullptr ? truck->mModelName : BLWString(kind.model);
+            if (truck != nullptr)
             {
-                for (const std::unique_ptr<EPrototypeChild>& part : craneTruck->GetChildren())
+                for (const std::unique_ptr<EPrototypeChild>& part : truck->GetChildren())
                 {
                     EPrototypeChild* child = vehicle.AddChild(part->GetPrototype());
                     child->mId = part->mId;
@@ -488,7 +507,7 @@ protected:
         auto* bridge = static_cast<EBridgeInstallPoint*>(mScene->CreateBridgeInstallPoint());
         ASSERT_NE(bridge, nullptr);
         bridge->SetName(BLWString(u"bridge"));
-        bridge->Move(kit::Vector(7500.0f, 5000.0f, 0.0f));
+        bridge->Move(kSiteBridge);
 
         float at = 1000.0f;
         const kit::Vector look(45.0f, 30.0f, 0.0f);
@@ -502,6 +521,7 @@ protected:
         ReadyTheCrane();
         ReadyTheCushion();
         PutTheCabinPersonInTheCabin();
+        ReadyTheBridge();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -571,6 +591,18 @@ protected:
         ASSERT_NE(firefighter, nullptr);
         for (const char* order : {"GetJumppad", "UseJumppad"})
             firefighter->AssignCommand(BLString(order), 1);
+    }
+
+    // The river's crossing is a gap of three pontoons, and the
+    // bridge-laying truck takes the install order.
+    void ReadyTheBridge()
+    {
+        EBridgeInstallPoint* bridge = TheBridgePoint();
+        ASSERT_NE(bridge, nullptr);
+        bridge->SetArea(kit::Vector(303.0f, 200.0f, 50.0f), kSiteBridge, kit::Matrix3());
+        EVehicle* truck = mScene->FindVehicleByName("blf");
+        ASSERT_NE(truck, nullptr);
+        truck->AssignCommand(BLString("Install"), 1);
     }
 
     // The cabin person stands inside the cabin, between its walls, where
@@ -657,6 +689,13 @@ protected:
         }
         return nullptr;
     }
+    EBridgeInstallPoint* TheBridgePoint() const
+    {
+        const EScene::ActorMap* points = mScene->GetMapOfKind(kActorBridgeInstallPoint);
+        return points != nullptr && points->First() != nullptr
+                   ? static_cast<EBridgeInstallPoint*>(points->First()->mValue)
+                   : nullptr;
+    }
     EPerson* NamedPerson(const char16_t* name) const
     {
         return static_cast<EPerson*>(Named(name, kActorPerson));
@@ -670,14 +709,6 @@ protected:
             3000);
         ASSERT_TRUE(mission->mStarted);
         ASSERT_NE(mission->GetObjectives().Find(BLString("M03_OBJECTIVE_01")), nullptr);
-    }
-    // An action's record as the action reports it to the mission.
-    static EActionInfo Info(EGenericObject* owner, int32_t target)
-    {
-        EActionInfo info;
-        info.mOwner = owner;
-        info.SetObjectId(0, target);
-        return info;
     }
 
     StepTime mTime;
@@ -806,8 +837,9 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     RunOpening(game, m);
     EXPECT_EQ(mResults, std::vector<int32_t>{});
 
-    // the player's orders through the controller: the dog sent, the
-    // blocking car's fire fought, the cushion fetched and put down
+    // the player's orders through the controller, each to the unit alone
+    // selected: the dog sent and the blocking car's fire fought are what
+    // the mission's hints listen to
     const auto order = [this, game](const char16_t* unit, const char* command, EGenericObject* target)
     {
         EPerson* person = NamedPerson(unit);
@@ -864,12 +896,24 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_EQ(box->GetFlags() & EMission03::kFlagIgnored, 0u);
     EXPECT_EQ(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
     ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
-    // the bridge installed by the boat truck
+    // the bridge: the truck drives to the river and lays its pontoons
     auto* blf = static_cast<EVehicle*>(Named(u"blf", kActorVehicle));
     auto* boat = dynamic_cast<EVFBoat*>(blf->GetEquipment());
     ASSERT_NE(boat, nullptr);
-    boat->mInstalled = true;
-    m->OnActionFinished("EActionInstall", Info(blf, -1));
+    EBridgeInstallPoint* bridge = TheBridgePoint();
+    ASSERT_NE(bridge, nullptr);
+    mScene->ClearSelection(false);
+    ASSERT_TRUE(mScene->AddToSelection(blf, false));
+    // a click on the crossing's near end
+    mClickedAt = bridge->GetEndA();
+    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("Install")), nullptr, 0,
+                                   false, true));
+    EXPECT_FALSE(m->mBlockedRight.empty());
+    FramesUntil(
+        game, [m] { return m->mBlockedRight.empty(); }, 20 * 600);
+    EXPECT_TRUE(bridge->IsInstalled());
+    EXPECT_TRUE(boat->mInstalled);
+    EXPECT_TRUE(m->mHint17Done);
     EXPECT_TRUE(m->mBlockedRight.empty());
     EGenericObject* powerSwitch = mScene->GetGenericObject(m->mPowerSwitchId);
     EXPECT_EQ(powerSwitch->GetFlags() & EMission03::kFlagIgnored, 0u);
