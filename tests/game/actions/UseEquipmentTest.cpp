@@ -19,6 +19,7 @@
 #include "game/objects/EObject.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ECollisionObject.h"
+#include "game/scene/PrototypeAnimation.h"
 #include "game/vehicles/EVFCrane.h"
 #include "game/vehicles/EVFHoseConnectors.h"
 #include "game/vehicles/EVFTurntableLadder.h"
@@ -800,6 +801,14 @@ const SampleFile kEquipmentModels[] = {
 class UseEquipmentSamplesTest : public PrototypeTest
 {
 protected:
+    // The laid pad plays its model's inflation: the prototype names it, so
+    // that a pad laid in play is an object that acts from the start.
+    static void NameThePadsInflation(EPrototype& pad)
+    {
+        PrototypeAnimation blowup;
+        blowup.mName = BLString("blowup");
+        ASSERT_TRUE(pad.InsertAnimation(blowup));
+    }
     void TearDown() override
     {
         mOwned.clear();
@@ -834,6 +843,8 @@ protected:
             auto prototype = std::make_unique<EPrototype>(0, none, BLWString(row.name), Mod(row.file));
             prototype->mModelName = BLWString(row.model);
             prototype->mCollision = row.collision;
+            if (BLWString(row.name) == BLWString(u"Jump Pad 01"))
+                NameThePadsInflation(*prototype);
             ASSERT_TRUE(prototype->Save());
             mOwned.push_back(std::move(prototype));
         }

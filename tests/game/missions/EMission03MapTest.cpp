@@ -9,8 +9,12 @@
 #include "audio/EMusicManager.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
+#include "game/commands/EquipmentFetchCommands.h"
 #include "game/commands/MovementCommands.h"
 #include "game/commands/ObjectHandlingCommands.h"
+#include "game/commands/PlacementCommands.h"
+#include "game/commands/RopeAndCraneCommands.h"
+#include "game/commands/VehicleFunctionCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -26,6 +30,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
@@ -72,9 +77,15 @@ constexpr const char* kRepoMapFile = "data/data/maps/samples/mission03.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kParamedicFile = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kObjectFile = "Prototypes/Objects/Samples/townprop.k7p";
+// what the crane lifts has a body to hook
+constexpr const char* kCrateFile = "Prototypes/Objects/Samples/crate.k7p";
 constexpr const char* kSiteHouseFile = "Prototypes/Houses/Samples/house.k7p";
 constexpr const char* kOpenHouseFile = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+// the cabin has a place for the jump cushion in front of it
+constexpr const char* kCabinFile = "Prototypes/OpenHouses/Samples/townhouse_floor.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+constexpr const char* kCraneFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
+constexpr const char* kBoatTruckFile = "Prototypes/Vehicles/Tec/fgrb.k7p";
 
 struct SiteVehicle
 {
@@ -83,14 +94,17 @@ struct SiteVehicle
     int32_t type;
     // each kind drawn as what it is
     const char16_t* model;
+    // an equipment truck takes the model and the parts of the committed
+    // truck of its kind; none for the others
+    const char* partsOf = nullptr;
 };
 const SiteVehicle kSiteVehicles[] = {
     {"Prototypes/Vehicles/Disaster/tlf.k7p", u"Fire TLF", EMission03::kTypeTankEngine,
      u"mod:Models/Vehicles/Fire/tlf.model"},
-    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat,
-     u"mod:Models/Vehicles/TEC/blf.model"},
-    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane,
-     u"mod:Models/Vehicles/TEC/crane.model"},
+    // the bridge-laying truck with its boat and supports
+    {"Prototypes/Vehicles/Disaster/blf.k7p", u"TEC BLF", EMission03::kTypeBoat, nullptr, kBoatTruckFile},
+    // the recovery crane
+    {"Prototypes/Vehicles/Disaster/bkf.k7p", u"TEC BKF", EMission03::kTypeCrane, nullptr, kCraneFile},
     {"Prototypes/Vehicles/Disaster/gkw.k7p", u"TEC GKW", EMission03::kTypeEngineerTruck,
      u"mod:Models/Vehicles/TEC/gkw.model"},
     {"Prototypes/Vehicles/Disaster/rw.k7p", u"Fire RW", EMission03::kTypeRescueTruck,
@@ -120,8 +134,21 @@ const SampleFile kMapSamples[] = {
     {kPersonFile, "data/data/prototypes/persons/samples/civilian.k7p"},
     {kParamedicFile, "data/data/prototypes/persons/samples/paramedic.k7p"},
     {kObjectFile, "data/data/prototypes/objects/samples/townprop.k7p"},
+    {kCrateFile, "data/data/prototypes/objects/samples/crate.k7p"},
     {kSiteHouseFile, "data/data/prototypes/houses/samples/house.k7p"},
     {kOpenHouseFile, "data/data/prototypes/openhouses/samples/shed_floor.k7p"},
+    {kCabinFile, "data/data/prototypes/openhouses/samples/townhouse_floor.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_wall.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_wall.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
+    {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
+    {"Prototypes/Objects/Equipment/jumppad01.k7p", "data/data/prototypes/objects/equipment/jumppad01.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad02.k7p", "data/data/prototypes/objects/equipment/jumppad02.k7p"},
+    {"Models/Objects/Equipment/jumppad01.MODEL", "data/data/models/objects/equipment/jumppad01.MODEL"},
+    {"Models/Objects/Equipment/jumppad02.MODEL", "data/data/models/objects/equipment/jumppad02.MODEL"},
     {"Prototypes/OpenHouses/Samples/shed_ceiling.k7p",
      "data/data/prototypes/openhouses/samples/shed_ceiling.k7p"},
     {"Prototypes/OpenHouses/Samples/shed_wall.k7p", "data/data/prototypes/openhouses/samples/shed_wall.k7p"},
@@ -137,8 +164,6 @@ const SampleFile kMapSamples[] = {
     {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
     {"Models/Vehicles/van.model", "data/data/models/vehicles/van.model"},
     {"Models/Vehicles/Fire/tlf.model", "data/data/models/vehicles/fire/tlf.model"},
-    {"Models/Vehicles/TEC/blf.model", "data/data/models/vehicles/tec/blf.model"},
-    {"Models/Vehicles/TEC/crane.model", "data/data/models/vehicles/tec/crane.model"},
     {"Models/Vehicles/TEC/gkw.model", "data/data/models/vehicles/tec/gkw.model"},
     {"Models/Vehicles/Fire/rw.model", "data/data/models/vehicles/fire/rw.model"},
     {"Models/Vehicles/Ambulance/nef.model", "data/data/models/vehicles/ambulance/nef.model"},
@@ -146,6 +171,30 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Models/Vehicles/Civil/car.model", "data/data/models/vehicles/civil/car.model"},
     {"Models/Objects/Misc/empty.MODEL", "data/data/models/objects/misc/empty.MODEL"},
+    {kCraneFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
+    {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm2.k7p", "data/data/prototypes/objects/crane/crane_arm2.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm3.k7p", "data/data/prototypes/objects/crane/crane_arm3.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm4.k7p", "data/data/prototypes/objects/crane/crane_arm4.k7p"},
+    {"Prototypes/Objects/Crane/crane_hook.k7p", "data/data/prototypes/objects/crane/crane_hook.k7p"},
+    {"Models/Vehicles/Crane/truck.model", "data/data/models/vehicles/crane/truck.model"},
+    {"Models/Vehicles/Crane/base.model", "data/data/models/vehicles/crane/base.model"},
+    {"Models/Vehicles/Crane/arm.model", "data/data/models/vehicles/crane/arm.model"},
+    {"Models/Vehicles/Crane/arm2.model", "data/data/models/vehicles/crane/arm2.model"},
+    {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
+    {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
+    {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
+    {kBoatTruckFile, "data/data/prototypes/vehicles/tec/fgrb.k7p"},
+    {"Prototypes/Objects/Boat/boat_boat.k7p", "data/data/prototypes/objects/boat/boat_boat.k7p"},
+    {"Prototypes/Objects/Boat/boat_support1.k7p", "data/data/prototypes/objects/boat/boat_support1.k7p"},
+    {"Prototypes/Objects/Boat/boat_support2.k7p", "data/data/prototypes/objects/boat/boat_support2.k7p"},
+    {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
+     "data/data/prototypes/vehicles/tec/fgrb_ponton_super.k7p"},
+    {"Models/Vehicles/TEC/fgrb.model", "data/data/models/vehicles/tec/fgrb.model"},
+    {"Models/Vehicles/Boat/boat.model", "data/data/models/vehicles/boat/boat.model"},
+    {"Models/Vehicles/Boat/support.model", "data/data/models/vehicles/boat/support.model"},
+    {"Models/Vehicles/Boat/pontoon.model", "data/data/models/vehicles/boat/pontoon.model"},
 };
 
 // The rescuers: a command each, the paramedic by its prototype.
@@ -171,8 +220,11 @@ public:
     bool CheckTarget(EGenericObject*, EActor*, int32_t) override { return true; }
     void Execute(EGenericObject*, EActor*, int32_t) override {}
 };
-const char* const kOrders[] = {"Heal",    "CallDog",    "Extinguish", "Repair",
-                               "SendDog", "GetJumppad", "UseJumppad"};
+const char* const kOrders[] = {"Heal", "CallDog", "Extinguish", "Repair", "SendDog"};
+// The source flag of a vehicle that carries jump pads.
+constexpr uint32_t kCarriesJumpPads = 0x100000;
+// The equipment kind of a jump pad.
+constexpr int32_t kJumpPad = 8;
 
 const char* const kMapCameraLocations[] = {"cutscene0", "cutscene1", "gondelcamera", "hotelcamera"};
 
@@ -185,6 +237,8 @@ const kit::Vector kSiteEntry(350, 5700, 0);
 const kit::Vector kSiteExit(150, 5700, 0);
 const char* const kSiteSquadVehicles[] = {"bkf", "blf", "tlf"};
 constexpr float kSiteSecondsApart = 4.0f;
+// The river's crossing to the right side.
+const kit::Vector kSiteBridge(7500, 5000, 0);
 // The site's scoring values, by index (minimum, maximum and weight in
 // percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
 // and minutes played, then the bronze, silver and gold limits). Nobody hurt
@@ -209,7 +263,9 @@ protected:
              {"game/data/Maps/Samples", "game/data/specs/missions", "game/data/Prototypes/Persons/Samples",
               "game/data/Prototypes/Objects/Samples", "game/data/Prototypes/Vehicles/Disaster",
               "game/data/Prototypes/Vehicles/Civil", "game/data/Prototypes/Vehicles/Samples",
-              "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples"})
+              "game/data/Prototypes/Houses/Samples", "game/data/Prototypes/OpenHouses/Samples",
+              "game/data/Prototypes/Vehicles/Tec", "game/data/Prototypes/Objects/Crane",
+              "game/data/Prototypes/Objects/Boat"})
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
@@ -219,6 +275,16 @@ protected:
             new ECommandMoveTo(); // the manager owns it
         if (ECommandManager::GetInstance()->Find(BLString("Use")) == nullptr)
             new ECommandUse(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("GetJumppad")) == nullptr)
+            new ECommandGetJumppad(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("UseJumppad")) == nullptr)
+            new ECommandUseJumppad(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("Install")) == nullptr)
+            new ECommandInstall(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")) == nullptr)
+            new ECommandLiftWithCrane(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("DropWithCrane")) == nullptr)
+            new ECommandDropWithCrane(); // the manager owns it
         GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         for (const char* order : kOrders)
         {
@@ -273,10 +339,28 @@ protected:
         body.mSize[1] = 240.0f;
         body.mSize[2] = 160.0f;
         body.mPosition[2] = 80.0f;
+        // the equipment trucks' parts as the committed trucks have them
+        ScanCommittedSamples(kMapSamples);
+        EPrototypeManager::GetInstance()->ScanPrototypes();
         for (const SiteVehicle& kind : kSiteVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
-            vehicle.mModelName = BLWString(kind.model);
+            const EPrototype* truck = kind.partsOf != nullptr
+                                          ? EPrototypeManager::GetInstance()->GetPrototype(Mod(kind.partsOf))
+                                          : nullptr;
+            ASSERT_EQ(truck != nullptr, kind.partsOf != nullptr) << kind.file;
+            vehicle.mModelName = truck != nullptr ? truck->mModelName : BLWString(kind.model);
+            if (truck != nullptr)
+            {
+                for (const std::unique_ptr<EPrototypeChild>& part : truck->GetChildren())
+                {
+                    EPrototypeChild* child = vehicle.AddChild(part->GetPrototype());
+                    child->mId = part->mId;
+                    child->mName = part->mName;
+                    child->SetPosition(part->mPosition);
+                    child->SetRotation(part->mRotation);
+                }
+            }
             vehicle.mMaterial = BLString("Metal");
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;
@@ -292,11 +376,13 @@ protected:
         EPrototype* person = prototypes->GetPrototype(Mod(kPersonFile));
         EPrototype* paramedic = prototypes->GetPrototype(Mod(kParamedicFile));
         EPrototype* object = prototypes->GetPrototype(Mod(kObjectFile));
+        EPrototype* crate = prototypes->GetPrototype(Mod(kCrateFile));
         EPrototype* house = prototypes->GetPrototype(Mod(kSiteHouseFile));
         EPrototype* openHouse = prototypes->GetPrototype(Mod(kOpenHouseFile));
+        EPrototype* cabin = prototypes->GetPrototype(Mod(kCabinFile));
         EPrototype* civilCar = prototypes->GetPrototype(Mod(kCivilCarFile));
-        ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && house != nullptr &&
-                    openHouse != nullptr && civilCar != nullptr)
+        ASSERT_TRUE(person != nullptr && paramedic != nullptr && object != nullptr && crate != nullptr &&
+                    house != nullptr && openHouse != nullptr && cabin != nullptr && civilCar != nullptr)
             << ::testing::PrintToString(mConsole->Lines());
         int32_t id = 100;
         const auto place = [&](EPrototype* prototype, const char16_t* name, float x,
@@ -348,7 +434,7 @@ protected:
         }
 
         // the named objects; each switch has an engineer beside it
-        ASSERT_NE(place(object, u"blockingcar01", 5100.0f, 2100.0f), nullptr);
+        ASSERT_NE(place(crate, u"blockingcar01", 5100.0f, 2100.0f), nullptr);
         ASSERT_NE(place(object, u"box", 5300.0f, 2300.0f), nullptr);
         ASSERT_NE(place(object, u"gas_elektroswitch", 3000.0f, 7500.0f), nullptr);
         ASSERT_NE(place(object, u"gaspipe", 3600.0f, 9000.0f), nullptr);
@@ -370,17 +456,17 @@ protected:
         x = 6000.0f;
         for (const char16_t* name : {u"rubble1", u"rubble2"})
         {
-            EGenericObject* rubble = place(object, name, x, 4000.0f);
+            EGenericObject* rubble = place(crate, name, x, 4000.0f);
             ASSERT_NE(rubble, nullptr);
             rubble->mLinkName = BLWString(u"trapped");
             rubble->mHasLink = true;
             rubble->SetFlags(EMission03::kFlagTrapped);
-            x += 400.0f;
+            x -= 1000.0f;
         }
 
         // the cabin, the hotel in its two forms, the ruin and a shop of the
         // right side
-        ASSERT_NE(place(openHouse, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
+        ASSERT_NE(place(cabin, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
         ASSERT_NE(place(openHouse, u"rechts_hotel", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(openHouse, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(house, u"crash_ruin", 10000.0f, 6500.0f), nullptr);
@@ -421,7 +507,7 @@ protected:
         auto* bridge = static_cast<EBridgeInstallPoint*>(mScene->CreateBridgeInstallPoint());
         ASSERT_NE(bridge, nullptr);
         bridge->SetName(BLWString(u"bridge"));
-        bridge->Move(kit::Vector(7500.0f, 5000.0f, 0.0f));
+        bridge->Move(kSiteBridge);
 
         float at = 1000.0f;
         const kit::Vector look(45.0f, 30.0f, 0.0f);
@@ -432,6 +518,10 @@ protected:
         }
         AddSiteRoadAndScoring();
         MakeTheSwitchesUsable();
+        ReadyTheCrane();
+        ReadyTheCushion();
+        PutTheCabinPersonInTheCabin();
+        ReadyTheBridge();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -476,6 +566,55 @@ protected:
         }
     }
 
+    // The recovery crane lifts the blocking car off the road and the rubble
+    // off the trapped persons: the car is recoverable as the rubble is, and
+    // the crane truck takes the lift and drop orders.
+    void ReadyTheCrane()
+    {
+        EGenericObject* car = mScene->FindObjectByName("blockingcar01");
+        ASSERT_NE(car, nullptr);
+        car->SetFlags(kObjectFlagRecoverable);
+        EVehicle* crane = mScene->FindVehicleByName("bkf");
+        ASSERT_NE(crane, nullptr);
+        for (const char* order : {"LiftWithCrane", "DropWithCrane"})
+            crane->AssignCommand(BLString(order), 1);
+    }
+
+    // The jump cushion: the tank engine carries one, and the firefighter
+    // fetches it and lays it out in front of the cabin.
+    void ReadyTheCushion()
+    {
+        EVehicle* engine = mScene->FindVehicleByName("tlf");
+        ASSERT_NE(engine, nullptr);
+        engine->SetFlags(kCarriesJumpPads);
+        EPerson* firefighter = NamedPerson(u"firefighter");
+        ASSERT_NE(firefighter, nullptr);
+        for (const char* order : {"GetJumppad", "UseJumppad"})
+            firefighter->AssignCommand(BLString(order), 1);
+    }
+
+    // The river's crossing is a gap of three pontoons, and the
+    // bridge-laying truck takes the install order.
+    void ReadyTheBridge()
+    {
+        EBridgeInstallPoint* bridge = TheBridgePoint();
+        ASSERT_NE(bridge, nullptr);
+        bridge->SetArea(kit::Vector(303.0f, 200.0f, 50.0f), kSiteBridge, kit::Matrix3());
+        EVehicle* truck = mScene->FindVehicleByName("blf");
+        ASSERT_NE(truck, nullptr);
+        truck->AssignCommand(BLString("Install"), 1);
+    }
+
+    // The cabin person stands inside the cabin, between its walls, where
+    // the way out to the cushion starts.
+    void PutTheCabinPersonInTheCabin()
+    {
+        EPerson* person = NamedPerson(u"g1");
+        EGenericObject* cabin = Named(u"gondelhouse", kActorOpenHouse);
+        ASSERT_TRUE(person != nullptr && cabin != nullptr);
+        person->SetPosition(cabin->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f));
+    }
+
     // The committed map loaded as the mission command loads it, and the
     // mission started; parameters of the test's own when given.
     QOR::Game* LoadAndStart(const std::string& parameters = "")
@@ -509,6 +648,36 @@ protected:
                game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
                                   true);
     }
+    // The crane alone selected and sent to lift the object: it drives to a
+    // stand within reach, puts its supports out and hoists the load.
+    void CraneLifts(QOR::Game* game, EVehicle* crane, EGenericObject* load)
+    {
+        ASSERT_NE(load, nullptr);
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(crane, false));
+        ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")), load,
+                                       0, false, true));
+        const kit::Vector from = crane->GetPosition();
+        FramesUntil(
+            game, [crane] { return crane->GetActionList().GetCount() == 0; }, 20 * 240);
+        EXPECT_EQ(crane->GetActionList().GetCount(), 0);
+        ASSERT_FALSE(crane->GetContainedIds().empty()) << Text(load->GetName());
+        EXPECT_GT((crane->GetPosition() - from).Length(), 0.0f);
+    }
+    // The load set down at a point beside the crane, as a click there sets
+    // it down.
+    void CraneDrops(QOR::Game* game, EVehicle* crane)
+    {
+        const kit::Vector side = crane->GetRotation() * kit::Vector(0.0f, -400.0f, 0.0f);
+        mClickedAt = crane->GetPosition() + side;
+        mScene->ClearSelection(false);
+        ASSERT_TRUE(mScene->AddToSelection(crane, false));
+        ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("DropWithCrane")),
+                                       nullptr, 0, false, true));
+        FramesUntil(
+            game, [crane] { return crane->GetActionList().GetCount() == 0; }, 20 * 120);
+        EXPECT_TRUE(crane->GetContainedIds().empty());
+    }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
         const EScene::ActorMap* map = mScene->GetMapOfKind(kind);
@@ -519,6 +688,13 @@ protected:
                 return object;
         }
         return nullptr;
+    }
+    EBridgeInstallPoint* TheBridgePoint() const
+    {
+        const EScene::ActorMap* points = mScene->GetMapOfKind(kActorBridgeInstallPoint);
+        return points != nullptr && points->First() != nullptr
+                   ? static_cast<EBridgeInstallPoint*>(points->First()->mValue)
+                   : nullptr;
     }
     EPerson* NamedPerson(const char16_t* name) const
     {
@@ -533,14 +709,6 @@ protected:
             3000);
         ASSERT_TRUE(mission->mStarted);
         ASSERT_NE(mission->GetObjectives().Find(BLString("M03_OBJECTIVE_01")), nullptr);
-    }
-    // An action's record as the action reports it to the mission.
-    static EActionInfo Info(EGenericObject* owner, int32_t target)
-    {
-        EActionInfo info;
-        info.mOwner = owner;
-        info.SetObjectId(0, target);
-        return info;
     }
 
     StepTime mTime;
@@ -669,8 +837,9 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     RunOpening(game, m);
     EXPECT_EQ(mResults, std::vector<int32_t>{});
 
-    // the player's orders through the controller: the dog sent, the
-    // blocking car's fire fought, the cushion fetched and put down
+    // the player's orders through the controller, each to the unit alone
+    // selected: the dog sent and the blocking car's fire fought are what
+    // the mission's hints listen to
     const auto order = [this, game](const char16_t* unit, const char* command, EGenericObject* target)
     {
         EPerson* person = NamedPerson(unit);
@@ -688,25 +857,63 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     order(u"firefighter", "Extinguish", mScene->GetGenericObject(m->mBlockingCarId));
     EXPECT_TRUE(m->mHint04Done);
     EXPECT_TRUE(m->mHint05Done);
+
+    // the cushion: the firefighter fetches it from the tank engine, lays it
+    // out in front of the cabin and it is blown up; the cabin person jumps
+    // onto it
+    EPerson* firefighter = NamedPerson(u"firefighter");
     order(u"firefighter", "GetJumppad", Named(u"tlf", kActorVehicle));
     EXPECT_TRUE(m->mHint12Done);
+    FramesUntil(
+        game,
+        [firefighter]
+        { return firefighter->GetEquipment() == kJumpPad && firefighter->GetActionList().GetCount() == 0; },
+        20 * 90);
+    ASSERT_EQ(firefighter->GetEquipment(), kJumpPad);
     order(u"firefighter", "UseJumppad", mScene->GetGenericObject(m->mCabinId));
     EXPECT_TRUE(m->mHint13Done);
+    FramesUntil(
+        game, [m] { return m->mCabinPersonSafe; }, 20 * 90);
+    EXPECT_TRUE(m->mCabinPersonSafe);
+    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
+    FramesUntil(
+        game, [this] { return !mAchievements.empty(); }, 20 * 90);
+    // out of the cabin over the cushion, unhurt
+    EXPECT_EQ(cabinPerson->mHouseId, -1);
+    EXPECT_EQ(cabinPerson->mLifeState, kPersonHealthy);
+    EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
 
-    // the road: the blocking car towed away
-    EGenericObject* tlf = Named(u"tlf", kActorVehicle);
+    auto* crane = static_cast<EVehicle*>(Named(u"bkf", kActorVehicle));
+    ASSERT_NE(crane, nullptr);
+    // the road: the crane drives up to the blocking car, lifts it off and
+    // sets it down beside itself
     EGenericObject* box = Named(u"box", kActorObject);
     ASSERT_NE(box->GetFlags() & EMission03::kFlagIgnored, 0u);
-    m->OnActionFinished("EActionLoadUp", Info(tlf, m->mBlockingCarId));
+    const int32_t blockingCar = m->mBlockingCarId;
+    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, mScene->GetGenericObject(blockingCar)));
+    EXPECT_EQ(m->mBlockingCarId, -1);
     EXPECT_EQ(box->GetFlags() & EMission03::kFlagIgnored, 0u);
     EXPECT_EQ(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
-
-    // the bridge installed by the boat truck
+    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
+    // the bridge: the truck drives to the river and lays its pontoons
     auto* blf = static_cast<EVehicle*>(Named(u"blf", kActorVehicle));
     auto* boat = dynamic_cast<EVFBoat*>(blf->GetEquipment());
     ASSERT_NE(boat, nullptr);
-    boat->mInstalled = true;
-    m->OnActionFinished("EActionInstall", Info(blf, -1));
+    EBridgeInstallPoint* bridge = TheBridgePoint();
+    ASSERT_NE(bridge, nullptr);
+    mScene->ClearSelection(false);
+    ASSERT_TRUE(mScene->AddToSelection(blf, false));
+    // a click on the crossing's near end
+    mClickedAt = bridge->GetEndA();
+    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("Install")), nullptr, 0,
+                                   false, true));
+    EXPECT_FALSE(m->mBlockedRight.empty());
+    FramesUntil(
+        game, [m] { return m->mBlockedRight.empty(); }, 20 * 600);
+    EXPECT_TRUE(bridge->IsInstalled());
+    EXPECT_TRUE(boat->mInstalled);
+    EXPECT_TRUE(m->mHint17Done);
     EXPECT_TRUE(m->mBlockedRight.empty());
     EGenericObject* powerSwitch = mScene->GetGenericObject(m->mPowerSwitchId);
     EXPECT_EQ(powerSwitch->GetFlags() & EMission03::kFlagIgnored, 0u);
@@ -728,21 +935,19 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_TRUE(m->mPowerOff);
     EXPECT_EQ(mScene->GetActor(m->mSparksId), nullptr);
 
-    // the crane lifts the rubble off the trapped persons
-    for (const char16_t* name : {u"rubble1", u"rubble2"})
-        m->OnDebrisTouched(Named(name, kActorObject));
-    EXPECT_EQ(m->mTrappedRemaining, 0);
-
-    // the cushion, then the cabin person's jump
-    m->OnActionStart("EActionJumppadBlowup", Info(NamedPerson(u"firefighter"), m->mCabinId));
-    EPerson* cabinPerson = mScene->GetPerson(m->mCabinPersonId);
-    m->OnActionStart("EActionJumpOnPad", Info(cabinPerson, -1));
-    m->OnActionFinished("EActionJumpOnPad", Info(cabinPerson, -1));
-    EXPECT_EQ(cabinPerson->GetHoldCount(), 0);
-    EXPECT_EQ(mAchievements, std::vector<int32_t>{4});
-
+    // the crane lifts the rubble off the trapped persons, one piece after
+    // the other; the last one freed wins the site while it is hooked
+    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, Named(u"rubble1", kActorObject)));
+    EXPECT_EQ(m->mTrappedRemaining, 1);
+    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
+    EXPECT_EQ(mResults, std::vector<int32_t>{});
+    mScene->ClearSelection(false);
+    ASSERT_TRUE(mScene->AddToSelection(crane, false));
+    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("LiftWithCrane")),
+                                   Named(u"rubble2", kActorObject), 0, false, true));
     FramesUntil(
-        game, [this] { return !mResults.empty(); }, 200);
+        game, [this] { return !mResults.empty(); }, 20 * 240);
+    EXPECT_EQ(m->mTrappedRemaining, 0);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     // the countdown finds the person safe: no cabin cutscene
     EXPECT_FALSE(m->mInCabinCutscene);

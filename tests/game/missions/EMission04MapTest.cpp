@@ -11,6 +11,7 @@
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/commands/MovementCommands.h"
+#include "game/commands/RescueDogCommands.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EAchievements.h"
@@ -24,6 +25,7 @@
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
 #include "game/objects/CommandBarHooks.h"
+#include "game/objects/ObjectFlags.h"
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
@@ -182,6 +184,11 @@ protected:
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
             ECommandManager::Create();
+        // the dog handler's orders are the real ones
+        if (ECommandManager::GetInstance()->Find(BLString("CallDog")) == nullptr)
+            new ECommandCallDog(); // the manager owns it
+        if (ECommandManager::GetInstance()->Find(BLString("SendDog")) == nullptr)
+            new ECommandSendDog(); // the manager owns it
         for (const MapUnit& unit : kMapUnits)
         {
             if (unit.command != nullptr && ECommandManager::GetInstance()->Find(unit.command) == nullptr)
@@ -245,9 +252,11 @@ protected:
         ASSERT_TRUE(paramedic.Save());
 
         // an animal that howls and bites (and, by the persons' own set,
-        // stands, walks and runs), and a rescue dog whose model barks
+        // stands, walks and runs), and a rescue dog whose model barks and
+        // who answers its handler's whistle by its "bark"
         const auto animal = [&none](const char* file, const char16_t* title, const char16_t* model,
-                                    int32_t role, std::initializer_list<const char*> animations)
+                                    int32_t role, std::initializer_list<const char*> animations,
+                                    std::initializer_list<const char*> commands = {})
         {
             EPersonPrototype made(none, BLWString(title), Mod(file));
             made.mModelName = BLWString(model);
@@ -262,12 +271,14 @@ protected:
                 animation.mSpeed = 1.0f;
                 made.InsertAnimation(animation);
             }
+            for (const char* name : commands)
+                made.AddCommand(BLString(name));
             return made.Save();
         };
         ASSERT_TRUE(animal(kWolfFile, u"Wolf", u"mod:Models/Persons/wolf.model", kPersonRoleAnimal,
                            {"howl", "attack"}));
         ASSERT_TRUE(animal(kWinterDogFile, u"Rescue dog", u"mod:Models/Persons/winterdog.model",
-                           kPersonRoleSquad, {"bark"}));
+                           kPersonRoleSquad, {"bark"}, {"bark"}));
 
         EPrototype snowbank(0, none, BLWString(u"Snowbank"), Mod(kSnowbankFile));
         snowbank.mModelName = BLWString(u"mod:Models/Objects/crate.model");
@@ -710,6 +721,34 @@ TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
     FramesUntil(
         game, [this] { return !mResults.empty(); }, 200);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
+}
+
+TEST_F(Mission04MapTest, TheHandlersWhistleBringsTheDog)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* mission = static_cast<EMission04*>(game->GetMission());
+    RunIntro(game, mission);
+    EPerson* handler = Named(u"handler");
+    EPerson* dog = Named(u"dog");
+    ASSERT_TRUE(handler != nullptr && dog != nullptr);
+    const auto gap = [handler, dog]
+    {
+        const kit::Vector d = dog->GetPosition() - handler->GetPosition();
+        return std::hypot(d.x, d.y);
+    };
+    const float before = gap();
+    mScene->ClearSelection(false);
+    ASSERT_TRUE(mScene->AddToSelection(handler, false));
+    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("CallDog")), handler, 0,
+                                   false, true));
+    // on the handler's next step the dog sets off over to him
+    Frame(game);
+    EXPECT_TRUE(dog->HasAction("EActionFindPath"));
+    FramesUntil(
+        game, [&gap] { return gap() < 300.0f; }, 20 * 30);
+    EXPECT_LT(gap(), 300.0f);
+    EXPECT_GT(before, 600.0f);
 }
 
 TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
