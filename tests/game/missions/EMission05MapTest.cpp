@@ -14,6 +14,7 @@
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
+#include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/EMission05.h"
@@ -91,6 +92,7 @@ protected:
         GetMissionHooks() = MissionHooks();
         GetScenePartHooks() = ScenePartHooks();
         GetCommandBarHooks() = CommandBarHooks();
+        UnitCatalogue::Destroy();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();
@@ -131,6 +133,9 @@ protected:
         ScanCommittedSamples(harbour::kMapSamples);
         CopyCommittedSamples(harbour::kPrototypes);
         EPrototypeManager::GetInstance()->ScanPrototypes();
+        // the units the boat transporters put into the water
+        if (UnitCatalogue::GetInstance() == nullptr)
+            UnitCatalogue::Create()->ScanUnitFolders();
         CopyCommittedSample(harbour::kMapFile, harbour::kRepoMapFile);
         CopyCommittedSample("Specs/campaign.xml", "data/data/specs/campaign.xml");
         CopyCommittedSample("specs/missions/mission05.xml", "data/data/specs/missions/mission05.xml");
@@ -629,6 +634,54 @@ TEST_F(Mission05MapTest, TheCollidingShipsWayEndsInFire)
     EXPECT_TRUE(mission->mShipCutsceneStarted);
     EXPECT_TRUE(mission->mExplosionDone);
     EXPECT_FALSE(mission->mRammingRecorded);
+}
+
+// The player has the boat transporter put its boat into the water at the
+// landing stage and sends the boat towards the whirlpool: the whirlpool
+// takes it, round and down to the bottom, and it is gone.
+TEST_F(Mission05MapTest, ABoatPutIntoTheWaterAndSentIntoTheWhirlpoolIsPulledDown)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* truck = mScene->FindVehicleByName("boattransporter");
+    ASSERT_NE(truck, nullptr);
+    const kit::Vector shore = truck->GetPosition();
+    // into the water north of the stage
+    const kit::Vector water(harbour::kStageX, harbour::kStageY + 0.7f * harbour::kStageRadius, 0.0f);
+    GetCommandBarHooks().clickedPosition = [water] { return water; };
+    ASSERT_TRUE(Order(truck, "ShipDropWater", nullptr)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([mission] { return !mission->mWhirlExposed.empty(); }, 120 * 20);
+    ASSERT_EQ(mission->mWhirlExposed.size(), 1u) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_NE(truck->GetPosition().x, shore.x);
+    const int32_t boatId = mission->mWhirlExposed.front();
+    EVehicle* boat = mScene->GetVehicle(boatId);
+    ASSERT_NE(boat, nullptr);
+    EXPECT_EQ(boat->GetFunctionType(), EMission05::kRescueBoat);
+    // afloat and the player's once the truck has let it go
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->IsCommandable(); }, 60 * 20);
+    ASSERT_TRUE(boat->IsCommandable());
+    const int32_t burnt = mission->GetCounter("Burnt Vehicles");
+    // east of the divers' water, well inside the whirlpool's pull
+    ASSERT_TRUE(SendTo(boat, kit::Vector(harbour::kWhirlpoolX + 300.0f, harbour::kWhirlpoolY, 0.0f)));
+    FramesUntil([this] { return Count("HINT_M05_11") > 0; }, 120 * 20);
+    EXPECT_EQ(Count("HINT_M05_11"), 1);
+    EXPECT_FALSE(mScene->GetVehicle(boatId)->IsCommandable());
+    FramesUntil(
+        [mission, boatId]
+        { return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0; },
+        120 * 20);
+    ASSERT_EQ(std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId), 1);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
+    EXPECT_EQ(mScene->GetVehicle(boatId), nullptr);
+    EXPECT_EQ(mission->GetCounter("Burnt Vehicles"), burnt + 1);
+    EXPECT_TRUE(mission->mSinkingBoats.empty());
+    // it was a boat of kind 12: its loss calls the reserve transporter, and
+    // the harbour counted one such boat at the start, so the mission is lost
+    EXPECT_EQ(Count("HINT_M05_SUPPLY_02"), 1);
+    FramesUntil([this] { return !mResults.empty(); }, 20);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 3);
 }
 
 } // namespace mission05maptest
