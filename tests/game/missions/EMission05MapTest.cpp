@@ -10,6 +10,7 @@
 #include "HarbourSamples.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionDive.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -682,6 +683,42 @@ TEST_F(Mission05MapTest, ABoatPutIntoTheWaterAndSentIntoTheWhirlpoolIsPulledDown
     FramesUntil([this] { return !mResults.empty(); }, 20);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(mission->mFailReason, 3);
+}
+
+// A diver sent down over the sunken cars finds one and marks it with a
+// buoy: the dive counts as one that reached a car and the crane's hint
+// timer starts.
+TEST_F(Mission05MapTest, ADiverSentDownOverTheCarsFindsOne)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EPerson* diver = Person("diver1");
+    ASSERT_NE(diver, nullptr);
+    const EVehicle* car = mScene->FindVehicleByName("sunkencar3");
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(DiveAt(diver, car->GetPosition()));
+    EXPECT_TRUE(mission->mDiverDived);
+    FramesUntil([mission] { return mission->mDivesReachedCar > 0; }, 120 * 20);
+    EXPECT_EQ(mission->mDivesReachedCar, 1);
+    EXPECT_NE(mission->GetTimers().Find(BLString("Hint04Time")), nullptr);
+    // the car found is marked for the crane, a buoy floats over it
+    int32_t marked = 0;
+    for (const EMission05::SunkenCar& sunken : mission->mSunkenCars)
+    {
+        const EGenericObject* found = mScene->GetGenericObject(sunken.mId);
+        marked += found != nullptr && (found->GetFlags() & EActionDive::kRecoverableFlag) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_NE(mScene->FindObjectByName("fgrr_signal"), nullptr);
+    // with the buoy in the water the next dive there finds nothing: it only
+    // counts as a dive
+    EPerson* second = Person("diver2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(DiveAt(second, mScene->FindVehicleByName("sunkencar1")->GetPosition()));
+    FramesUntil([second] { return second->HasNoActions(); }, 120 * 20);
+    EXPECT_TRUE(second->HasNoActions());
+    EXPECT_EQ(mission->mDivesReachedCar, 1);
 }
 
 } // namespace mission05maptest

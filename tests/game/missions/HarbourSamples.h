@@ -100,6 +100,9 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Fire/tfmb.model", "data/data/models/vehicles/fire/tfmb.model"},
     {"Models/Vehicles/Boat/support.model", "data/data/models/vehicles/boat/support.model"},
     {"Units/Vehicles/Fire Department/FMB/unit.xml", "data/data/Units/Vehicles/Fire Department/FMB/unit.xml"},
+    // the buoy a diver leaves over what he found
+    {"Prototypes/Objects/Misc/buoy01.k7p", "data/data/prototypes/objects/misc/buoy01.k7p"},
+    {"Models/Objects/Misc/buoy01.model", "data/data/models/objects/misc/buoy01.model"},
 };
 
 // The squad on the quay: two divers, a firefighter, a paramedic.
@@ -121,9 +124,10 @@ constexpr float kQuayY = 5000.0f;
 constexpr float kBasinY = 6500.0f;
 constexpr float kWhirlpoolX = 6500.0f;
 constexpr float kWhirlpoolY = 7200.0f;
-// The divers' water: a square of 1800 round this x on the basin's line, over
-// the sunken cars and up to the whirlpool's centre.
+// The divers' water: a square of 1700 round this x on the basin's line, over
+// the sunken cars and up to the whirlpool's centre; the boats lie south of it.
 constexpr float kDivingX = 5700.0f;
+constexpr float kDivingHalf = 850.0f;
 // The boat transporters' landing stage on the quay's edge east of the
 // diving water, pointing out over the basin.
 constexpr float kStageX = 7400.0f;

@@ -329,7 +329,7 @@ protected:
         area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Deep Water"));
         ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()),
                   "Deep Water");
-        area(u"divingarea", kDivingX, kBasinY, 900.0f)->SetTerrainType(BLString("Water"));
+        area(u"divingarea", kDivingX, kBasinY, kDivingHalf)->SetTerrainType(BLString("Water"));
         ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("divingarea")->GetTerrainName().GetText()),
                   "Water");
         // the whirlpool is the basin's water too: the boats it takes go in
