@@ -235,6 +235,7 @@ protected:
     // Where the colliding ship passes on its way, after both triggers.
     static kit::Vector OnTheShipsWay() { return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f); }
     static kit::Vector NearTheShipsWayEnd() { return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f); }
+    int32_t PutABoatIntoTheWhirlpool(EMission05* mission);
     int32_t Count(const char* hint) const
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
@@ -638,41 +639,57 @@ TEST_F(Mission05MapTest, TheCollidingShipsWayEndsInFire)
 }
 
 // The player has the boat transporter put its boat into the water at the
-// landing stage and sends the boat towards the whirlpool: the whirlpool
-// takes it, round and down to the bottom, and it is gone.
+// landing stage and sends the boat towards the whirlpool, which takes it:
+// the boat's identifier once it sinks, -1 when a step failed.
+int32_t Mission05MapTest::PutABoatIntoTheWhirlpool(EMission05* mission)
+{
+    EVehicle* truck = mScene->FindVehicleByName("boattransporter");
+    EXPECT_NE(truck, nullptr);
+    if (truck == nullptr)
+        return -1;
+    const kit::Vector shore = truck->GetPosition();
+    // into the water north of the stage
+    const kit::Vector water(harbour::kStageX, harbour::kStageY + 0.7f * harbour::kStageRadius, 0.0f);
+    GetCommandBarHooks().clickedPosition = [water] { return water; };
+    EXPECT_TRUE(Order(truck, "ShipDropWater", nullptr)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([mission] { return !mission->mWhirlExposed.empty(); }, 120 * 20);
+    EXPECT_EQ(mission->mWhirlExposed.size(), 1u) << ::testing::PrintToString(mConsole->Lines());
+    if (mission->mWhirlExposed.empty())
+        return -1;
+    EXPECT_NE(truck->GetPosition().x, shore.x);
+    const int32_t boatId = mission->mWhirlExposed.front();
+    EVehicle* boat = mScene->GetVehicle(boatId);
+    EXPECT_NE(boat, nullptr);
+    if (boat == nullptr)
+        return -1;
+    EXPECT_EQ(boat->GetFunctionType(), EMission05::kRescueBoat);
+    // afloat and the player's once the truck has let it go
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->IsCommandable(); }, 60 * 20);
+    EXPECT_TRUE(boat->IsCommandable());
+    // east of the divers' water, well inside the whirlpool's pull
+    EXPECT_TRUE(SendTo(boat, kit::Vector(harbour::kWhirlpoolX + 300.0f, harbour::kWhirlpoolY, 0.0f)));
+    FramesUntil([this] { return Count("HINT_M05_11") > 0; }, 120 * 20);
+    EXPECT_EQ(Count("HINT_M05_11"), 1);
+    EXPECT_FALSE(mScene->GetVehicle(boatId)->IsCommandable());
+    // round the whirlpool to its centre, then down
+    FramesUntil(
+        [mission, boatId]
+        { return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0; },
+        120 * 20);
+    EXPECT_EQ(std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId), 1);
+    return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0 ? boatId : -1;
+}
+
+// The boat the transporter put into the water and the player sent too near
+// the whirlpool goes down and is gone.
 TEST_F(Mission05MapTest, ABoatPutIntoTheWaterAndSentIntoTheWhirlpoolIsPulledDown)
 {
     EMission05* mission = StartFromCampaign();
     ASSERT_NE(mission, nullptr);
     RunOpeningFlight(mission);
-    EVehicle* truck = mScene->FindVehicleByName("boattransporter");
-    ASSERT_NE(truck, nullptr);
-    const kit::Vector shore = truck->GetPosition();
-    // into the water north of the stage
-    const kit::Vector water(harbour::kStageX, harbour::kStageY + 0.7f * harbour::kStageRadius, 0.0f);
-    GetCommandBarHooks().clickedPosition = [water] { return water; };
-    ASSERT_TRUE(Order(truck, "ShipDropWater", nullptr)) << ::testing::PrintToString(mConsole->Lines());
-    FramesUntil([mission] { return !mission->mWhirlExposed.empty(); }, 120 * 20);
-    ASSERT_EQ(mission->mWhirlExposed.size(), 1u) << ::testing::PrintToString(mConsole->Lines());
-    EXPECT_NE(truck->GetPosition().x, shore.x);
-    const int32_t boatId = mission->mWhirlExposed.front();
-    EVehicle* boat = mScene->GetVehicle(boatId);
-    ASSERT_NE(boat, nullptr);
-    EXPECT_EQ(boat->GetFunctionType(), EMission05::kRescueBoat);
-    // afloat and the player's once the truck has let it go
-    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->IsCommandable(); }, 60 * 20);
-    ASSERT_TRUE(boat->IsCommandable());
     const int32_t burnt = mission->GetCounter("Burnt Vehicles");
-    // east of the divers' water, well inside the whirlpool's pull
-    ASSERT_TRUE(SendTo(boat, kit::Vector(harbour::kWhirlpoolX + 300.0f, harbour::kWhirlpoolY, 0.0f)));
-    FramesUntil([this] { return Count("HINT_M05_11") > 0; }, 120 * 20);
-    EXPECT_EQ(Count("HINT_M05_11"), 1);
-    EXPECT_FALSE(mScene->GetVehicle(boatId)->IsCommandable());
-    FramesUntil(
-        [mission, boatId]
-        { return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0; },
-        120 * 20);
-    ASSERT_EQ(std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId), 1);
+    const int32_t boatId = PutABoatIntoTheWhirlpool(mission);
+    ASSERT_NE(boatId, -1);
     FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
     EXPECT_EQ(mScene->GetVehicle(boatId), nullptr);
     EXPECT_EQ(mission->GetCounter("Burnt Vehicles"), burnt + 1);
@@ -683,6 +700,40 @@ TEST_F(Mission05MapTest, ABoatPutIntoTheWaterAndSentIntoTheWhirlpoolIsPulledDown
     FramesUntil([this] { return !mResults.empty(); }, 20);
     EXPECT_EQ(mResults, std::vector<int32_t>{2});
     EXPECT_EQ(mission->mFailReason, 3);
+}
+
+// A save taken while the boat goes down in the whirlpool loads with the
+// boat where it was and the splash at the whirlpool's centre; the boat goes
+// on down and the mission reaches the same loss.
+TEST_F(Mission05MapTest, ASaveWhileTheWhirlpoolPullsABoatDownReachesTheSameLoss)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    const int32_t boatId = PutABoatIntoTheWhirlpool(mission);
+    ASSERT_NE(boatId, -1);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->GetHeightOffset() < -300.0f; }, 60 * 20);
+    const float saved = mScene->GetVehicle(boatId)->GetHeightOffset();
+    ASSERT_LT(saved, -300.0f);
+
+    EMission05* loaded = SaveAndLoad("whirlpool.vsg");
+    ASSERT_NE(loaded, nullptr);
+    const EVehicle* again = mScene->GetVehicle(boatId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->GetHeightOffset(), saved, 1e-3f);
+    EXPECT_EQ(std::count(loaded->mSinkingBoats.begin(), loaded->mSinkingBoats.end(), boatId), 1);
+    ASSERT_NE(loaded->mWhirlSplash, nullptr);
+    EXPECT_NEAR(loaded->mWhirlSplash->GetPosition().x, harbour::kWhirlpoolX, 1.0f);
+    EXPECT_NEAR(loaded->mWhirlSplash->GetPosition().y, harbour::kWhirlpoolY, 1.0f);
+    mGame = QOR::Game::GetInstance();
+    mResults.clear();
+    Frame();
+    EXPECT_LT(mScene->GetVehicle(boatId)->GetHeightOffset(), saved);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
+    EXPECT_EQ(mScene->GetVehicle(boatId), nullptr);
+    FramesUntil([this] { return !mResults.empty(); }, 20);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(loaded->mFailReason, 3);
 }
 
 // A diver sent down over the sunken cars finds one and marks it with a
