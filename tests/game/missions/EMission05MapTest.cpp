@@ -772,4 +772,41 @@ TEST_F(Mission05MapTest, ADiverSentDownOverTheCarsFindsOne)
     EXPECT_EQ(mission->mDivesReachedCar, 1);
 }
 
+// The player sends the rescue boat to a drowning person: it sails to him
+// and takes him aboard, he is no longer drowning and the objective of the
+// drowning counts him.
+TEST_F(Mission05MapTest, TheRescueBoatTakesADrowningPersonOutOfTheWater)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    // the first still afloat: the whirlpool took some during the flight
+    EPerson* drowning = nullptr;
+    for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener04"})
+    {
+        drowning = Person(name);
+        if (drowning != nullptr && drowning->GetRoleType() == kPersonRoleDrowning)
+            break;
+    }
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(drowning, nullptr);
+    ASSERT_EQ(drowning->GetRoleType(), kPersonRoleDrowning);
+    const int32_t before = mission->GetCounter("Drowning");
+    ASSERT_GT(before, 0);
+    const MissionObjective* saved = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06"));
+    ASSERT_NE(saved, nullptr);
+    const int32_t counted = saved->GetCount();
+    ASSERT_TRUE(Order(boat, "PickUp", drowning)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([drowning] { return drowning->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+    EXPECT_EQ(drowning->GetRoleType(), kPersonRoleCivilian);
+    EXPECT_TRUE(std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(), drowning->GetId()) >
+                0);
+    Frame();
+    EXPECT_LT(mission->GetCounter("Drowning"), before);
+    const MissionObjective* objective = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06"));
+    ASSERT_NE(objective, nullptr);
+    EXPECT_GT(objective->GetCount(), counted);
+}
+
 } // namespace mission05maptest

@@ -98,7 +98,7 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater"})
+        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -164,6 +164,9 @@ protected:
             vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
             if (kind.kind == EMission05::kBoatReserve)
                 LoadWithFireBoat(vehicle, carried, ramp);
+            // the rescue boat takes the drowning out of the water
+            if (kind.kind == EMission05::kRescueBoat)
+                vehicle.AddCommand(BLString("PickUp"));
             ASSERT_TRUE(vehicle.Save());
         }
     }
