@@ -774,7 +774,8 @@ TEST_F(Mission05MapTest, ADiverSentDownOverTheCarsFindsOne)
 
 // The player sends the rescue boat to a drowning person: it sails to him
 // and takes him aboard, he is no longer drowning and the objective of the
-// drowning counts him.
+// drowning counts him; moored at the landing stage, the boat puts him
+// ashore on the quay.
 TEST_F(Mission05MapTest, TheRescueBoatTakesADrowningPersonOutOfTheWater)
 {
     EMission05* mission = StartFromCampaign();
@@ -807,6 +808,20 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesADrowningPersonOutOfTheWater)
     const MissionObjective* objective = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06"));
     ASSERT_NE(objective, nullptr);
     EXPECT_GT(objective->GetCount(), counted);
+    // the player has the boat moor at the landing stage: he goes ashore
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+    ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil(
+        [boat, drowning] {
+            return std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(),
+                              drowning->GetId()) == 0;
+        },
+        120 * 20);
+    EXPECT_EQ(std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(), drowning->GetId()), 0);
+    EXPECT_FALSE(
+        mScene->GetGrid().IsInWater(drowning->GetPosition().x, drowning->GetPosition().y, 0.0f, true));
+    EXPECT_FALSE(drowning->IsHidden());
 }
 
 } // namespace mission05maptest

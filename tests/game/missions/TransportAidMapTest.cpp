@@ -98,7 +98,7 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp"})
+        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -164,9 +164,13 @@ protected:
             vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
             if (kind.kind == EMission05::kBoatReserve)
                 LoadWithFireBoat(vehicle, carried, ramp);
-            // the rescue boat takes the drowning out of the water
+            // the rescue boat takes the drowning out of the water and puts
+            // them ashore at a landing stage
             if (kind.kind == EMission05::kRescueBoat)
+            {
                 vehicle.AddCommand(BLString("PickUp"));
+                vehicle.AddCommand(BLString("ShipAnchor"));
+            }
             ASSERT_TRUE(vehicle.Save());
         }
     }
