@@ -824,4 +824,70 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesADrowningPersonOutOfTheWater)
     EXPECT_FALSE(drowning->IsHidden());
 }
 
+// The rescue boat goes out again and again, two persons a trip, until
+// nobody drowns any more: the objective of the drowning is done. The
+// ship's crew jumping into the water turns it back, and once the boat has
+// brought them ashore too it is done again.
+TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjectiveIsDone)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    const BLString objective("M05_OBJECTIVE_06");
+    const auto drowningAfloat = [this]
+    {
+        std::vector<EPerson*> persons;
+        for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener04",
+                                 "ertrunkener05", "ertrunkener06", "ertrunkener07", "SCHIFFertrunkener1",
+                                 "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* person = Person(name);
+            if (person != nullptr && person->GetRoleType() == kPersonRoleDrowning && !person->IsHidden())
+                persons.push_back(person);
+        }
+        return persons;
+    };
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    // trips of two until nobody is left in the water; the trips made
+    const auto rescueAll = [&]
+    {
+        int32_t trips = 0;
+        while (!drowningAfloat().empty() && trips < 8 && mResults.empty())
+        {
+            ++trips;
+            for (int32_t place = 0; place < 2; ++place)
+            {
+                const std::vector<EPerson*> persons = drowningAfloat();
+                if (persons.empty())
+                    break;
+                EPerson* next = persons.front();
+                EXPECT_TRUE(Order(boat, "PickUp", next));
+                FramesUntil([next] { return next->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+            }
+            GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+            EXPECT_TRUE(Order(boat, "ShipAnchor", nullptr));
+            FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+            EXPECT_EQ(boat->GetNumTransported(), 0);
+        }
+        Frame();
+        return trips;
+    };
+    EXPECT_GE(rescueAll(), 2);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(mission->GetCounter("Drowning"), 0);
+    // the ship goes down and its crew jumps: the objective turns back
+    FramesUntil([this] { return CrewInTheWater() == 3; }, 400 * 20);
+    ASSERT_EQ(CrewInTheWater(), 3);
+    Frame();
+    EXPECT_FALSE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(rescueAll(), 2);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(mission->GetCounter("Drowning"), 0);
+    // only those the whirlpool took during the opening flight were lost
+    EXPECT_EQ(mission->mLostInWater, 3);
+    EXPECT_TRUE(mResults.empty());
+}
+
 } // namespace mission05maptest
