@@ -10,10 +10,12 @@
 #include "HarbourSamples.h"
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
+#include "game/actions/EActionDive.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
 #include "game/controller/SessionHooks.h"
+#include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/ECampaignProgress.h"
 #include "game/missions/EMission05.h"
@@ -91,6 +93,7 @@ protected:
         GetMissionHooks() = MissionHooks();
         GetScenePartHooks() = ScenePartHooks();
         GetCommandBarHooks() = CommandBarHooks();
+        UnitCatalogue::Destroy();
         EVoiceTable::Destroy();
         EAchievements::Destroy();
         EMusicManager::Destroy();
@@ -131,6 +134,9 @@ protected:
         ScanCommittedSamples(harbour::kMapSamples);
         CopyCommittedSamples(harbour::kPrototypes);
         EPrototypeManager::GetInstance()->ScanPrototypes();
+        // the units the boat transporters put into the water
+        if (UnitCatalogue::GetInstance() == nullptr)
+            UnitCatalogue::Create()->ScanUnitFolders();
         CopyCommittedSample(harbour::kMapFile, harbour::kRepoMapFile);
         CopyCommittedSample("Specs/campaign.xml", "data/data/specs/campaign.xml");
         CopyCommittedSample("specs/missions/mission05.xml", "data/data/specs/missions/mission05.xml");
@@ -229,6 +235,7 @@ protected:
     // Where the colliding ship passes on its way, after both triggers.
     static kit::Vector OnTheShipsWay() { return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f); }
     static kit::Vector NearTheShipsWayEnd() { return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f); }
+    int32_t PutABoatIntoTheWhirlpool(EMission05* mission);
     int32_t Count(const char* hint) const
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
@@ -629,6 +636,258 @@ TEST_F(Mission05MapTest, TheCollidingShipsWayEndsInFire)
     EXPECT_TRUE(mission->mShipCutsceneStarted);
     EXPECT_TRUE(mission->mExplosionDone);
     EXPECT_FALSE(mission->mRammingRecorded);
+}
+
+// The player has the boat transporter put its boat into the water at the
+// landing stage and sends the boat towards the whirlpool, which takes it:
+// the boat's identifier once it sinks, -1 when a step failed.
+int32_t Mission05MapTest::PutABoatIntoTheWhirlpool(EMission05* mission)
+{
+    EVehicle* truck = mScene->FindVehicleByName("boattransporter");
+    EXPECT_NE(truck, nullptr);
+    if (truck == nullptr)
+        return -1;
+    const kit::Vector shore = truck->GetPosition();
+    // into the water north of the stage
+    const kit::Vector water(harbour::kStageX, harbour::kStageY + 0.7f * harbour::kStageRadius, 0.0f);
+    GetCommandBarHooks().clickedPosition = [water] { return water; };
+    EXPECT_TRUE(Order(truck, "ShipDropWater", nullptr)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([mission] { return !mission->mWhirlExposed.empty(); }, 120 * 20);
+    EXPECT_EQ(mission->mWhirlExposed.size(), 1u) << ::testing::PrintToString(mConsole->Lines());
+    if (mission->mWhirlExposed.empty())
+        return -1;
+    EXPECT_NE(truck->GetPosition().x, shore.x);
+    const int32_t boatId = mission->mWhirlExposed.front();
+    EVehicle* boat = mScene->GetVehicle(boatId);
+    EXPECT_NE(boat, nullptr);
+    if (boat == nullptr)
+        return -1;
+    EXPECT_EQ(boat->GetFunctionType(), EMission05::kRescueBoat);
+    // afloat and the player's once the truck has let it go
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->IsCommandable(); }, 60 * 20);
+    EXPECT_TRUE(boat->IsCommandable());
+    // east of the divers' water, well inside the whirlpool's pull
+    EXPECT_TRUE(SendTo(boat, kit::Vector(harbour::kWhirlpoolX + 300.0f, harbour::kWhirlpoolY, 0.0f)));
+    FramesUntil([this] { return Count("HINT_M05_11") > 0; }, 120 * 20);
+    EXPECT_EQ(Count("HINT_M05_11"), 1);
+    EXPECT_FALSE(mScene->GetVehicle(boatId)->IsCommandable());
+    // round the whirlpool to its centre, then down
+    FramesUntil(
+        [mission, boatId]
+        { return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0; },
+        120 * 20);
+    EXPECT_EQ(std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId), 1);
+    return std::count(mission->mSinkingBoats.begin(), mission->mSinkingBoats.end(), boatId) > 0 ? boatId : -1;
+}
+
+// The boat the transporter put into the water and the player sent too near
+// the whirlpool goes down and is gone.
+TEST_F(Mission05MapTest, ABoatPutIntoTheWaterAndSentIntoTheWhirlpoolIsPulledDown)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    const int32_t burnt = mission->GetCounter("Burnt Vehicles");
+    const int32_t boatId = PutABoatIntoTheWhirlpool(mission);
+    ASSERT_NE(boatId, -1);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
+    EXPECT_EQ(mScene->GetVehicle(boatId), nullptr);
+    EXPECT_EQ(mission->GetCounter("Burnt Vehicles"), burnt + 1);
+    EXPECT_TRUE(mission->mSinkingBoats.empty());
+    // it was a boat of kind 12: its loss calls the reserve transporter, and
+    // the harbour counted one such boat at the start, so the mission is lost
+    EXPECT_EQ(Count("HINT_M05_SUPPLY_02"), 1);
+    FramesUntil([this] { return !mResults.empty(); }, 20);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(mission->mFailReason, 3);
+}
+
+// A save taken while the boat goes down in the whirlpool loads with the
+// boat where it was and the splash at the whirlpool's centre; the boat goes
+// on down and the mission reaches the same loss.
+TEST_F(Mission05MapTest, ASaveWhileTheWhirlpoolPullsABoatDownReachesTheSameLoss)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    const int32_t boatId = PutABoatIntoTheWhirlpool(mission);
+    ASSERT_NE(boatId, -1);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId)->GetHeightOffset() < -300.0f; }, 60 * 20);
+    const float saved = mScene->GetVehicle(boatId)->GetHeightOffset();
+    ASSERT_LT(saved, -300.0f);
+
+    EMission05* loaded = SaveAndLoad("whirlpool.vsg");
+    ASSERT_NE(loaded, nullptr);
+    const EVehicle* again = mScene->GetVehicle(boatId);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NEAR(again->GetHeightOffset(), saved, 1e-3f);
+    EXPECT_EQ(std::count(loaded->mSinkingBoats.begin(), loaded->mSinkingBoats.end(), boatId), 1);
+    ASSERT_NE(loaded->mWhirlSplash, nullptr);
+    EXPECT_NEAR(loaded->mWhirlSplash->GetPosition().x, harbour::kWhirlpoolX, 1.0f);
+    EXPECT_NEAR(loaded->mWhirlSplash->GetPosition().y, harbour::kWhirlpoolY, 1.0f);
+    mGame = QOR::Game::GetInstance();
+    mResults.clear();
+    Frame();
+    EXPECT_LT(mScene->GetVehicle(boatId)->GetHeightOffset(), saved);
+    FramesUntil([this, boatId] { return mScene->GetVehicle(boatId) == nullptr; }, 200 * 20);
+    EXPECT_EQ(mScene->GetVehicle(boatId), nullptr);
+    FramesUntil([this] { return !mResults.empty(); }, 20);
+    EXPECT_EQ(mResults, std::vector<int32_t>{2});
+    EXPECT_EQ(loaded->mFailReason, 3);
+}
+
+// A diver sent down over the sunken cars finds one and marks it with a
+// buoy: the dive counts as one that reached a car and the crane's hint
+// timer starts.
+TEST_F(Mission05MapTest, ADiverSentDownOverTheCarsFindsOne)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EPerson* diver = Person("diver1");
+    ASSERT_NE(diver, nullptr);
+    const EVehicle* car = mScene->FindVehicleByName("sunkencar3");
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(DiveAt(diver, car->GetPosition()));
+    EXPECT_TRUE(mission->mDiverDived);
+    FramesUntil([mission] { return mission->mDivesReachedCar > 0; }, 120 * 20);
+    EXPECT_EQ(mission->mDivesReachedCar, 1);
+    EXPECT_NE(mission->GetTimers().Find(BLString("Hint04Time")), nullptr);
+    // the car found is marked for the crane, a buoy floats over it
+    int32_t marked = 0;
+    for (const EMission05::SunkenCar& sunken : mission->mSunkenCars)
+    {
+        const EGenericObject* found = mScene->GetGenericObject(sunken.mId);
+        marked += found != nullptr && (found->GetFlags() & EActionDive::kRecoverableFlag) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_NE(mScene->FindObjectByName("fgrr_signal"), nullptr);
+    // with the buoy in the water the next dive there finds nothing: it only
+    // counts as a dive
+    EPerson* second = Person("diver2");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(DiveAt(second, mScene->FindVehicleByName("sunkencar1")->GetPosition()));
+    FramesUntil([second] { return second->HasNoActions(); }, 120 * 20);
+    EXPECT_TRUE(second->HasNoActions());
+    EXPECT_EQ(mission->mDivesReachedCar, 1);
+}
+
+// The player sends the rescue boat to a drowning person: it sails to him
+// and takes him aboard, he is no longer drowning and the objective of the
+// drowning counts him; moored at the landing stage, the boat puts him
+// ashore on the quay.
+TEST_F(Mission05MapTest, TheRescueBoatTakesADrowningPersonOutOfTheWater)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    // the first still afloat: the whirlpool took some during the flight
+    EPerson* drowning = nullptr;
+    for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener04"})
+    {
+        drowning = Person(name);
+        if (drowning != nullptr && drowning->GetRoleType() == kPersonRoleDrowning)
+            break;
+    }
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(drowning, nullptr);
+    ASSERT_EQ(drowning->GetRoleType(), kPersonRoleDrowning);
+    const int32_t before = mission->GetCounter("Drowning");
+    ASSERT_GT(before, 0);
+    const MissionObjective* saved = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06"));
+    ASSERT_NE(saved, nullptr);
+    const int32_t counted = saved->GetCount();
+    ASSERT_TRUE(Order(boat, "PickUp", drowning)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([drowning] { return drowning->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+    EXPECT_EQ(drowning->GetRoleType(), kPersonRoleCivilian);
+    EXPECT_TRUE(std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(), drowning->GetId()) >
+                0);
+    Frame();
+    EXPECT_LT(mission->GetCounter("Drowning"), before);
+    const MissionObjective* objective = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_06"));
+    ASSERT_NE(objective, nullptr);
+    EXPECT_GT(objective->GetCount(), counted);
+    // the player has the boat moor at the landing stage: he goes ashore
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+    ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil(
+        [boat, drowning] {
+            return std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(),
+                              drowning->GetId()) == 0;
+        },
+        120 * 20);
+    EXPECT_EQ(std::count(boat->mTransportPlaces.begin(), boat->mTransportPlaces.end(), drowning->GetId()), 0);
+    EXPECT_FALSE(
+        mScene->GetGrid().IsInWater(drowning->GetPosition().x, drowning->GetPosition().y, 0.0f, true));
+    EXPECT_FALSE(drowning->IsHidden());
+}
+
+// The rescue boat goes out again and again, two persons a trip, until
+// nobody drowns any more: the objective of the drowning is done. The
+// ship's crew jumping into the water turns it back, and once the boat has
+// brought them ashore too it is done again.
+TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjectiveIsDone)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    const BLString objective("M05_OBJECTIVE_06");
+    const auto drowningAfloat = [this]
+    {
+        std::vector<EPerson*> persons;
+        for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener04",
+                                 "ertrunkener05", "ertrunkener06", "ertrunkener07", "SCHIFFertrunkener1",
+                                 "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* person = Person(name);
+            if (person != nullptr && person->GetRoleType() == kPersonRoleDrowning && !person->IsHidden())
+                persons.push_back(person);
+        }
+        return persons;
+    };
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    // trips of two until nobody is left in the water; the trips made
+    const auto rescueAll = [&]
+    {
+        int32_t trips = 0;
+        while (!drowningAfloat().empty() && trips < 8 && mResults.empty())
+        {
+            ++trips;
+            for (int32_t place = 0; place < 2; ++place)
+            {
+                const std::vector<EPerson*> persons = drowningAfloat();
+                if (persons.empty())
+                    break;
+                EPerson* next = persons.front();
+                EXPECT_TRUE(Order(boat, "PickUp", next));
+                FramesUntil([next] { return next->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+            }
+            GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+            EXPECT_TRUE(Order(boat, "ShipAnchor", nullptr));
+            FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+            EXPECT_EQ(boat->GetNumTransported(), 0);
+        }
+        Frame();
+        return trips;
+    };
+    EXPECT_GE(rescueAll(), 2);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(mission->GetCounter("Drowning"), 0);
+    // the ship goes down and its crew jumps: the objective turns back
+    FramesUntil([this] { return CrewInTheWater() == 3; }, 400 * 20);
+    ASSERT_EQ(CrewInTheWater(), 3);
+    Frame();
+    EXPECT_FALSE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(rescueAll(), 2);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
+    EXPECT_EQ(mission->GetCounter("Drowning"), 0);
+    // only those the whirlpool took during the opening flight were lost
+    EXPECT_EQ(mission->mLostInWater, 3);
+    EXPECT_TRUE(mResults.empty());
 }
 
 } // namespace mission05maptest

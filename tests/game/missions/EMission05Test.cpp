@@ -821,14 +821,6 @@ TEST_F(Mission05Test, TheCarsAreSetDownAndCutOpenByTheirActions)
     hose.SetInt(2, 1);
     mission.OnActionFinished("EActionUseEquipment", hose);
     EXPECT_EQ(mission.mSunkenCars.size(), 1u);
-    // a targeted dive restarts the crane's hint timer; one without a target
-    // only counts as a dive
-    mission.OnActionFinished("EActionDive", Info(mDivers[0], -1));
-    EXPECT_TRUE(mission.mDiverDived);
-    EXPECT_EQ(mission.GetTimers().Find(BLString("Hint04Time")), nullptr);
-    mission.OnActionFinished("EActionDive", Info(mDivers[0], mCars[1]->GetId()));
-    EXPECT_EQ(mission.mDivesReachedCar, 1);
-    EXPECT_NE(mission.GetTimers().Find(BLString("Hint04Time")), nullptr);
 }
 
 TEST_F(Mission05Test, RescuesOffTheShipAndTheHighRiseCount)

@@ -17,6 +17,9 @@ constexpr const char* kRepoMapFile = "data/data/maps/missions/mission05.k7m";
 constexpr const char* kPersonFile = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kObjectFile = "Prototypes/Objects/Samples/crate.k7p";
 constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
+// what the boat transporters carry, and the pose of their ramp
+constexpr const char* kCarriedBoatFile = "Prototypes/Vehicles/Fire/fmb.k7p";
+constexpr const char* kRampPoseFile = "Prototypes/Objects/Transporter/ramp_pose.k7p";
 // the high-rise parts: a house with a roof fire and a hall fire
 constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
@@ -38,8 +41,8 @@ const HarbourVehicle kVehicles[] = {
      EMission05::kFireBoat},
     {"Prototypes/Vehicles/Harbour/rescueboat.k7p", u"Fire Rescue Boat",
      u"mod:Models/Vehicles/boat/rescueboat.model", EMission05::kRescueBoat},
-    {"Prototypes/Vehicles/Harbour/reserveboat.k7p", u"Fire Reserve Boat",
-     u"mod:Models/Vehicles/boat/reserveboat.model", EMission05::kBoatReserve},
+    {"Prototypes/Vehicles/Harbour/reserveboat.k7p", u"Fire Boat Transporter",
+     u"mod:Models/Vehicles/Fire/tfmb.model", EMission05::kBoatReserve},
     {"Prototypes/Vehicles/Harbour/rescuehc.k7p", u"Ambulance Rescue Helicopter",
      u"mod:Models/Vehicles/heli/heli.model", EMission05::kRopeHelicopter},
 };
@@ -88,6 +91,18 @@ const SampleFile kMapSamples[] = {
     {"Prototypes/Vehicles/Tec/fgrb_ponton_super.k7p",
      "data/data/prototypes/vehicles/tec/fgrb_ponton_super.k7p"},
     {"Models/Vehicles/Boat/pontoon.model", "data/data/models/vehicles/boat/pontoon.model"},
+    // the boat transporter's fire boat, its dummy on the truck and its ramp
+    // poses, and the unit the truck puts into the water by
+    {kCarriedBoatFile, "data/data/prototypes/vehicles/fire/fmb.k7p"},
+    {"Prototypes/Vehicles/Fire Department/fmb_anim.k7p",
+     "data/data/prototypes/vehicles/fire department/fmb_anim.k7p"},
+    {kRampPoseFile, "data/data/prototypes/objects/transporter/ramp_pose.k7p"},
+    {"Models/Vehicles/Fire/tfmb.model", "data/data/models/vehicles/fire/tfmb.model"},
+    {"Models/Vehicles/Boat/support.model", "data/data/models/vehicles/boat/support.model"},
+    {"Units/Vehicles/Fire Department/FMB/unit.xml", "data/data/Units/Vehicles/Fire Department/FMB/unit.xml"},
+    // the buoy a diver leaves over what he found
+    {"Prototypes/Objects/Misc/buoy01.k7p", "data/data/prototypes/objects/misc/buoy01.k7p"},
+    {"Models/Objects/Misc/buoy01.model", "data/data/models/objects/misc/buoy01.model"},
 };
 
 // The squad on the quay: two divers, a firefighter, a paramedic.
@@ -109,8 +124,14 @@ constexpr float kQuayY = 5000.0f;
 constexpr float kBasinY = 6500.0f;
 constexpr float kWhirlpoolX = 6500.0f;
 constexpr float kWhirlpoolY = 7200.0f;
-// The divers' water: a square of 1800 round this x on the basin's line, over
-// the sunken cars and up to the whirlpool's centre.
+// The divers' water: a square of 1700 round this x on the basin's line, over
+// the sunken cars and up to the whirlpool's centre; the boats lie south of it.
 constexpr float kDivingX = 5700.0f;
+constexpr float kDivingHalf = 850.0f;
+// The boat transporters' landing stage on the quay's edge east of the
+// diving water, pointing out over the basin.
+constexpr float kStageX = 7400.0f;
+constexpr float kStageY = 4400.0f;
+constexpr float kStageRadius = 800.0f;
 
 } // namespace harbour

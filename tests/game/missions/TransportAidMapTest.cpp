@@ -32,6 +32,7 @@
 #include "game/map/EStartEntryPoint.h"
 #include "game/map/ETrigger.h"
 #include "game/map/EVirtualObject.h"
+#include "game/map/EWaitingPoint.h"
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission.h"
 #include "game/missions/MissionFactory.h"
@@ -39,6 +40,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/ETerrainTable.h"
 #include "game/scene/EVehiclePrototype.h"
@@ -96,7 +98,7 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo"})
+        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -142,6 +144,10 @@ protected:
         body.mSize[1] = 240.0f;
         body.mSize[2] = 160.0f;
         body.mPosition[2] = 80.0f;
+        // the boat transporters' children are only named: their files are
+        // the shipped fire boat and ramp pose
+        EVehiclePrototype carried(none, BLWString(u"FMB"), Mod(harbour::kCarriedBoatFile));
+        EPrototype ramp(EPrototype::kTypeObject, none, BLWString(u"ramp_pose"), Mod(harbour::kRampPoseFile));
         for (const harbour::HarbourVehicle& kind : harbour::kVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
@@ -156,8 +162,49 @@ protected:
                 vehicle.SetTerrainClass(kTerrainBoat);
             // the player sends them where they are needed
             vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
+            if (kind.kind == EMission05::kBoatReserve)
+                LoadWithFireBoat(vehicle, carried, ramp);
+            // the rescue boat takes the drowning out of the water and puts
+            // them ashore at a landing stage
+            if (kind.kind == EMission05::kRescueBoat)
+            {
+                vehicle.AddCommand(BLString("PickUp"));
+                vehicle.AddCommand(BLString("ShipAnchor"));
+            }
             ASSERT_TRUE(vehicle.Save());
         }
+    }
+
+    // A boat transporter carries the fire boat (its first child) and shows
+    // its ramp by the two poses after it; the player has it put the boat
+    // into the water at a landing stage.
+    static void LoadWithFireBoat(EVehiclePrototype& truck, EPrototype& boat, EPrototype& ramp)
+    {
+        const char16_t* const names[3] = {u"FMB", u"FMB1", u"FMB2"};
+        const kit::Vector at[3] = {kit::Vector(-100.0f, 0.0f, 150.0f), kit::Vector(-420.0f, 0.0f, 80.0f),
+                                   kit::Vector(-600.0f, 0.0f, 0.0f)};
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            EPrototypeChild* child = truck.AddChild(k == 0 ? static_cast<EPrototype*>(&boat) : &ramp);
+            child->mId = k + 1;
+            child->mName = BLWString(names[k]);
+            child->SetPosition(at[k]);
+        }
+        truck.AddCommand(BLString("ShipDropWater"));
+    }
+
+    // The landing stage the boat transporter puts its boat into the water
+    // at: on the quay's edge, the boat going in north of it.
+    void AddLandingStage()
+    {
+        auto* stage = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+        ASSERT_NE(stage, nullptr);
+        stage->SetPosition(kit::Vector(harbour::kStageX, harbour::kStageY, 0.0f));
+        stage->SetDirection(kit::Vector(0.0f, 1.0f, 0.0f));
+        stage->SetRadius(harbour::kStageRadius);
+        stage->SetCatchmentRadius(harbour::kStageRadius);
+        stage->mKind = EWaitingPoint::kTfmbLandingStage;
+        stage->SetActive(true);
     }
 
     void MakeHarbour()
@@ -289,10 +336,11 @@ protected:
         area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Deep Water"));
         ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()),
                   "Deep Water");
-        area(u"divingarea", kDivingX, kBasinY, 900.0f)->SetTerrainType(BLString("Water"));
+        area(u"divingarea", kDivingX, kBasinY, kDivingHalf)->SetTerrainType(BLString("Water"));
         ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("divingarea")->GetTerrainName().GetText()),
                   "Water");
-        area(u"strudel", kWhirlpoolX, kWhirlpoolY, 300.0f);
+        // the whirlpool is the basin's water too: the boats it takes go in
+        area(u"strudel", kWhirlpoolX, kWhirlpoolY, 300.0f)->SetTerrainType(BLString("Deep Water"));
         area(u"jump1", 7400.0f, kBasinY + 800.0f, 50.0f);
         area(u"jump2", 7600.0f, kBasinY + 800.0f, 50.0f);
         area(u"jump3", 7800.0f, kBasinY + 800.0f, 50.0f);
@@ -367,7 +415,9 @@ protected:
         EPrototype* person = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
         ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 600.0f), nullptr);
         ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 600.0f), nullptr);
-        ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", 6600.0f, kQuayY - 900.0f), nullptr);
+        // the boat transporter west of the landing stage, on its line
+        ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", kStageX - 1200.0f, kStageY), nullptr);
+        AddLandingStage();
         // the ship's crew stands on its deck, to sink with it or jump off
         const EObject* ship = mScene->FindObjectByName("sinkingShip");
         ASSERT_NE(ship, nullptr);
@@ -420,9 +470,10 @@ protected:
                           {kWhirlpoolX - 300.0f, kWhirlpoolY},
                           {kWhirlpoolX, kWhirlpoolY - 150.0f},
                           {kWhirlpoolX, kWhirlpoolY}});
-        path(u"strudel_FMB", {{kWhirlpoolX + 700.0f, kWhirlpoolY + 100.0f},
-                              {kWhirlpoolX + 100.0f, kWhirlpoolY + 600.0f},
-                              {kWhirlpoolX - 400.0f, kWhirlpoolY + 100.0f},
+        // (the boats' round keeps clear of where the colliding ship ends)
+        path(u"strudel_FMB", {{kWhirlpoolX + 400.0f, kWhirlpoolY + 500.0f},
+                              {kWhirlpoolX - 100.0f, kWhirlpoolY + 600.0f},
+                              {kWhirlpoolX - 500.0f, kWhirlpoolY + 100.0f},
                               {kWhirlpoolX, kWhirlpoolY}});
     }
 

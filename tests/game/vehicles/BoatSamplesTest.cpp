@@ -10,6 +10,7 @@
 
 #include "BoatTestFixture.h"
 #include "EquipmentTruckSamples.h"
+#include "game/scene/ETerrainTable.h"
 #include "game/vehicles/EVFFireBoat.h"
 #include "game/vehicles/EquipmentParts.h"
 
@@ -67,15 +68,34 @@ protected:
         // "TEC FGrB BLF"
         equipmentsamples::Write(
             TruckSamples(), {u"FGrB", u"mod:Models/Vehicles/TEC/fgrb.model", EVFBoat::kFunctionType}, parts);
-        // "FireFighters FMB"
-        equipmentsamples::Write(
-            {kFireBoat}, {u"FMB", u"mod:Models/Vehicles/Boat/fireboat.model", EVFFireBoat::kFunctionType},
-            {});
+        WriteFireBoat();
         EPrototype pontoon(EPrototype::kTypeObject, BLWString(u""), BLWString(u"fgrb_ponton_super"),
                            Mod(kPontoon.mod));
         pontoon.mModelName = BLWString(ModelOf("pontoon").c_str());
         pontoon.mPlacement = 0;
         ASSERT_TRUE(pontoon.Save());
+    }
+
+    // "FireFighters FMB": the boat a boat transporter puts into the water
+    // sails it and takes the player's move orders.
+    static void WriteFireBoat()
+    {
+        EVehiclePrototype boat(BLWString(u""), BLWString(u"FMB"), Mod(kFireBoat.mod));
+        boat.mModelName = BLWString(u"mod:Models/Vehicles/Boat/fireboat.model");
+        boat.mMaterial = BLString("Metal");
+        boat.mTaskType = EVFFireBoat::kFunctionType;
+        boat.mPassengerCount = 2;
+        // a hull as long and wide as the model, on the water line
+        PhysicsGeom hull;
+        hull.mClass = 1;
+        hull.mSize[0] = 700.0f;
+        hull.mSize[1] = 200.0f;
+        hull.mSize[2] = 160.0f;
+        hull.mPosition[2] = 80.0f;
+        boat.mPhysics.AddRigidBody().mGeoms.push_back(hull);
+        boat.SetTerrainClass(kTerrainBoat);
+        boat.AddCommand(BLString("MoveTo"));
+        ASSERT_TRUE(boat.Save());
     }
 
     static std::vector<SampleFile> AllSamples()
