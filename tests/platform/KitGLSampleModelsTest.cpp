@@ -228,12 +228,13 @@ TEST_F(KitGLSampleModels, AWalkingPersonsLegsMoveBetweenFrames)
     config->SetFinalResult(walk);
     person->SetAnimConfig(config);
 
-    const Vector centre(0, 0, 10);
+    // a grown person, 180 tall: the view on its middle from close by
+    const Vector centre(0, 0, 90);
     walk->SetCurrentSequenceTime(0.0f);
-    Look(centre, 30.0f);
+    Look(centre, 270.0f);
     const kit::Image first = picture;
     walk->SetCurrentSequenceTime(0.5f);
-    Look(centre, 30.0f);
+    Look(centre, 270.0f);
 
     // the rows the figure covers, and which of its pixels changed
     int top = kHeight, bottom = -1;
@@ -275,10 +276,10 @@ TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
         {"vehicles/fire/tlf.model", Vector(0, 160, 100), 1.0f},
         {"vehicles/ambulance/rtw.model", Vector(0, -100, 100), 1.0f},
         {"vehicles/police/stw.model", Vector(0, -360, 100), 1.0f},
-        {"persons/firefighter.model", Vector(-300, 120, 0), 8.0f},
-        {"persons/doctor.model", Vector(-300, -20, 0), 8.0f},
-        {"persons/police.model", Vector(-300, -160, 0), 8.0f},
-        {"persons/civilian.model", Vector(-300, -300, 0), 8.0f},
+        {"persons/firefighter.model", Vector(-300, 120, 0), 1.0f},
+        {"persons/doctor.model", Vector(-300, -20, 0), 1.0f},
+        {"persons/police.model", Vector(-300, -160, 0), 1.0f},
+        {"persons/civilian.model", Vector(-300, -300, 0), 1.0f},
     };
     for (const auto& r : row)
     {
