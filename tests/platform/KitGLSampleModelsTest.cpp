@@ -66,6 +66,10 @@ bool Bluish(const Rgb& p)
 {
     return p.b > 60 && p.b > 2 * p.r && p.b * 10 > p.g * 13;
 }
+bool Darkish(const Rgb& p)
+{
+    return std::max({p.r, p.g, p.b}) > 10 && std::max({p.r, p.g, p.b}) < 70;
+}
 bool Magenta(const Rgb& p)
 {
     return p.r > 180 && p.b > 180 && p.g < 80;
@@ -89,6 +93,7 @@ const Sample kSamples[] = {
     {"persons/police.model", {{"uniform green", Greenish}}},
     {"persons/doctor.model", {{"coat white", Whitish}, {"stripe red", Reddish}}},
     {"persons/engineer.model", {{"overalls blue", Bluish}, {"helmet white", Whitish}}},
+    {"persons/gangster.model", {{"jacket black", Darkish}, {"cap red", Reddish}}},
 };
 
 class KitGLSampleModels : public kittest::KitFixture
@@ -206,6 +211,45 @@ TEST_F(KitGLSampleModels, EachModelShowsItsColoursOnLitAndShadedFaces)
             EXPECT_GT(count, 20);
         }
     }
+}
+
+// A gangster is told from a civilian at a glance: dark from head to foot
+// where the civilian wears green and blue.
+TEST_F(KitGLSampleModels, AGangsterLooksUnlikeACivilian)
+{
+    struct Seen
+    {
+        int dark = 0, green = 0, blue = 0, drawn = 0;
+    };
+    const auto look = [&](const char* file)
+    {
+        kit::GetGame().Clear();
+        Seen seen;
+        kit::Entity* entity = Place(file, Vector(0, 0, 0));
+        EXPECT_NE(entity, nullptr) << file;
+        if (entity == nullptr)
+            return seen;
+        Look(Vector(0, 0, 90), 270.0f);
+        ForEachPixel(
+            [&](const Rgb& p)
+            {
+                if (p.r + p.g + p.b <= 24)
+                    return;
+                ++seen.drawn;
+                seen.dark += Darkish(p) ? 1 : 0;
+                seen.green += Greenish(p) ? 1 : 0;
+                seen.blue += Bluish(p) ? 1 : 0;
+            });
+        return seen;
+    };
+    const Seen civilian = look("persons/civilian.model");
+    const Seen gangster = look("persons/gangster.model");
+    ASSERT_GT(civilian.drawn, 500);
+    ASSERT_GT(gangster.drawn, 500);
+    EXPECT_GT(civilian.green + civilian.blue, civilian.drawn / 3);
+    EXPECT_LT(gangster.green + gangster.blue, gangster.drawn / 50);
+    EXPECT_GT(gangster.dark, gangster.drawn / 2);
+    EXPECT_LT(civilian.dark, civilian.drawn / 4);
 }
 
 // A civilian with the adults' set, walking: two frames half a stride apart

@@ -66,6 +66,8 @@ CIVIL = (0.85, 0.70, 0.20)
 CARGO = (0.55, 0.40, 0.25)
 ARMOUR = (0.18, 0.26, 0.18)
 DOG_FUR = (0.55, 0.35, 0.15)
+LEATHER = (0.14, 0.12, 0.11)
+CHARCOAL = (0.26, 0.26, 0.28)
 
 
 class Mesh:
@@ -950,6 +952,9 @@ PERSONS = {
     "persons/winterdog.model": (lambda: animal(SNOW_FUR, GREY), ["bark"]),
     "persons/wolf.model": (lambda: animal(FUR, DARK), ["howl", "attack"]),
     "persons/rescuedog.model": (lambda: animal(DOG_FUR, ORANGE), ["bark"]),
+    # a gangster in a black leather jacket and a red cap, dark from head to
+    # foot beside the civilians' green and blue
+    "persons/gangster.model": (lambda: person(LEATHER, CHARCOAL, hat=DARK_RED), ["wave"]),
 }
 
 # The box of each model in the kit's axes (minimum, maximum): the sizes the
@@ -993,6 +998,7 @@ BOXES = {
     "persons/winterdog.model": ANIMAL_BOX,
     "persons/wolf.model": ANIMAL_BOX,
     "persons/rescuedog.model": ANIMAL_BOX,
+    "persons/gangster.model": PERSON_BOX,
     "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
     # the rescue and reserve boats keep the boat's box they shared
