@@ -20,7 +20,9 @@
 #include "game/missions/EMission.h"
 #include "game/missions/EMissionTutorial.h"
 #include "game/objects/EHouse.h"
+#include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
+#include "game/scene/PrototypeAnimation.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/ESceneCamera.h"
 #include "ge_baselib/CommandManager.h"
@@ -88,6 +90,18 @@ TEST(WorldScreenEndToEnd, FreeplayShowsTheBaseAfterFiveMinutes)
 {
     // each frame 20 ms of the program's clock, however fast it draws
     RunAtEverySize("WorldScreenChild.FreeplayAfterFiveMinutes", {{"VX_KIT_FRAME_MS", apptest::kFrameMs}});
+}
+
+TEST(WorldScreenEndToEnd, APersonWalksAcrossTwoShots)
+{
+    std::map<std::string, std::string> extra = {{"VX_KIT_FRAME_MS", apptest::kFrameMs}};
+    if (const char* folder = std::getenv("VX_WORLD_PICTURES"))
+        extra["VX_WORLD_PICTURES"] = folder;
+    std::string errors;
+    EXPECT_EQ(apptest::RunPictureChild("WorldScreenChild.APersonWalkingAtTheBase", 1280, 720, errors,
+                                       std::chrono::seconds(900), extra),
+              0)
+        << errors;
 }
 
 namespace
@@ -187,6 +201,47 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return CQorLoadingPage::IsShown(); }));
         ASSERT_NE(Mission(), nullptr);
         ASSERT_TRUE(Key("Return", [] { return !CQorLoadingPage::IsShown(); }));
+    }
+
+    // Freeplay's first map from its loading page, the incidents' draws from
+    // a fixed seed.
+    void StartFreeplay()
+    {
+        sys::SetTickCountSource([] { return 123456u; });
+        ASSERT_TRUE(CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m"));
+        CQorOrderMenu* menu = nullptr;
+        ASSERT_TRUE(FramesUntil(
+            [&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
+        ASSERT_TRUE(
+            Key("Return", [&] { return EFreeplay::GetController() != nullptr && !menu->IsSleeping(); }));
+        sys::SetTickCountSource(nullptr);
+    }
+
+    // The radar's map clicked at the base, then the pointer off the radar
+    // and the view settled.
+    void LookAtTheBase()
+    {
+        const kit::Vector base(5750.0f, 2850.0f, 0.0f);
+        auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
+        ASSERT_NE(radar, nullptr);
+        float u = 0.0f, v = 0.0f;
+        radar->WorldToRadar(base.x, base.y, u, v);
+        const apptest::Rect map = apptest::PixelRect(radar->GetMapButton());
+        const int x =
+            static_cast<int>(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth()));
+        const int y =
+            static_cast<int>(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
+        ESceneCamera* camera = EScene::GetInstance()->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        const auto fromBase = [&]
+        {
+            const kit::Vector look = camera->GetLookAtPoint();
+            return std::hypot(look.x - base.x, look.y - base.y);
+        };
+        ASSERT_TRUE(ClickAt(x, y, [&] { return fromBase() < 300.0f; })) << fromBase();
+        ASSERT_TRUE(After(Input({{0, "Move=" + std::to_string(r_xres.GetInt() / 3) + ";" +
+                                         std::to_string(r_yres.GetInt() / 2)}}),
+                          10, [] { return true; }));
     }
 
     // The sunlit world with nothing magenta in it.
@@ -330,6 +385,7 @@ struct Area
     int sunnyRed = 0;  // a service's red in full sun
     int shadedRed = 0; // the same red on a face turned from the sun
     int roof = 0;      // a roof's brown-red
+    int orange = 0;    // a paramedic's orange jacket
     int grass = 0;
     int magenta = 0;
 };
@@ -363,6 +419,7 @@ Area MeasureObject(const Shot& shot, const EGenericObject& object)
             area.shadedRed += red && r >= 90 && r < 175 ? 1 : 0;
             area.roof += r >= 100 && r < 180 && g >= 15 && g * 3 < r && b < g ? 1 : 0;
             area.grass += g > r + 30 && g > b + 30 ? 1 : 0;
+            area.orange += r >= 150 && g >= r / 4 && g * 3 < r * 2 && b * 4 < g ? 1 : 0;
             area.magenta += r > 180 && b > 180 && g < 80 ? 1 : 0;
         }
     return area;
@@ -385,6 +442,34 @@ const EGenericObject* FindOnMap(const char16_t* prototype, const kit::Vector& ne
     return nullptr;
 }
 
+// The first person from a prototype whose file ends in the
+// name, visible and standing within the view's measured middle.
+const EGenericObject* PersonInView(const char* file, int width, int height)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return nullptr;
+    const std::string wanted(file);
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        const auto* person = dynamic_cast<const EPerson*>(node->mValue);
+        if (person == nullptr || person->IsHidden())
+            continue;
+        BLString name = person->GetPrototypeFileA();
+        name.ToLower();
+        const std::string text(name.GetText());
+        if (text.size() < wanted.size() ||
+            text.compare(text.size() - wanted.size(), wanted.size(), wanted) != 0)
+            continue;
+        float x = 0.0f, y = 0.0f;
+        if (kit::GetGame().Project2D(person->GetPosition(), x, y) && x > width / 8 && x < width * 3 / 4 &&
+            y > height / 4 && y < height * 3 / 4 && !OnHud(static_cast<int>(x), static_cast<int>(y)))
+            return person;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // Freeplay's first map five minutes of game time after its start, at three
@@ -393,39 +478,11 @@ const EGenericObject* FindOnMap(const char16_t* prototype, const kit::Vector& ne
 // their own colours, the engine's red in the sun and turned from it.
 TEST_F(WorldScreenChild, FreeplayAfterFiveMinutes)
 {
-    // the incidents' draws start from a fixed seed
-    sys::SetTickCountSource([] { return 123456u; });
-    ASSERT_TRUE(CommandManager::GetInstance()->Execute("freeplay 4100_fp1.k7m"));
-    CQorOrderMenu* menu = nullptr;
-    ASSERT_TRUE(
-        FramesUntil([&] { return (menu = CQorOrderMenu::GetInstance()) != nullptr && menu->IsAttached(); }));
-    ASSERT_TRUE(Key("Return", [&] { return EFreeplay::GetController() != nullptr && !menu->IsSleeping(); }));
-    sys::SetTickCountSource(nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartFreeplay());
     ASSERT_TRUE(Key("NP3", [] { return k7_gamespeed.GetFloat() > 2.5f; }));
     const float start = EFreeplay::GetGameTime();
     ASSERT_TRUE(FramesUntil([&] { return EFreeplay::GetGameTime() - start >= 300.0f; }, 6000));
-
-    // the radar's map at the base
-    const kit::Vector base(5750.0f, 2850.0f, 0.0f);
-    auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
-    ASSERT_NE(radar, nullptr);
-    float u = 0.0f, v = 0.0f;
-    radar->WorldToRadar(base.x, base.y, u, v);
-    const apptest::Rect map = apptest::PixelRect(radar->GetMapButton());
-    const int x = static_cast<int>(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth()));
-    const int y = static_cast<int>(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
-    ESceneCamera* camera = EScene::GetInstance()->GetCamera();
-    ASSERT_NE(camera, nullptr);
-    const auto fromBase = [&]
-    {
-        const kit::Vector look = camera->GetLookAtPoint();
-        return std::hypot(look.x - base.x, look.y - base.y);
-    };
-    ASSERT_TRUE(ClickAt(x, y, [&] { return fromBase() < 300.0f; })) << fromBase();
-    // the pointer off the radar, the view settled
-    ASSERT_TRUE(After(Input({{0, "Move=" + std::to_string(r_xres.GetInt() / 3) + ";" +
-                                     std::to_string(r_yres.GetInt() / 2)}}),
-                      10, [] { return true; }));
+    ASSERT_NO_FATAL_FAILURE(LookAtTheBase());
     const EGenericObject* engine =
         FindOnMap(u"mod:Prototypes/Vehicles/fire/tlf.k7p", kit::Vector(5600, 3000, 0));
     const EGenericObject* house =
@@ -447,4 +504,291 @@ TEST_F(WorldScreenChild, FreeplayAfterFiveMinutes)
     EXPECT_LT(car.roof, car.sunnyRed + car.shadedRed) << "the engine is not drawn as a roof";
     EXPECT_LT(home.sunnyRed, home.roof / 10) << "the house is not drawn in the engine's red";
     EXPECT_EQ(car.magenta + home.magenta, 0);
+    // a paramedic of the base stands in view, a grown person of its own
+    // orange, not a speck
+    const EGenericObject* medic = PersonInView("paramedics.k7p", shot.width, shot.height);
+    ASSERT_NE(medic, nullptr) << "a paramedic in view";
+    const Area person = MeasureObject(shot, *medic);
+    EXPECT_GT(person.pixels, 300) << "the person's projection";
+    EXPECT_GT(person.orange, 40) << "the paramedic's orange";
+    EXPECT_EQ(person.magenta, 0);
+}
+
+namespace
+{
+
+// Where an object's box lies on the screen.
+struct ScreenBox
+{
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool valid = false;
+
+    float CentreX() const { return (x0 + x1) / 2.0f; }
+    float Width() const { return x1 - x0; }
+};
+
+ScreenBox ProjectBox(const EGenericObject& object)
+{
+    ScreenBox box;
+    for (int32_t corner = 0; corner < 8; ++corner)
+    {
+        kit::Vector at;
+        object.GetBoxCorner(corner, at);
+        float x = 0.0f, y = 0.0f;
+        if (!kit::GetGame().Project2D(at, x, y))
+            return box;
+        box.x0 = std::min(box.x0, x);
+        box.y0 = std::min(box.y0, y);
+        box.x1 = std::max(box.x1, x);
+        box.y1 = std::max(box.y1, y);
+    }
+    box.valid = true;
+    return box;
+}
+
+// A walking figure standing on the grass: inside its box, the pixels far
+// from the ground's colour (the median of the box's edge) that are not
+// yellowish (its selection ring and its edges blended into the grass, the
+// skin and the hair). The widths of the figure across its lowest quarter
+// (the legs below the knees) and across its chest.
+struct Figure
+{
+    int pixels = 0;
+    int magenta = 0;
+    int height = 0;
+    int legsWidth = 0;
+    int chestWidth = 0;
+};
+
+Figure FigureIn(const Shot& shot, const ScreenBox& box)
+{
+    Figure figure;
+    const int x0 = std::max(0, static_cast<int>(box.x0) - 2);
+    const int x1 = std::min(shot.width - 1, static_cast<int>(box.x1) + 2);
+    const int y0 = std::max(0, static_cast<int>(box.y0) - 2);
+    const int y1 = std::min(shot.height - 1, static_cast<int>(box.y1) + 2);
+    std::vector<int> edge[3];
+    for (int x = x0; x <= x1; ++x)
+        for (int y : {y0, y1})
+            for (int c = 0; c < 3; ++c)
+                edge[c].push_back(shot.At(x, y)[c]);
+    int ground[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        std::nth_element(edge[c].begin(), edge[c].begin() + edge[c].size() / 2, edge[c].end());
+        ground[c] = edge[c][edge[c].size() / 2];
+    }
+    const auto part = [&](int x, int y)
+    {
+        const uint8_t* p = shot.At(x, y);
+        const bool yellowish = p[0] > p[2] + 30 && p[1] > p[2] + 30;
+        return !OnHud(x, y) && !yellowish &&
+               std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 80;
+    };
+    int top = y1 + 1, bottom = y0 - 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            if (!part(x, y))
+                continue;
+            const uint8_t* p = shot.At(x, y);
+            ++figure.pixels;
+            figure.magenta += p[0] > 180 && p[2] > 180 && p[1] < 80 ? 1 : 0;
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    if (bottom <= top)
+        return figure;
+    figure.height = bottom - top + 1;
+    const auto width = [&](int from, int to)
+    {
+        int left = x1 + 1, right = x0 - 1;
+        for (int y = from; y <= to; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (part(x, y))
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right >= left ? right - left + 1 : 0;
+    };
+    figure.legsWidth = width(bottom - figure.height / 4, bottom);
+    figure.chestWidth = width(top + figure.height / 5, top + figure.height * 3 / 10);
+    return figure;
+}
+
+// No vehicle, house or other object but persons stands within reach of
+// the straight way beyond its first steps: the walker walks into the open,
+// in front of everything.
+bool ClearWay(const EGenericObject& walker, const kit::Vector& from, const kit::Vector& to)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return false;
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        const auto* object = dynamic_cast<const EGenericObject*>(node->mValue);
+        if (object == nullptr || object == &walker || object->IsHidden() || EActor::AsPerson(node->mValue))
+            continue;
+        const float reach = object->GetRadius2D() + 80.0f;
+        for (int i = 2; i <= 10; ++i)
+        {
+            const float t = static_cast<float>(i) / 10.0f;
+            const float x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t;
+            if (std::hypot(object->GetPosition().x - x, object->GetPosition().y - y) < reach)
+                return false;
+        }
+    }
+    return true;
+}
+
+// A squad person of the base in view (not the paramedics, who walk as a
+// stretcher team) and the ground 600 from it where its way runs most
+// nearly across the screen, clear, in view and off the HUD.
+struct Walk
+{
+    EPerson* walker = nullptr;
+    kit::Vector target;
+    int x = 0, y = 0;
+    float across = 50.0f;
+};
+
+Walk ChooseWalk(int width, int height)
+{
+    Walk walk;
+    EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return walk;
+    const auto onScreen = [&](const kit::Vector& at, float& x, float& y)
+    {
+        return kit::GetGame().Project2D(at, x, y) && x > 60 && x < width - 60 && y > height / 3 &&
+               y < height - 60 && !OnHud(static_cast<int>(x), static_cast<int>(y));
+    };
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        auto* person = dynamic_cast<EPerson*>(node->mValue);
+        if (person == nullptr || person->IsHidden() || !person->IsSquad() || !person->IsCommandable() ||
+            person->IsInVehicle())
+            continue;
+        BLString name = person->GetPrototypeFileA();
+        name.ToLower();
+        float sx = 0.0f, sy = 0.0f;
+        if (std::string(name.GetText()).find("paramedics") != std::string::npos ||
+            !onScreen(person->GetPosition() + kit::Vector(0, 0, 90), sx, sy))
+            continue;
+        const kit::Vector from = person->GetPosition();
+        for (int step = 0; step < 16; ++step)
+        {
+            const float a = static_cast<float>(step) * 3.14159265f / 8.0f;
+            const kit::Vector there = from + kit::Vector(600.0f * std::cos(a), 600.0f * std::sin(a), 0.0f);
+            float px = 0.0f, py = 0.0f;
+            if (!onScreen(there, px, py) || !ClearWay(*person, from, there))
+                continue;
+            const float across = std::fabs(px - sx) - 2.0f * std::fabs(py - sy);
+            if (across > walk.across)
+            {
+                walk.walker = person;
+                walk.target = there;
+                walk.x = static_cast<int>(px);
+                walk.y = static_cast<int>(py);
+                walk.across = across;
+            }
+        }
+    }
+    return walk;
+}
+
+} // namespace
+
+// A person of the base sent off by the player's clicks (a left click on it,
+// a right click on the ground to its side) walks across the view: two
+// screenshots a stride and a quarter apart show it at two places, its legs
+// apart in the first and side by side in the second, its chest alike.
+TEST_F(WorldScreenChild, APersonWalkingAtTheBase)
+{
+    ASSERT_NO_FATAL_FAILURE(StartFreeplay());
+    ASSERT_TRUE(Frames(20));
+    ASSERT_NO_FATAL_FAILURE(LookAtTheBase());
+    // the view a little on, the base's persons down from the objectives
+    ASSERT_TRUE(Hold({"Up"}, 6));
+    ASSERT_TRUE(Frames(10));
+    const int width = r_xres.GetInt(), height = r_yres.GetInt();
+    const Walk walk = ChooseWalk(width, height);
+    ASSERT_NE(walk.walker, nullptr) << "a person of the base in view with room to walk";
+    EPerson* walker = walk.walker;
+    const int32_t id = walker->GetId();
+    const auto person = [id] { return EScene::GetInstance()->GetPerson(id); };
+
+    // selected by a click on its middle
+    float x = 0.0f, y = 0.0f;
+    ASSERT_TRUE(kit::GetGame().Project2D(walker->GetPosition() + kit::Vector(0, 0, 90), x, y));
+    ASSERT_TRUE(ClickAt(static_cast<int>(x), static_cast<int>(y),
+                        [&] { return person() != nullptr && person()->IsSelected(); }));
+
+    const kit::Vector from = walker->GetPosition();
+    const auto travelled = [&]
+    {
+        const EPerson* p = person();
+        return p != nullptr ? std::hypot(p->GetPosition().x - from.x, p->GetPosition().y - from.y) : 0.0f;
+    };
+    const auto moved = [&] { return travelled() > 5.0f; };
+    const int tx = walk.x, ty = walk.y;
+    ASSERT_TRUE(After(
+        Input({{0, "Move=" + std::to_string(tx) + ";" + std::to_string(ty)},
+               {2, "MouseRight"},
+               {4, "Move=" + std::to_string(width / 3) + ";" + std::to_string(height / 8)}}),
+        5, [&] { return moved(); }, 500))
+        << "the order click sends it off";
+
+    // where its walk is: the share of the stride played, -1 while it plays
+    // no walk
+    const auto stride = [&]
+    {
+        const EPerson* p = person();
+        const PrototypeAnimation* playing =
+            p != nullptr ? p->mAnimationPlayer.GetCurrentAnimation() : nullptr;
+        if (playing == nullptr ||
+            !(playing->mName.EqualsNoCase(BLString("walk")) || playing->mName.EqualsNoCase(BLString("run"))))
+            return -1.0f;
+        const float length = p->mAnimationPlayer.GetDuration();
+        return length > 0.0f ? std::fmod(p->mAnimationPlayer.GetTime(), length) / length : -1.0f;
+    };
+    // the legs farthest apart, a few steps on
+    const auto apart = [&]
+    {
+        const float s = stride();
+        return travelled() > 100.0f && s >= 0.0f && std::fmod(s, 0.5f) < 0.06f;
+    };
+    ASSERT_TRUE(FramesUntil(apart, 1500)) << "walking: " << stride() << ", " << travelled();
+    const ScreenBox firstBox = ProjectBox(*person());
+    Shot first;
+    ASSERT_TRUE(TakeShot("world-walk-1", first));
+    // some strides on, clear of the first place: the legs side by side
+    const kit::Vector firstAt = person()->GetPosition();
+    const auto together = [&]
+    {
+        const EPerson* p = person();
+        const float s = stride();
+        return p != nullptr && s >= 0.0f && std::fabs(std::fmod(s, 0.5f) - 0.25f) < 0.04f &&
+               std::hypot(p->GetPosition().x - firstAt.x, p->GetPosition().y - firstAt.y) > 120.0f;
+    };
+    ASSERT_TRUE(FramesUntil(together, 1500)) << "walking on: " << stride();
+    const ScreenBox secondBox = ProjectBox(*person());
+    Shot second;
+    ASSERT_TRUE(TakeShot("world-walk-2", second));
+    if (!mPictures)
+        return;
+    ASSERT_TRUE(firstBox.valid && secondBox.valid);
+    EXPECT_GT(std::fabs(secondBox.CentreX() - firstBox.CentreX()), firstBox.Width())
+        << "at two places, clear of each other";
+    const Figure a = FigureIn(first, firstBox);
+    const Figure b = FigureIn(second, secondBox);
+    EXPECT_GT(a.height, 25) << "a grown person, not a speck";
+    EXPECT_GT(b.height, 25);
+    EXPECT_EQ(a.magenta + b.magenta, 0);
+    EXPECT_GE(a.legsWidth, b.legsWidth + 4)
+        << "the legs apart, then side by side: " << a.legsWidth << " " << b.legsWidth;
+    EXPECT_LE(std::abs(a.chestWidth - b.chestWidth), 2) << a.chestWidth << " " << b.chestWidth;
 }

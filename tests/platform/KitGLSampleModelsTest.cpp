@@ -66,6 +66,10 @@ bool Bluish(const Rgb& p)
 {
     return p.b > 60 && p.b > 2 * p.r && p.b * 10 > p.g * 13;
 }
+bool Darkish(const Rgb& p)
+{
+    return std::max({p.r, p.g, p.b}) > 10 && std::max({p.r, p.g, p.b}) < 70;
+}
 bool Magenta(const Rgb& p)
 {
     return p.r > 180 && p.b > 180 && p.g < 80;
@@ -89,6 +93,7 @@ const Sample kSamples[] = {
     {"persons/police.model", {{"uniform green", Greenish}}},
     {"persons/doctor.model", {{"coat white", Whitish}, {"stripe red", Reddish}}},
     {"persons/engineer.model", {{"overalls blue", Bluish}, {"helmet white", Whitish}}},
+    {"persons/gangster.model", {{"jacket black", Darkish}, {"cap red", Reddish}}},
 };
 
 class KitGLSampleModels : public kittest::KitFixture
@@ -208,6 +213,45 @@ TEST_F(KitGLSampleModels, EachModelShowsItsColoursOnLitAndShadedFaces)
     }
 }
 
+// A gangster is told from a civilian at a glance: dark from head to foot
+// where the civilian wears green and blue.
+TEST_F(KitGLSampleModels, AGangsterLooksUnlikeACivilian)
+{
+    struct Seen
+    {
+        int dark = 0, green = 0, blue = 0, drawn = 0;
+    };
+    const auto look = [&](const char* file)
+    {
+        kit::GetGame().Clear();
+        Seen seen;
+        kit::Entity* entity = Place(file, Vector(0, 0, 0));
+        EXPECT_NE(entity, nullptr) << file;
+        if (entity == nullptr)
+            return seen;
+        Look(Vector(0, 0, 90), 270.0f);
+        ForEachPixel(
+            [&](const Rgb& p)
+            {
+                if (p.r + p.g + p.b <= 24)
+                    return;
+                ++seen.drawn;
+                seen.dark += Darkish(p) ? 1 : 0;
+                seen.green += Greenish(p) ? 1 : 0;
+                seen.blue += Bluish(p) ? 1 : 0;
+            });
+        return seen;
+    };
+    const Seen civilian = look("persons/civilian.model");
+    const Seen gangster = look("persons/gangster.model");
+    ASSERT_GT(civilian.drawn, 500);
+    ASSERT_GT(gangster.drawn, 500);
+    EXPECT_GT(civilian.green + civilian.blue, civilian.drawn / 3);
+    EXPECT_LT(gangster.green + gangster.blue, gangster.drawn / 50);
+    EXPECT_GT(gangster.dark, gangster.drawn / 2);
+    EXPECT_LT(civilian.dark, civilian.drawn / 4);
+}
+
 // A civilian with the adults' set, walking: two frames half a stride apart
 // differ in the legs (the trousers' pixels move), not in the head.
 TEST_F(KitGLSampleModels, AWalkingPersonsLegsMoveBetweenFrames)
@@ -228,12 +272,13 @@ TEST_F(KitGLSampleModels, AWalkingPersonsLegsMoveBetweenFrames)
     config->SetFinalResult(walk);
     person->SetAnimConfig(config);
 
-    const Vector centre(0, 0, 10);
+    // a grown person, 180 tall: the view on its middle from close by
+    const Vector centre(0, 0, 90);
     walk->SetCurrentSequenceTime(0.0f);
-    Look(centre, 30.0f);
+    Look(centre, 270.0f);
     const kit::Image first = picture;
     walk->SetCurrentSequenceTime(0.5f);
-    Look(centre, 30.0f);
+    Look(centre, 270.0f);
 
     // the rows the figure covers, and which of its pixels changed
     int top = kHeight, bottom = -1;
@@ -275,10 +320,10 @@ TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
         {"vehicles/fire/tlf.model", Vector(0, 160, 100), 1.0f},
         {"vehicles/ambulance/rtw.model", Vector(0, -100, 100), 1.0f},
         {"vehicles/police/stw.model", Vector(0, -360, 100), 1.0f},
-        {"persons/firefighter.model", Vector(-300, 120, 0), 8.0f},
-        {"persons/doctor.model", Vector(-300, -20, 0), 8.0f},
-        {"persons/police.model", Vector(-300, -160, 0), 8.0f},
-        {"persons/civilian.model", Vector(-300, -300, 0), 8.0f},
+        {"persons/firefighter.model", Vector(-300, 120, 0), 1.0f},
+        {"persons/doctor.model", Vector(-300, -20, 0), 1.0f},
+        {"persons/police.model", Vector(-300, -160, 0), 1.0f},
+        {"persons/civilian.model", Vector(-300, -300, 0), 1.0f},
     };
     for (const auto& r : row)
     {

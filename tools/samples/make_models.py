@@ -11,13 +11,15 @@ A part is laid out in the unit cube of that box (0 to 1 on each of the
 kit's axes: x ahead, y left, z up) and the whole model touches all six faces
 of the box, which the writer checks.
 
-Persons share one skeleton: "Root" at the feet, "Arm" 10 above it (the
-upper body, the arms and the head) and the thighs "LeftThigh" and
-"RightThigh" at the hips, 9 up; their body parts are skinned to the bone
-they hang from. Each person file keeps its own sequences (a wave, a put);
-persons/adult_anim.anim is the adults' set the game adds to every person of
-that skeleton: standing, walking and running, the carrying walks and stands,
-kneeling down and up, lying wounded and falling down.
+Persons are of an adult's size: 180 tall, 50 across the shoulders, 30
+deep; the dogs and wolves 100 long, 30 wide and 70 tall. They share one
+skeleton: "Root" at the feet, "Arm" at half the person's height (the upper
+body, the arms and the head) and the thighs "LeftThigh" and "RightThigh" at
+the hips; their body parts are skinned to the bone they hang from. Each
+person file keeps its own sequences (a wave, a put); persons/adult_anim.anim
+is the adults' set the game adds to every person of that skeleton: standing,
+walking and running, the carrying walks and stands, kneeling down and up,
+lying wounded and falling down.
 
 Usage, from the repository's root:
   python3 tools/samples/make_models.py            writes data/data/models
@@ -64,6 +66,8 @@ CIVIL = (0.85, 0.70, 0.20)
 CARGO = (0.55, 0.40, 0.25)
 ARMOUR = (0.18, 0.26, 0.18)
 DOG_FUR = (0.55, 0.35, 0.15)
+LEATHER = (0.14, 0.12, 0.11)
+CHARCOAL = (0.26, 0.26, 0.28)
 
 
 class Mesh:
@@ -291,9 +295,19 @@ def person(shirt, trousers, head=SKIN, hat=None, stripe=None):
 
 # --- the persons' skeleton and the adults' sequences ------------------------
 
-# Bones in the skin's order: name, parent, place above the parent (kit axes).
-BONES = [("Root", None, (0, 0, 0)), ("Arm", 0, (0, 0, 10)), ("LeftThigh", 0, (0, 1, 9)),
-         ("RightThigh", 0, (0, -1, 9))]
+# A person's box (depth ahead, width across, height) and an animal's.
+PERSON_BOX = ((-15, -25, 0), (15, 25, 180))
+ANIMAL_BOX = ((-50, -15, 0), (50, 15, 70))
+PERSON_HEIGHT = PERSON_BOX[1][2]
+PERSON_DEPTH = PERSON_BOX[1][0] - PERSON_BOX[0][0]
+PERSON_WIDTH = PERSON_BOX[1][1] - PERSON_BOX[0][1]
+
+# Bones in the skin's order: name, parent, place above the parent (kit axes):
+# the upper body at half the height, the thighs at the hips, each over the
+# middle of its leg.
+BONES = [("Root", None, (0, 0, 0)), ("Arm", 0, (0, 0, 0.5 * PERSON_HEIGHT)),
+         ("LeftThigh", 0, (0, 0.1 * PERSON_WIDTH, 0.45 * PERSON_HEIGHT)),
+         ("RightThigh", 0, (0, -0.1 * PERSON_WIDTH, 0.45 * PERSON_HEIGHT))]
 BONE_ROOT, BONE_ARM, BONE_LEFT_THIGH, BONE_RIGHT_THIGH = range(4)
 
 
@@ -327,14 +341,14 @@ def kneel(down):
     thigh ahead) or back up."""
     times = [0.0, 1.0]
     order = (lambda v: v) if down else (lambda v: list(reversed(v)))
-    return [(BONE_ROOT, "translation", times, order([(0, 0, 0), (0, 0, -4.5)])),
+    return [(BONE_ROOT, "translation", times, order([(0, 0, 0), (0, 0, -0.225 * PERSON_HEIGHT)])),
             (BONE_LEFT_THIGH, "rotation", times, order([turn(0), turn(-90)]))]
 
 
 def lying(thigh=0.0, arm=0.0):
     """On the back, the head ahead: the whole body turned over at the feet."""
     channels = [(BONE_ROOT, "rotation", [0.0, 2.0], [turn(90)] * 2),
-                (BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, 1)] * 2)]
+                (BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, PERSON_DEPTH / 2)] * 2)]
     if thigh:
         channels.append((BONE_LEFT_THIGH, "rotation", [0.0, 2.0], [turn(-thigh)] * 2))
     if arm:
@@ -346,7 +360,7 @@ def falling(length):
     """Falling over onto the ground, head ahead."""
     times = [0.0, length * 0.7, length]
     return [(BONE_ROOT, "rotation", times, [turn(0), turn(80), turn(90)]),
-            (BONE_ROOT, "translation", times, [(0, 0, 0), (0, 0, 0.5), (0, 0, 1)])]
+            (BONE_ROOT, "translation", times, [(0, 0, 0), (0, 0, PERSON_DEPTH / 4), (0, 0, PERSON_DEPTH / 2)])]
 
 
 # The adults' sequences by the names the game plays them: stand, walk, run,
@@ -376,15 +390,16 @@ ADULT_SEQUENCES = {
 
 
 def animal(fur, dark):
-    """A four-legged animal across the box's width, head up."""
+    """A four-legged animal along the box's length, the tail behind, the head
+    up in front."""
     m = Mesh()
-    for y in (0.15, 0.75):
-        for x in (0.1, 0.6):
-            m.box((x, y, 0.0), (x + 0.3, y + 0.1, 0.4), dark, "legs")
-    m.box((0.0, 0.1, 0.4), (1.0, 0.9, 0.7), fur, "fur")
-    m.box((0.1, 0.0, 0.55), (0.9, 0.12, 0.65), dark, "tail")
-    m.box((0.1, 0.8, 0.6), (0.9, 1.0, 0.95), fur, "fur", bone=1)
-    m.box((0.3, 0.85, 0.95), (0.7, 0.95, 1.0), dark, "ears", bone=1)
+    for x in (0.15, 0.75):
+        for y in (0.1, 0.6):
+            m.box((x, y, 0.0), (x + 0.1, y + 0.3, 0.4), dark, "legs")
+    m.box((0.1, 0.0, 0.4), (0.9, 1.0, 0.7), fur, "fur")
+    m.box((0.0, 0.1, 0.55), (0.12, 0.9, 0.65), dark, "tail")
+    m.box((0.8, 0.1, 0.6), (1.0, 0.9, 0.95), fur, "fur", bone=1)
+    m.box((0.85, 0.3, 0.95), (0.95, 0.7, 1.0), dark, "ears", bone=1)
     return m
 
 
@@ -937,6 +952,9 @@ PERSONS = {
     "persons/winterdog.model": (lambda: animal(SNOW_FUR, GREY), ["bark"]),
     "persons/wolf.model": (lambda: animal(FUR, DARK), ["howl", "attack"]),
     "persons/rescuedog.model": (lambda: animal(DOG_FUR, ORANGE), ["bark"]),
+    # a gangster in a black leather jacket and a red cap, dark from head to
+    # foot beside the civilians' green and blue
+    "persons/gangster.model": (lambda: person(LEATHER, CHARCOAL, hat=DARK_RED), ["wave"]),
 }
 
 # The box of each model in the kit's axes (minimum, maximum): the sizes the
@@ -970,16 +988,17 @@ BOXES = {
     "openhouses/door.model": ((-2, -40, -100), (2, 40, 100)),
     "openhouses/panel.model": ((-300, -5, -150), (300, 5, 150)),
     "openhouses/shed.model": ((-300, -300, -5), (300, 300, 5)),
-    "persons/civilian.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/firefighter.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/doctor.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/police.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/engineer.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/paramedic.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/paramedics.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/winterdog.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/wolf.model": ((-1, -5, 0), (1, 5, 20)),
-    "persons/rescuedog.model": ((-1, -5, 0), (1, 5, 20)),
+    "persons/civilian.model": PERSON_BOX,
+    "persons/firefighter.model": PERSON_BOX,
+    "persons/doctor.model": PERSON_BOX,
+    "persons/police.model": PERSON_BOX,
+    "persons/engineer.model": PERSON_BOX,
+    "persons/paramedic.model": PERSON_BOX,
+    "persons/paramedics.model": PERSON_BOX,
+    "persons/winterdog.model": ANIMAL_BOX,
+    "persons/wolf.model": ANIMAL_BOX,
+    "persons/rescuedog.model": ANIMAL_BOX,
+    "persons/gangster.model": PERSON_BOX,
     "vehicles/boat/boat.model": ((-150, -60, 0), (150, 60, 80)),
     "vehicles/boat/fireboat.model": ((-350, -100, 0), (350, 100, 150)),
     # the rescue and reserve boats keep the boat's box they shared
@@ -1156,11 +1175,11 @@ def build(name, mesh, box, sequences=None):
         doc["scenes"] = [{"nodes": [0]}]
     else:
         # the persons' skeleton below the body's node; each of the file's own
-        # sequences lifts the root by 20 over two seconds
+        # sequences lifts the root by a person's height over two seconds
         doc["nodes"] = [{"name": "Body", "mesh": 0, "skin": 0}] + skeleton_nodes(1)
         doc["skins"] = [{"joints": [1 + i for i in range(len(BONES))]}]
         doc["scenes"] = [{"nodes": [0, 1]}]
-        lift = [(BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, 0), (0, 0, 20)])]
+        lift = [(BONE_ROOT, "translation", [0.0, 2.0], [(0, 0, 0), (0, 0, PERSON_HEIGHT)])]
         doc["animations"] = [animation(w, s, lift, 1) for s in sequences]
     doc["scene"] = 0
     doc["buffers"] = [{"byteLength": len(w.data),

@@ -15,6 +15,7 @@
 #include "game/map/EPath.h"
 #include "game/map/ESpawnPoint.h"
 #include "game/map/EVirtualObject.h"
+#include "game/map/EWaitingPoint.h"
 #include "game/missions/EMission02.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -245,6 +247,13 @@ constexpr int32_t kTownAmbulanceType = 24;
 // The source house's distance from the target of sparks 03: their fire
 // objects are near enough for the heat to pass.
 constexpr float kSourceHouseGap = 120.0f;
+// How far in front of its house (towards the road) an evacuation spawn
+// point stands: out of the burning house's heat, between the props' row and
+// the open houses' row, so that the place an evacuee runs off to lies in
+// the open, well inside the town.
+constexpr float kEvacueeStandOff = 1200.0f;
+// The place in the persons' row where the squad's doctor waits.
+constexpr int32_t kDoctorSpot = 14;
 // The town's scoring values, by index (minimum, maximum and weight in
 // percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
 // and minutes played, then the bronze, silver and gold limits). Nobody hurt
@@ -468,6 +477,8 @@ protected:
             point->SetActive(false, true);
             ++index;
         }
+        StandTheEvacueesInFrontOfTheirHouses();
+        StandTheDoctorBeyondTheIllsReach();
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         ASSERT_NE(area, nullptr);
         area->SetName(BLWString(u"s2_08_tobarricade"));
@@ -486,6 +497,53 @@ protected:
         AddTownRoadsAndScoring();
         MakeTheParamedicTheStretcherCrew();
         ASSERT_TRUE(WriteSceneAsMap(kTownMap));
+    }
+
+    // Each evacuation spawn point in front of its house, its path moved
+    // with it: an evacuee runs off from the house and is hurt a few metres
+    // further on, which must lie well inside the town for a person of an
+    // adult's size to get there.
+    void StandTheEvacueesInFrontOfTheirHouses()
+    {
+        const char16_t* const houses[] = {u"evak01", u"sparks04a_evak02", u"evak03", u"evak05"};
+        const char16_t* const paths[] = {u"evak01_escape", u"evak02_escape", u"evak03_escape",
+                                         u"evak05_escape"};
+        for (size_t n = 0; n < std::size(houses); ++n)
+        {
+            const EGenericObject* house = Named(houses[n], kActorHouse);
+            ESpawnPoint* point = mScene->FindSpawnPointByName(TownText(BLWString(kTownSpawns[n])).c_str());
+            EPath* path = mScene->FindPathByWideName(paths[n]);
+            ASSERT_TRUE(house != nullptr && point != nullptr && path != nullptr)
+                << TownText(BLWString(houses[n]));
+            const kit::Vector at = house->GetPosition() + kit::Vector(0, kEvacueeStandOff, 0);
+            const kit::Vector shift = at - point->GetPosition();
+            point->SetPositionRaw(at);
+            EPolygon& line = path->GetCentreLine();
+            for (int32_t i = 0; i < line.GetPointCount(); ++i)
+                line.MovePoint(line.GetPoint(i), shift.x, shift.y, 0.0f);
+            path->UpdateWidths(true);
+        }
+    }
+
+    // An idle doctor goes by itself to treat the nearest ill person within
+    // its search radius. The squad's doctor waits at the row's far end, out
+    // of the town's ill's reach, so that the ill are cured when the player
+    // sends it and die when the town is left to itself.
+    void StandTheDoctorBeyondTheIllsReach()
+    {
+        EGenericObject* doctor = Named(u"doctor", kActorPerson);
+        ASSERT_NE(doctor, nullptr);
+        const kit::Vector at = TownSpot(3, kDoctorSpot);
+        const EScene::ActorMap* persons = mScene->GetMapOfKind(kActorPerson);
+        for (const EScene::ActorMap::Node* node = persons->First(); node != nullptr;
+             node = persons->Next(node))
+        {
+            const EPerson* ill = mScene->GetPerson(node->mKey);
+            if (ill != nullptr && ill->GetName().EqualsNoCase(BLWString(u"ill")))
+                ASSERT_GT(std::hypot(ill->GetPosition().x - at.x, ill->GetPosition().y - at.y),
+                          2.0f * static_cast<const EPerson*>(doctor)->mPatientSearchRadius);
+        }
+        doctor->SetPosition(at);
     }
 
     // What play needs of the town besides its names: the town road in front
@@ -815,29 +873,69 @@ TEST_F(Mission02MapTest, TheBurningEvacuationHouseSendsItsPeopleOutHurtUntilTheC
         game, [m] { return m->mEvac2Count == 3; }, 1200);
     EXPECT_EQ(m->mEvac2Count, 3);
     EXPECT_FALSE(spawn->IsActive());
-    std::vector<EPerson*> evacuees;
+    // held by identifier: a person the scene removes reads as gone
+    std::vector<int32_t> evacuees;
     const EScene::ActorMap* persons = mScene->GetMapOfKind(kActorPerson);
     for (const EScene::ActorMap::Node* node = persons->First(); node != nullptr; node = persons->Next(node))
     {
         EPerson* person = mScene->GetPerson(node->mKey);
         if (person != nullptr && person->GetName().EqualsNoCase(BLWString(u"evak02_spawn")))
-            evacuees.push_back(person);
+            evacuees.push_back(person->GetId());
     }
     ASSERT_EQ(evacuees.size(), 3u);
-    // each runs off and is hurt by its tag
-    FramesUntil(
-        game,
-        [&evacuees]
-        {
-            return std::all_of(evacuees.begin(), evacuees.end(),
-                               [](const EPerson* p) { return p->mLifeState >= kPersonInjured; });
-        },
-        2000);
-    for (const EPerson* person : evacuees)
+    // Each runs off from the house; one that reaches its place is hurt by
+    // its tag and let go. A hurt person calls onlookers: a civilian passing
+    // within its waiting point's radius stops to look at it one time in
+    // two, which takes the place of the run-off, and then walks on along
+    // its spawn point's path unhurt. The first one out passes nobody hurt.
+    // Frames run until every one is hurt or has passed a hurt one.
+    const kit::Vector house = mScene->GetGenericObject(m->mEvacHouseIds[1])->GetPosition();
+    const float start = std::hypot(spawn->GetPosition().x - house.x, spawn->GetPosition().y - house.y);
+    std::vector<bool> passedTheHurt(evacuees.size(), false);
+    const auto settled = [&]
     {
-        EXPECT_EQ(person->mLifeState, kPersonInjured);
-        EXPECT_EQ(person->GetHoldCount(), 0);
+        bool all = true;
+        for (size_t i = 0; i < evacuees.size(); ++i)
+        {
+            const EPerson* p = mScene->GetPerson(evacuees[i]);
+            if (p == nullptr || p->mLifeState >= kPersonInjured)
+                continue;
+            for (int32_t other : evacuees)
+            {
+                const EPerson* q = mScene->GetPerson(other);
+                if (q != nullptr && q != p && q->mLifeState >= kPersonInjured &&
+                    q->mWaitingPoint != nullptr &&
+                    p->GetDistance(q) <= q->mWaitingPoint->GetRadius() + p->GetRadius2D())
+                    passedTheHurt[i] = true;
+            }
+            all = all && passedTheHurt[i];
+        }
+        return all;
+    };
+    FramesUntil(game, settled, 2000);
+    EXPECT_TRUE(settled());
+    std::sort(evacuees.begin(), evacuees.end());
+    int32_t hurt = 0;
+    for (size_t i = 0; i < evacuees.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const EPerson* person = mScene->GetPerson(evacuees[i]);
+        if (i == 0 || (person != nullptr && person->mLifeState >= kPersonInjured))
+        {
+            ASSERT_NE(person, nullptr);
+            EXPECT_EQ(person->mLifeState, kPersonInjured);
+            EXPECT_EQ(person->GetHoldCount(), 0);
+            EXPECT_GT(std::hypot(person->GetPosition().x - house.x, person->GetPosition().y - house.y),
+                      start + 100.0f)
+                << "away from the house";
+            ++hurt;
+        }
+        else
+        {
+            EXPECT_TRUE(passedTheHurt[i]) << "only an onlooker stays unhurt";
+        }
     }
+    EXPECT_GE(hurt, 1);
     EXPECT_EQ(m->mEvac2Count, 3);
 }
 

@@ -393,6 +393,35 @@ protected:
         mScene->GetRain().SetIntensity(0.8f);
     }
 
+    // The ship's crew side by side along its deck, standing free at the
+    // deck's height: a person's size and a hand apart where the deck is long
+    // enough, else shoulder to shoulder with every one's feet on it.
+    void StandTheCrewOnTheDeck(const EObject& ship)
+    {
+        const float deck = ship.GetBoxMax().z;
+        ASSERT_GT(deck, 0.0f);
+        const char* names[] = {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"};
+        std::vector<EPerson*> crew;
+        float step = 0.0f;
+        for (const char* name : names)
+        {
+            EPerson* person = mScene->FindPersonByName(name);
+            ASSERT_NE(person, nullptr) << name;
+            crew.push_back(person);
+            const kit::Vector size = person->GetBoxMax() - person->GetBoxMin();
+            step = std::max({step, size.x + 10.0f, size.y + 10.0f});
+        }
+        step = std::min(step, (ship.GetBoxMax().x - ship.GetBoxMin().x) / static_cast<float>(crew.size()));
+        float crewX = ship.GetPosition().x - step * static_cast<float>(crew.size() - 1) / 2.0f;
+        for (EPerson* person : crew)
+        {
+            person->SetPlacement(EGenericObject::kPlacementFree);
+            person->SetPosition(kit::Vector(crewX, ship.GetPosition().y, deck));
+            person->SetHeightOffset(deck);
+            crewX += step;
+        }
+    }
+
     // What the world script acts on: the paths the drowning persons, the
     // "good" floaters, the whirlpool's victims and its boats follow; the
     // high-rise parts east of the quay as houses with fire objects, a
@@ -421,18 +450,7 @@ protected:
         // the ship's crew stands on its deck, to sink with it or jump off
         const EObject* ship = mScene->FindObjectByName("sinkingShip");
         ASSERT_NE(ship, nullptr);
-        const float deck = ship->GetBoxMax().z;
-        ASSERT_GT(deck, 0.0f);
-        float crewX = ship->GetPosition().x - 15.0f;
-        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
-        {
-            EPerson* crew = mScene->FindPersonByName(name);
-            ASSERT_NE(crew, nullptr) << name;
-            crew->SetPlacement(EGenericObject::kPlacementFree);
-            crew->SetPosition(kit::Vector(crewX, ship->GetPosition().y, deck));
-            crew->SetHeightOffset(deck);
-            crewX += 15.0f;
-        }
+        StandTheCrewOnTheDeck(*ship);
         const auto path = [this](const char16_t* name, std::initializer_list<std::pair<float, float>> points)
         {
             auto* made = static_cast<EPath*>(mScene->CreatePath());
