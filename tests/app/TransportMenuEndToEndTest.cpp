@@ -330,16 +330,17 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
         // the toggles swapped their looks
         EXPECT_GT(ColourIn(chosen, fireToggle, 90, 20, 15), Area(fireToggle, 2) * 8 / 10);
         EXPECT_GT(ColourIn(chosen, reliefToggle, 30, 60, 160), Area(reliefToggle, 2) * 8 / 10);
-        // the rows of the technical relief: its vehicles' blue pictures,
-        // each price in white (the budget covers both)
+        // the rows of the technical relief: its blue vehicles drawn above
+        // their names on the department's dark blue, each price in white
+        // (the budget covers both)
         for (int32_t row = 0; row < 2; ++row)
         {
             SCOPED_TRACE(row);
             auto* element = dynamic_cast<UIQorSquadListElement*>(mMenu->GetSquadList()->GetRow(row));
             ASSERT_NE(element, nullptr);
-            const Rect button = ScreenRect(element->GetSelectButton());
-            const Rect picture{button.x, button.y, 64.0f, 32.0f};
-            EXPECT_GT(ColourIn(chosen, picture, 40, 70, 170), Area(picture, 2) * 8 / 10);
+            const Rect picture = ScreenRect(element->GetSelectButton());
+            EXPECT_GT(ColourIn(chosen, picture, 40, 70, 170), Area(picture, 2) / 20);
+            EXPECT_GT(ColourIn(chosen, picture, 20, 40, 110), Area(picture, 2) / 20);
             const Rect price = ScreenRect(element->GetPriceText());
             EXPECT_GT(TextIn(chosen, price), 20);
             EXPECT_EQ(CountIn(chosen, price, 0, [](const uint8_t* p) { return p[0] > 150 && p[1] < 80; }), 0);
@@ -369,9 +370,13 @@ TEST_F(TransportMenuChild, ClicksChooseThreeVehiclesAndSendTheSquad)
     ASSERT_TRUE(TakeShot("police", police));
     if (mPictures)
     {
-        const Rect button = ScreenRect(patrol->GetSelectButton());
-        const Rect picture{button.x, button.y, 64.0f, 32.0f};
-        EXPECT_GT(ColourIn(police, picture, 90, 90, 90), Area(picture, 2) * 8 / 10);
+        // the disabled picture is the patrol car greyed: no green left
+        const Rect picture = ScreenRect(patrol->GetSelectButton());
+        const int grey = CountIn(police, picture, 2,
+                                 [](const uint8_t* p)
+                                 { return std::abs(p[0] - p[1]) < 14 && std::abs(p[1] - p[2]) < 14; });
+        EXPECT_GT(grey, Area(picture, 2) * 9 / 10);
+        EXPECT_LT(ColourIn(police, picture, 40, 120, 60), Area(picture, 2) / 50);
         EXPECT_GT(TextIn(police, ScreenRect(patrol->GetPriceText())), 20);
     }
 
