@@ -103,16 +103,6 @@ int32_t MedicalVictimGender(const EPerson& person)
     return prototype != nullptr ? prototype->mGender : -1;
 }
 
-// A draw for the victim's pick: from the freeplay's own generator, which
-// its parameters' seed starts, so that a seeded freeplay strikes the same
-// passer-by in every run; from the shared one without a freeplay.
-uint32_t MedicalVictimDraw()
-{
-    if (EFreeplay* freeplay = EFreeplay::GetController())
-        return freeplay->GetRandom().NextInt();
-    return static_cast<uint32_t>(BLRand());
-}
-
 } // namespace
 
 std::span<const MedicalMemberInfo> GetMedicalMembers()
@@ -217,7 +207,7 @@ int32_t EFPMedicalIncident::Trigger(kit::Vector& position, EGenericObject*& obje
         if (person == nullptr || !IsCandidate(*person))
             continue;
         ++seen;
-        if (MedicalVictimDraw() % static_cast<uint32_t>(seen) == 0)
+        if (BLRand() % seen == 0)
             victim = person;
     }
     if (victim == nullptr)

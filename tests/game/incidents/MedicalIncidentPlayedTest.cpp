@@ -24,7 +24,6 @@
 #include "game/sound/EGameSound.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
-#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitGame.h"
@@ -162,29 +161,6 @@ protected:
     std::vector<kit::Vector> mMarkers;
     std::vector<std::string> mCalls;
 };
-
-// A freeplay whose parameters give a seed strikes the same passer-by each
-// time it starts, whatever the shared generator drew before (as another
-// run of the program would have).
-TEST_F(MedicalPlayedTest, TwoStartsWithOneSeedStrikeTheSameVictim)
-{
-    std::vector<int32_t> victims;
-    for (const uint32_t before : {1u, 977u, 31337u, 4242u})
-    {
-        BLSRand(before);
-        EPerson* victim = StartAndStrike();
-        ASSERT_NE(victim, nullptr) << before;
-        victims.push_back(victim->GetId());
-        // the game ends; the next start reads the map again
-        mGame->SetMission(nullptr);
-        QOR::Game::Destroy();
-        mGame = nullptr;
-        mFreeplay = nullptr;
-        mHeartAttack = nullptr;
-    }
-    for (const int32_t victim : victims)
-        EXPECT_EQ(victim, victims.front());
-}
 
 TEST_F(MedicalPlayedTest, AHeartAttackLeftAloneFailsAfterTheCountdownAndTheBodyGoes)
 {

@@ -511,15 +511,13 @@ TEST_F(MedicalIncidentTest, ThePickIsUniformInIdentifierOrder)
     std::vector<int32_t> picks;
     for (uint32_t seed = 1; seed <= 30; ++seed)
     {
-        // what the rule picks from the draws of the freeplay's generator
-        // started from the seed
-        BLRandom draws;
-        draws.Seed(seed);
+        // what the rule picks from the draws of the seed
+        BLSRand(seed);
         int32_t want = -1;
-        for (uint32_t k = 1; k <= 3; ++k)
+        for (int32_t k = 1; k <= 3; ++k)
         {
-            if (draws.NextInt() % k == 0)
-                want = 10 * static_cast<int32_t>(k);
+            if (BLRand() % k == 0)
+                want = 10 * k;
         }
         for (EPerson* person : persons)
         {
@@ -527,9 +525,7 @@ TEST_F(MedicalIncidentTest, ThePickIsUniformInIdentifierOrder)
             person->mCulpritId = -1;
         }
         std::unique_ptr<EFPMedicalIncident> incident = Make(MedicalMember::Fall);
-        mFreeplay->GetRandom().Seed(seed);
-        // the shared generator plays no part
-        BLSRand(seed * 7u);
+        BLSRand(seed);
         Vector position;
         EGenericObject* object = nullptr;
         ASSERT_EQ(incident->Trigger(position, object, false), 2);
