@@ -714,6 +714,9 @@ TEST_F(WorldScreenChild, APersonWalkingAtTheBase)
     // the view a little on, the base's persons down from the objectives
     ASSERT_TRUE(Hold({"Up"}, 6));
     ASSERT_TRUE(Frames(10));
+    // the persons are found and clicked where they are drawn
+    if (!mPictures)
+        return;
     const int width = r_xres.GetInt(), height = r_yres.GetInt();
     const Walk walk = ChooseWalk(width, height);
     ASSERT_NE(walk.walker, nullptr) << "a person of the base in view with room to walk";
