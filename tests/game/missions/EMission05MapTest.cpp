@@ -888,6 +888,15 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjective
     // only those the whirlpool took during the opening flight were lost
     EXPECT_EQ(mission->mLostInWater, 3);
     EXPECT_TRUE(mResults.empty());
+    // down to the bottom, the ship's objective goes with it; the high-rise
+    // persons are still to be rescued
+    FramesUntil([mission] { return mission->mShipSunk; }, 2000 * 20);
+    ASSERT_TRUE(mission->mShipSunk);
+    Frame();
+    EXPECT_EQ(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
+    EXPECT_FALSE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+    EXPECT_TRUE(mResults.empty());
 }
 
 } // namespace mission05maptest
