@@ -177,5 +177,25 @@ TEST_F(GuiLayoutSweepTest, EveryTextIdAMissionNamesHasItsText)
     EXPECT_TRUE(missing.empty()) << "ids without a text:" << list;
 }
 
+// One text per id: two entries for one id leave the player the one the
+// reader keeps, whichever that is, and the other one is dead text.
+TEST_F(GuiLayoutSweepTest, TheLanguageFileNamesEveryIdOnce)
+{
+    const std::string text = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/lang/any/strings.xml");
+    const std::regex entry("<string name=\"([^\"]+)\"");
+    std::set<std::string> seen;
+    std::set<std::string> twice;
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it)
+    {
+        if (!seen.insert((*it)[1].str()).second)
+            twice.insert((*it)[1].str());
+    }
+    EXPECT_GT(seen.size(), 500u);
+    std::string list;
+    for (const std::string& id : twice)
+        list += "\n  " + id;
+    EXPECT_TRUE(twice.empty()) << "ids named more than once:" << list;
+}
+
 } // namespace
 } // namespace guitest
