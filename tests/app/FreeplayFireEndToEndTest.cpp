@@ -88,21 +88,11 @@ bool HasText(const BLWString& id)
     return &text != &id && !text.IsEmpty() && !(text == id);
 }
 
+// a tanker ordered in; the map's own tanker (720) stands in the base from
+// the start
 EVehicle* TankerOnTheMap()
 {
-    const EScene* scene = EScene::GetInstance();
-    if (scene == nullptr)
-        return nullptr;
-    const EScene::ActorMap& actors = scene->GetActors();
-    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
-    {
-        auto* vehicle = dynamic_cast<EVehicle*>(node->mValue);
-        // the map's own tanker stands in the base from the start
-        if (vehicle != nullptr && !vehicle->IsHidden() && vehicle->GetId() != 720 &&
-            vehicle->GetPrototypeFileA().ToWide().EqualsNoCase(BLWString(kTanker)))
-            return vehicle;
-    }
-    return nullptr;
+    return apptest::VehicleOnTheMap(kTanker, 720);
 }
 
 class FreeplayFireChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>

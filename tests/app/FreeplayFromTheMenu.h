@@ -7,6 +7,8 @@
 
 #include "ChildProgram.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/scene/EScene.h"
+#include "game/vehicles/EVehicle.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorFreeplayMenu.h"
 #include "gui/front/QorMainMenu.h"
@@ -22,6 +24,24 @@ namespace apptest
 {
 
 // A button on the screen, neither moving, growing nor fading.
+// The first vehicle of the prototype on the map, not hidden, other than
+// the one the map itself placed under skipId; null while there is none.
+inline EVehicle* VehicleOnTheMap(const char16_t* prototype, int32_t skipId = -1)
+{
+    const EScene* scene = EScene::GetInstance();
+    if (scene == nullptr)
+        return nullptr;
+    const EScene::ActorMap& actors = scene->GetActors();
+    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
+    {
+        auto* vehicle = dynamic_cast<EVehicle*>(node->mValue);
+        if (vehicle != nullptr && !vehicle->IsHidden() && vehicle->GetId() != skipId &&
+            vehicle->GetPrototypeFileA().ToWide().EqualsNoCase(BLWString(prototype)))
+            return vehicle;
+    }
+    return nullptr;
+}
+
 inline bool AtRest(const UIElement* button)
 {
     return button != nullptr && QORInterface::IsAttached(button) && !button->IsSleeping() &&

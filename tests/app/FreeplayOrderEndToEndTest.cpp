@@ -92,18 +92,7 @@ bool Settled(const CQorSlidingDialog* dialog)
 // The squad cars on the map, not hidden.
 EVehicle* SquadCarOnTheMap()
 {
-    const EScene* scene = EScene::GetInstance();
-    if (scene == nullptr)
-        return nullptr;
-    const EScene::ActorMap& actors = scene->GetActors();
-    for (const auto* node = actors.First(); node != nullptr; node = actors.Next(node))
-    {
-        auto* vehicle = dynamic_cast<EVehicle*>(node->mValue);
-        if (vehicle != nullptr && !vehicle->IsHidden() &&
-            vehicle->GetPrototypeFileA().ToWide().EqualsNoCase(BLWString(kSquadCar)))
-            return vehicle;
-    }
-    return nullptr;
+    return apptest::VehicleOnTheMap(kSquadCar);
 }
 
 class FreeplayOrderChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
