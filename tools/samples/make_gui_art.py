@@ -33,6 +33,10 @@ and 16-bit PCM WAVE files:
   seat pictures icon_infobar_<on|ov|cl>.dds, and its row in
   data/data/specs/portraits.xml that names them, so that the vehicle
   dialog's crew seats show who sits in them.
+- data/data/gui/Multiplayer/lamp_red.dds, lamp_green.dds, row_highlight.dds,
+  btn_ready.dds, btn_ready_over.dds, btn_send.dds, btn_send_over.dds: the
+  lobby's ready lamps, its rows' see-through highlight and its pale ready
+  and send buttons (at the buttons' sizes).
 - data/data/gui/Multiplayer/textfield.dds: the ground of the multiplayer
   dialogs' text fields, near black with a grey rim (64 x 16), so that a
   field shows on its panel before anything is typed.
@@ -408,6 +412,39 @@ def text_field(x, y):
     return (14, 16, 20, 255)
 
 
+def lamp(colour):
+    # a round lamp with a darker rim on a see-through ground
+    def paint(x, y):
+        d = ((x - 9.5) ** 2 + (y - 9.5) ** 2) ** 0.5
+        if d > 9.5:
+            return (0, 0, 0, 0)
+        if d > 7.5:
+            return tuple(c // 2 for c in colour) + (255,)
+        lit = 1.0 + 0.4 * max(0.0, 1.0 - d / 4.0)
+        return tuple(min(255, int(c * lit)) for c in colour) + (255,)
+
+    return paint
+
+
+def row_highlight(x, y):
+    # a see-through bar the player's name stays readable on
+    if x in (0, 15) or y in (0, 15):
+        return (255, 255, 255, 150)
+    return (255, 255, 255, 48)
+
+
+def light_button(width, height, over):
+    # a pale button the lobby tints by the player's ready state, drawn at
+    # the button's own size
+    def paint(x, y):
+        if x in (0, width - 1) or y in (0, height - 1):
+            return (60, 60, 64, 255)
+        grey = 235 if over else 200
+        return (grey, grey, grey, 255)
+
+    return paint
+
+
 def order_strip(pointing_out):
     def paint(x, y):
         if x in (0, 19) or y in (0, 39):
@@ -508,6 +545,13 @@ def main():
     for thumb in sorted(freeplay.glob("vx4100_fp[0-9][0-9]_thumb.dds")):
         (freeplay / thumb.name.replace("_thumb.dds", "_thumb_server.dds")).write_bytes(thumb.read_bytes())
     write_dds(DATA / "gui" / "Multiplayer" / "textfield.dds", 64, 16, text_field)
+    write_dds(DATA / "gui" / "Multiplayer" / "lamp_red.dds", 20, 20, lamp((230, 40, 40)))
+    write_dds(DATA / "gui" / "Multiplayer" / "lamp_green.dds", 20, 20, lamp((40, 200, 60)))
+    write_dds(DATA / "gui" / "Multiplayer" / "row_highlight.dds", 16, 16, row_highlight)
+    write_dds(DATA / "gui" / "Multiplayer" / "btn_ready.dds", 200, 32, light_button(200, 32, False))
+    write_dds(DATA / "gui" / "Multiplayer" / "btn_ready_over.dds", 200, 32, light_button(200, 32, True))
+    write_dds(DATA / "gui" / "Multiplayer" / "btn_send.dds", 100, 24, light_button(100, 24, False))
+    write_dds(DATA / "gui" / "Multiplayer" / "btn_send_over.dds", 100, 24, light_button(100, 24, True))
     write_dds(DATA / "gui" / "OrderMenu" / "btn_open.dds", 20, 40, order_strip(True))
     write_dds(DATA / "gui" / "OrderMenu" / "btn_close.dds", 20, 40, order_strip(False))
     textures = DATA / "textures"
