@@ -19,6 +19,7 @@
 #include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -1413,6 +1414,76 @@ TEST(KitImageDecode, TheSampleDdsOfTheDataFolderDecodesToItsFourQuadrants)
     EXPECT_RGB_NEAR(at(6, 1), 0, 255, 0, 0);
     EXPECT_RGB_NEAR(at(1, 6), 0, 0, 255, 0);
     EXPECT_RGB_NEAR(at(6, 6), 255, 255, 255, 0);
+}
+
+// A name typed quickly and a click right after it, all in one poll's
+// events: the click comes through only once the last letter has gone down,
+// so that no letter lands where the click moved the focus.
+TEST(KitGLWindow, AClickAfterQuicklyTypedKeysWaitsForTheLastKey)
+{
+    vxtest::ScopedEnv driver{"SDL_VIDEODRIVER", "offscreen"};
+    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
+    kit::Renderer renderer;
+    renderer.SetBackend(kit::CreateWindowBackend());
+    kit::VideoConfig config;
+    config.width = 64;
+    config.height = 48;
+    config.vsync = false;
+    if (!renderer.InitEngine(config))
+        GTEST_SKIP() << "no SDL2 OpenGL window here (" << renderer.GetLastError() << ")";
+    kit::InputDeviceManager& input = kit::GetInputDeviceManager();
+    struct Clicks : kit::MouseButtonListener
+    {
+        int poll = 0;
+        int downAt = -1;
+        int upAt = -1;
+        void OnMouseButtonDown(int32_t button) override { downAt = button == 0 ? poll : downAt; }
+        void OnMouseButtonUp(int32_t button) override { upAt = button == 0 ? poll : upAt; }
+    } clicks;
+    input.GetMouse().AddButtonListener(&clicks);
+    while (renderer.PumpEvents() &&
+           SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    {
+    }
+    auto key = [](SDL_Scancode code, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = code;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    auto button = [](bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+    };
+    const SDL_Scancode typed[] = {SDL_SCANCODE_M, SDL_SCANCODE_E, SDL_SCANCODE_D};
+    for (SDL_Scancode code : typed)
+    {
+        key(code, true);
+        key(code, false);
+    }
+    button(true);
+    button(false);
+    const int32_t last = kit::FindKeyCode("D");
+    ASSERT_GE(last, 0);
+    int lastDownAt = -1;
+    for (clicks.poll = 0; clicks.poll < 10; ++clicks.poll)
+    {
+        renderer.PumpEvents();
+        if (lastDownAt < 0 && input.GetKeyboard().IsKeyDown(last))
+            lastDownAt = clicks.poll;
+    }
+    input.GetMouse().RemoveButtonListener(&clicks);
+    renderer.DeInitEngine();
+    // one letter goes down a poll, and the click follows the last one
+    EXPECT_EQ(lastDownAt, 2);
+    EXPECT_GE(clicks.downAt, lastDownAt);
+    EXPECT_GE(clicks.upAt, clicks.downAt);
 }
 
 TEST(KitGLWindow, TheWindowBackendDrawsAndReadsBackThroughSdl)

@@ -221,7 +221,7 @@ public:
         Mouse& mouse = input.GetMouse();
         mKeyFeed.BeginPoll(keyboard);
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (NextEvent(event))
         {
             switch (event.type)
             {
@@ -271,6 +271,24 @@ public:
             }
         }
         return !mCloseRequested;
+    }
+
+    // The next event of this poll. A mouse button pressed or let go after
+    // keys that still wait in the key feed waits with everything after it
+    // until those keys are through: a name typed quickly and a click on the
+    // next field reach the game in that order, and no letter lands in the
+    // field the click moved to.
+    bool NextEvent(SDL_Event& event)
+    {
+        if (mKeyFeed.GetPendingCount() > 0)
+        {
+            SDL_PumpEvents();
+            SDL_Event next;
+            if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+                (next.type == SDL_MOUSEBUTTONDOWN || next.type == SDL_MOUSEBUTTONUP))
+                return false;
+        }
+        return SDL_PollEvent(&event) != 0;
     }
 
     bool IsDeviceUsable() const override { return mContext != nullptr; }
