@@ -52,6 +52,20 @@ BLWString ModPathText()
     return BLWString(fs_modpath.GetText().GetText() != nullptr ? fs_modpath.GetText().GetText() : "");
 }
 
+// The mods path as seen from the base folder's parent. The mods path is
+// relative to the program folder, the base folder ("../data/") lies beside
+// it, so from "base:../" the mods folder is one "../" nearer: with the mods
+// path as it stands the icon would be looked for a folder above the
+// program's, where nothing may be read.
+BLWString IconModPath()
+{
+    const BLWString path = ModPathText();
+    const std::u16string text = path.GetText() != nullptr ? path.GetText() : u"";
+    if (text.rfind(u"../", 0) == 0)
+        return BLWString(text.substr(3).c_str());
+    return path;
+}
+
 } // namespace
 
 BLWString EModManager::GetModsFolder()
@@ -104,7 +118,7 @@ void EModManager::ScanMods()
     {
         auto entry = std::make_unique<EModEntry>();
         entry->mFolder = name;
-        entry->mIconPath = BLWString::Formatted(u"base:../%s%s/k7mod.dds", Text(ModPathText()), Text(name));
+        entry->mIconPath = BLWString::Formatted(u"base:../%s%s/k7mod.dds", Text(IconModPath()), Text(name));
         entry->mMajor = major;
         entry->mMinor = minor;
         BLXmlDocument info(BLWString::Formatted(u"%s%s/k7mod.info", Text(folder), Text(name)).GetText());

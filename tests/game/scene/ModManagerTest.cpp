@@ -7,6 +7,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/ModReloadHooks.h"
 #include "game/world/DataChecksum.h"
+#include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/BLSystemUtils.h"
 
 namespace
@@ -20,6 +21,7 @@ protected:
         PrototypeTest::SetUp();
         WriteFile("game/mods/Good/k7mod.info", Utf16("<root><mod name=\"Good Mod\" author=\"Ann\" "
                                                      "comment=\"c\" major=\"2\" minor=\"7\"/></root>"));
+        WriteFile("game/mods/Good/k7mod.dds", "DDS ");
         WriteFile("game/mods/Damaged/k7mod.info", "<root><mod name=");
         WriteFile("game/mods/Bare/k7mod.info", Utf16("<root/>"));
         std::filesystem::create_directories(Path("game/mods/NoInfo"));
@@ -55,7 +57,9 @@ TEST_F(ModManagerTest, ScanListsFoldersWithTheirInfoOrDefaults)
     EXPECT_EQ(U(good->mAuthor), "Ann");
     EXPECT_EQ(good->mMajor, 2);
     EXPECT_EQ(good->mMinor, 7);
-    EXPECT_EQ(U(good->mIconPath), "base:../../mods/Good/k7mod.dds");
+    // the icon is the one beside the info file, and it can be read
+    EXPECT_EQ(U(good->mIconPath), "base:../mods/Good/k7mod.dds");
+    EXPECT_TRUE(BLFileSystem::GetInstance()->Exists(good->mIconPath, true)) << U(good->mIconPath);
     const EModEntry* damaged = mMods->FindByFolder(BLWString(u"Damaged"));
     EXPECT_EQ(U(damaged->mDisplayName), "Damaged");
     EXPECT_EQ(U(damaged->mAuthor), "unknown");

@@ -166,10 +166,9 @@ TEST_F(ModsMenuTest, RowsShowTheModsAndTheSelectionShowsItsDetails)
     EXPECT_EQ(y1 - y0, 80.0f);
     EXPECT_GT(h1, 0.0f);
     EXPECT_EQ(h1, h0);
-    // no icon of its own: the default one
+    // the sample modification's own icon, from its folder
     ASSERT_NE(row->GetIcon()->GetBitmap(), nullptr);
-    EXPECT_EQ(Narrow(row->GetIcon()->GetBitmap()->GetName()),
-              Narrow(BLWString(UIQorModListElement::kDefaultIcon)));
+    EXPECT_EQ(Narrow(row->GetIcon()->GetBitmap()->GetName()), "base:../mods/samplemod/k7mod.dds");
 
     // the row's button selects it
     Send(UIKindEvent(kUIEventPress, row->GetSelectButton()));
