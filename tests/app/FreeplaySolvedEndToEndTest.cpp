@@ -169,6 +169,20 @@ protected:
             if (picked == target && child == 0)
                 return mPlay.ClickAt(x, y, "MouseRight", done, limit);
         }
+        // a victim the doctor kneels before: a pixel of what shows of it
+        float x = 0.0f, y = 0.0f;
+        if (mPlay.BodyPixel(
+                target,
+                [&](float px, float py)
+                {
+                    EGenericObject* picked = nullptr;
+                    int32_t child = 0;
+                    kit::Vector at;
+                    CQorActions::Pick(px, py, &picked, &child, &at);
+                    return picked == target && child == 0;
+                },
+                x, y))
+            return mPlay.ClickAt(x, y, "MouseRight", done, limit);
         ADD_FAILURE() << apptest::TutorialByInput::NotInView(target);
         return false;
     }
@@ -193,6 +207,12 @@ protected:
                     x, y, "MouseLeft", [&] { return Scene().GetSelection() == EScene::Selection{unit}; }, 10))
                 return true;
         }
+        float x = 0.0f, y = 0.0f;
+        if (mPlay.BodyPixel(
+                unit, [&](float px, float py) { return game->PickObjectAt(px, py) == unit; }, x, y) &&
+            mPlay.ClickAt(
+                x, y, "MouseLeft", [&] { return Scene().GetSelection() == EScene::Selection{unit}; }, 10))
+            return true;
         ADD_FAILURE() << apptest::TutorialByInput::NotInView(unit);
         return false;
     }

@@ -56,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -892,6 +893,80 @@ public:
                 return true;
             }
         }
+        // where another stands before those pixels, what shows of it
+        return BodyPixel(
+            object,
+            [&](float x, float y)
+            {
+                EGenericObject* picked = nullptr;
+                int32_t child = 0;
+                kit::Vector at;
+                CQorActions::Pick(x, y, &picked, &child, &at);
+                return (!target || (picked == object && child == 0)) && game->PickObjectAt(x, y) == object;
+            },
+            px, py);
+    }
+
+    // A pixel off the HUD and inside the screen's margins over the object's
+    // body at which `hits` holds, as a player aims at what shows of a body
+    // another stands before: the screen's rectangle round the projections of
+    // the corners of its box and of its reach on the ground, searched
+    // outwards from the projection of its foot.
+    bool BodyPixel(EGenericObject* object, const std::function<bool(float, float)>& hits, float& px,
+                   float& py) const
+    {
+        const kit::Vector foot = object->GetPosition();
+        float fx = 0.0f, fy = 0.0f;
+        if (!Project(foot, fx, fy))
+            return false;
+        std::vector<kit::Vector> points;
+        for (int32_t corner = 0; corner < 8; ++corner)
+        {
+            kit::Vector point;
+            object->GetBoxCorner(corner, point);
+            points.push_back(point);
+        }
+        // a body lying down reaches out along the ground, whichever way
+        const float reach = object->GetRadius();
+        for (const kit::Vector& step :
+             {kit::Vector(reach, 0.0f, 0.0f), kit::Vector(-reach, 0.0f, 0.0f), kit::Vector(0.0f, reach, 0.0f),
+              kit::Vector(0.0f, -reach, 0.0f), kit::Vector(0.0f, 0.0f, reach)})
+            points.push_back(foot + step);
+        float left = fx, right = fx, top = fy, bottom = fy;
+        for (const kit::Vector& point : points)
+        {
+            float x = 0.0f, y = 0.0f;
+            if (!Project(point, x, y))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        left = std::max(left, 20.0f);
+        right = std::min(right, Width() - 20.0f);
+        top = std::max(top, 20.0f);
+        bottom = std::min(bottom, Height() - 20.0f);
+        if (left > right || top > bottom)
+            return false;
+        // about a thousand pixels tried, two apart at the closest
+        const float step =
+            std::max(2.0f, std::ceil(std::sqrt((right - left + 1.0f) * (bottom - top + 1.0f) / 1000.0f)));
+        std::vector<std::pair<float, float>> pixels;
+        for (float y = std::round(top); y <= bottom; y += step)
+            for (float x = std::round(left); x <= right; x += step)
+                pixels.emplace_back(x, y);
+        std::stable_sort(
+            pixels.begin(), pixels.end(),
+            [&](const std::pair<float, float>& a, const std::pair<float, float>& b)
+            { return std::hypot(a.first - fx, a.second - fy) < std::hypot(b.first - fx, b.second - fy); });
+        for (const auto& [x, y] : pixels)
+            if (!OnHud(x, y) && hits(x, y))
+            {
+                px = x;
+                py = y;
+                return true;
+            }
         return false;
     }
 
