@@ -48,7 +48,8 @@ and 16-bit PCM WAVE files:
   (open) or in (close) on the panel's colour (20 x 40).
 - data/data/Audio/FX/misc/Buttonklick01.wav (a short click) and
   data/data/Audio/FX/Vehicles/Rotor02.wav, Rotor03.wav (rotor beats) and
-  Dropdown01.wav (a thud), data/data/Audio/FX/misc/railcrossing01.wav (a
+  Dropdown01.wav (a thud), Train06.wav (a train setting off) and Train01.wav
+  (a running train's loop), data/data/Audio/FX/misc/railcrossing01.wav (a
   level crossing's bell) and gate01.wav (a gate's creak).
 - data/data/Audio/Ambient/: the weather's loops Rain01.wav to Rain03.wav
   (soft noise, each a little louder), Storm01.wav, Storm02.wav and
@@ -505,6 +506,25 @@ SUPERVISOR_LINES = ([f"SUPERV_RES{band:02d}{variant}" for band in range(1, 6) fo
                      "ID_SUPERV_AWARD_SILVER", "ID_SUPERV_AWARD_BRONZE"])
 
 
+def train_start():
+    # a train setting off: a hiss that swells, under a low hum rising in pitch
+    n = int(22050 * 1.5)
+    rumble = noise(1.5, 0.25, False)
+    return [rumble[i] * (i / n) + math.sin(2 * math.pi * (40 + 30 * i / n) * i / 22050) * 0.4 for i in range(n)]
+
+
+def train_run():
+    # a running train's loop: the wheels' double clack on the rail joints
+    # over a steady rumble
+    n = 22050
+    rumble = noise(1.0, 0.2, False)
+    clack = [0.0] * n
+    for start in (0, 2400, 11025, 13425):
+        for i in range(1200):
+            clack[start + i] += math.sin(2 * math.pi * 180 * i / 22050) * math.exp(-i / 250.0) * 0.6
+    return [rumble[i] + clack[i] for i in range(n)]
+
+
 def thud():
     n = int(22050 * 0.25)
     return [math.sin(2 * math.pi * 55 * i / 22050) * math.exp(-i / 1500.0) * 0.9 for i in range(n)]
@@ -567,6 +587,8 @@ def main():
     audio = DATA / "Audio" / "FX"
     write_wav(audio / "misc" / "Buttonklick01.wav", click())
     write_wav(audio / "Vehicles" / "Rotor02.wav", rotor(8))
+    write_wav(audio / "Vehicles" / "Train06.wav", train_start())
+    write_wav(audio / "Vehicles" / "Train01.wav", train_run())
     write_wav(audio / "Vehicles" / "Rotor03.wav", rotor(10))
     write_wav(audio / "Vehicles" / "Dropdown01.wav", thud())
     write_wav(audio / "misc" / "railcrossing01.wav", bell())
