@@ -4,6 +4,7 @@
 // filters.
 
 #include "EMissionTutorialFixture.h"
+#include "game/actions/EActionCool.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
@@ -78,11 +79,16 @@ protected:
         ASSERT_TRUE(RunToEnd(person, fetch));
         EXPECT_EQ(person.GetEquipment(), firefight::kEquipmentHose);
     }
-    // The steps' hooks as the actions call them.
-    int32_t Started(const char* className, EGenericObject* owner, EActor* target)
+    // The unit sets about an action: the next step of its list tells the
+    // mission that the action starts.
+    template <typename Action, typename... Args>
+    void SetAbout(EPerson& person, Args... args)
     {
-        return Mission()->OnActionStart(className, Info(owner, target));
+        const EAction* action = person.PushAction<Action>(0, args...);
+        ASSERT_NE(action, nullptr);
+        person.GetActionList().Update();
     }
+    // The steps' hooks as the actions call them.
     int32_t Finished(const char* className, EGenericObject* owner, EActor* target)
     {
         return Mission()->OnActionFinished(className, Info(owner, target));
@@ -233,7 +239,7 @@ TEST_F(TutorialStepsTest, TheWelcomeLeadsIntoTheCameraTraining)
     EXPECT_TRUE(Listed("TUT_OBJECTIVE_04"));
 }
 
-TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
+TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsCrewsActions)
 {
     EMissionTutorial& mission = StartedInGame();
     EMissionTutorial::SwitchCameraControlsOff();
@@ -281,7 +287,8 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
 
     // extinguishing: the unit is locked, the house refused to others after
     EXPECT_TRUE(mission.CanIssueCommand(BLString("Extinguish"), mFireCrew[0], mBurning));
-    Started("EActionExtinguish", mFireCrew[0], mBurning);
+    ASSERT_NO_FATAL_FAILURE(
+        SetAbout<EActionExtinguish>(*mFireCrew[0], static_cast<EGenericObject*>(mBurning), 1.0f));
     EXPECT_FALSE(mFireCrew[0]->mSelectable || mFireCrew[0]->mCommandable);
     EXPECT_FALSE(mission.CanIssueCommand(BLString("Extinguish"), mFireCrew[1], mBurning));
     EXPECT_TRUE(Running("GTNTAFHBTETBH"));
@@ -299,7 +306,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     // cooling the neighbour: both houses let go on their timers
     EXPECT_FALSE(mission.CanIssueCommand(BLString("Cool"), mFireCrew[1], mBurning));
     EXPECT_TRUE(mission.CanIssueCommand(BLString("Cool"), mFireCrew[1], mCoolable));
-    Started("EActionCool", mFireCrew[1], mCoolable);
+    ASSERT_NO_FATAL_FAILURE(SetAbout<EActionCool>(*mFireCrew[1], static_cast<EGenericObject*>(mCoolable)));
     EXPECT_FALSE(mFireCrew[1]->mSelectable);
     Run(4.1f);
     EXPECT_TRUE(mission.IsAutoExtinguishing());
