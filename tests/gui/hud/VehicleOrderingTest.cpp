@@ -687,8 +687,9 @@ TEST_F(VehicleOrderingTest, EveryVehicleAndCrewPortraitHasItsOrderPictureAndName
 }
 
 // The info dialog's equipment buttons show the equipment unit's three
-// pictures (icon base + ".dds", "_active.dds", "_down.dds") for every piece
-// of equipment a sample vehicle carries: the fire engine's hose at least.
+// pictures (icon base + ".dds", "_active.dds", "_down.dds") and a tooltip
+// with its text for every piece of equipment a sample vehicle carries: the
+// fire engine's hose at least.
 TEST_F(VehicleOrderingTest, EveryEquipmentButtonOfTheInfoDialogFindsItsThreePictures)
 {
     std::vector<std::string> checked;
@@ -715,6 +716,8 @@ TEST_F(VehicleOrderingTest, EveryEquipmentButtonOfTheInfoDialogFindsItsThreePict
                 sums.push_back(bytes);
                 checked.push_back(Narrow8(name));
             }
+            EXPECT_NE(Narrow8(mStrings->Lookup(type.mTooltip)), Narrow8(type.mTooltip))
+                << "the tooltip of " << Narrow8(type.mUnitName) << " has no text";
         }
     }
     EXPECT_NE(std::find_if(checked.begin(), checked.end(),
