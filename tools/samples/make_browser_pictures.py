@@ -8,6 +8,10 @@ names, big_order.dds (60 x 60): the person in the service's clothes (a red
 helmet for fire fighters, a grey mask over the face for those with a
 breathing set, a white coat with a red cross for the doctor, orange for the
 paramedics, a green cap for the police) or a coiled fire hose.
+Beside each equipment unit, the vehicle info dialog's equipment button
+pictures icon.dds, icon_active.dds and icon_down.dds (32 x 32, the button's
+size): the equipment's drawing, brighter with a yellow rim when active and
+darker when pressed.
 
 Each picture shows the vehicle from the side in its colours above its name:
 a fire engine with its ladder and hose reel, a tanker with its round tank, a
@@ -301,6 +305,29 @@ def write_portraits(folders):
                   look(paint, "on", PERSON_SIZE, PERSON_SIZE))
 
 
+EQUIPMENT = Path("data/data/Units/Equipment")
+ICON_SIZE = 32
+
+
+def write_equipment_icons():
+    """The equipment buttons' three looks, the portrait's drawing scaled down
+    to the button."""
+    for unit in sorted(EQUIPMENT.glob("*/unit.xml")):
+        uid = ET.parse(unit).getroot().get("id")
+        if uid not in PEOPLE:
+            raise SystemExit(f"no drawing for the equipment unit {uid}")
+        shapes = []
+        PEOPLE[uid](shapes)
+        drawing = painter(shapes, GROUND, set(), top=PERSON_SIZE, shift=0, ground=PERSON_SIZE)
+
+        def scaled(x, y, drawing=drawing):
+            return drawing(x * PERSON_SIZE // ICON_SIZE, y * PERSON_SIZE // ICON_SIZE)
+
+        for kind, suffix in (("on", ""), ("ov", "_active"), ("cl", "_down")):
+            write_dds(unit.parent / f"icon{suffix}.dds", ICON_SIZE, ICON_SIZE,
+                      look(scaled, kind, ICON_SIZE, ICON_SIZE))
+
+
 def main():
     names = tooltip_names()
     for unit in sorted(UNITS.glob("*/*/unit.xml")):
@@ -321,6 +348,7 @@ def main():
         big = painter(shapes, band, set(), top=60, shift=-4, ground=45)
         write_dds(folder / "big_order.dds", 120, 60, look(big, "on", 120, 60))
     write_portraits(unit_folders())
+    write_equipment_icons()
 
 
 if __name__ == "__main__":

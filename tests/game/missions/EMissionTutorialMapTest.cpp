@@ -818,4 +818,73 @@ INSTANTIATE_TEST_SUITE_P(AccidentExercise, TutorialSaveTest,
                                            SavePoint{"TheDummyCarriedToTheMarker", 6}),
                          [](const ::testing::TestParamInfo<SavePoint>& info) { return info.param.name; });
 
+// ---- The accident exercise's waits, by play ----
+
+// The street helicopter's choice counts only while it has not landed: the
+// player who lets it go on its way to the landing area has to choose it
+// again, and after the landing letting it go keeps it counted. A dummy set
+// down away from the street marker leaves its objective open and the marker
+// waiting until it is lifted again and carried there; then the training plays
+// on to its end.
+TEST_F(TutorialPlayTest, TheTrainingWaitsForTheHelicoptersChoiceAndForTheDummyAtTheStreetMarker)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // to the helicopter's landing flight
+    ASSERT_TRUE(Play(0, 4));
+    EMissionTutorial* mission = mPlay.mission;
+    EScene* scene = EScene::GetInstance();
+    EVehicle* heli = mPlay.Vehicle(EMissionTutorial::kStreetHeli);
+    ASSERT_NE(heli, nullptr);
+    const auto done = [&](const char* id)
+    {
+        const auto* objective = mission->GetObjectives().Find(BLString(id));
+        return objective != nullptr && objective->IsDone();
+    };
+    ASSERT_TRUE(done("TUT_OBJECTIVE_12"));
+    scene->ClearSelection(false);
+    EXPECT_FALSE(done("TUT_OBJECTIVE_12")) << "let go on its way";
+    EXPECT_TRUE(scene->AddToSelection(heli, false));
+    EXPECT_TRUE(done("TUT_OBJECTIVE_12"));
+    ASSERT_TRUE(mPlay.Until([&] { return mission->mStreetHeliLanded; }, 20 * 120))
+        << ::testing::PrintToString(mPlay.events);
+    scene->ClearSelection(false);
+    EXPECT_TRUE(done("TUT_OBJECTIVE_12")) << "let go after the landing";
+
+    // the car cut open, the dummy lifted and on its way to the marker
+    ASSERT_TRUE(Play(4, 6));
+    EPerson* bearer = mPlay.Bearer();
+    EPerson* dummy = mPlay.Dummy();
+    ASSERT_TRUE(bearer != nullptr && dummy != nullptr);
+    const ELiquid* marker = scene->GetLiquid(mission->GetNamedId(EMissionTutorial::kStreetMarker));
+    ASSERT_NE(marker, nullptr);
+    const kit::Vector markerAt = marker->GetCenter();
+    // he turns off and sets it down 400 from the marker's middle
+    mPlay.clicked = markerAt + kit::Vector(0.0f, -400.0f, 0.0f);
+    const kit::Vector away = mPlay.clicked;
+    ASSERT_TRUE(mPlay.Order(bearer, "MoveTo", nullptr));
+    ASSERT_TRUE(mPlay.Until([&] { return TutorialPlay::Near(bearer, away, 30.0f) && !bearer->HasActions(); },
+                            20 * 60))
+        << TutorialPlay::Describe(bearer);
+    ASSERT_TRUE(mPlay.Order(bearer, "UnloadPerson", bearer));
+    ASSERT_TRUE(mPlay.Until([&] { return bearer->mCarriedPersonId == -1 && !bearer->HasActions(); }, 20 * 30))
+        << TutorialPlay::Describe(bearer);
+    EXPECT_FALSE(TutorialPlay::Near(dummy, markerAt, 150.0f));
+    EXPECT_FALSE(mission->mDummyUnloaded);
+    EXPECT_FALSE(done("TUT_OBJECTIVE_19"));
+    EXPECT_EQ(mission->GetNamedId(EMissionTutorial::kStreetMarker), marker->GetId());
+    EXPECT_TRUE(marker->IsActive());
+    EXPECT_TRUE(bearer->mSelectable) << "the doctor is not offered yet";
+    EXPECT_EQ(mPlay.NewEvents(), std::vector<std::string>{});
+
+    // lifted again and carried to the marker, the training goes on
+    ASSERT_TRUE(mPlay.Order(bearer, "Lift", dummy));
+    ASSERT_TRUE(mPlay.Until(
+        [&] { return bearer->mCarriedPersonId == dummy->GetId() && !bearer->HasActions(); }, 20 * 60))
+        << TutorialPlay::Describe(bearer);
+    mPlay.clicked = markerAt;
+    ASSERT_TRUE(mPlay.Order(bearer, "MoveTo", nullptr));
+    ASSERT_TRUE(Play(6, std::size(kStretches)));
+    EXPECT_EQ(mPlay.events, AllEvents());
+}
+
 } // namespace tutorialtest

@@ -1,8 +1,10 @@
 // The tutorial's steps on the small training ground: the hint repetition,
 // the timers that lead from step to step, the fire and the accident
-// exercises through the hooks the actions call, and the command filters.
+// exercises through the actions and the hooks they call, and the command
+// filters.
 
 #include "EMissionTutorialFixture.h"
+#include "game/actions/EActionCool.h"
 #include "game/actions/EActionExtinguish.h"
 #include "game/actions/EActionGetEquipment.h"
 #include "game/actions/EActionLeaveCar.h"
@@ -77,11 +79,16 @@ protected:
         ASSERT_TRUE(RunToEnd(person, fetch));
         EXPECT_EQ(person.GetEquipment(), firefight::kEquipmentHose);
     }
-    // The steps' hooks as the actions call them.
-    int32_t Started(const char* className, EGenericObject* owner, EActor* target)
+    // The unit sets about an action: the next step of its list tells the
+    // mission that the action starts.
+    template <typename Action, typename... Args>
+    void SetAbout(EPerson& person, Args... args)
     {
-        return Mission()->OnActionStart(className, Info(owner, target));
+        const EAction* action = person.PushAction<Action>(0, args...);
+        ASSERT_NE(action, nullptr);
+        person.GetActionList().Update();
     }
+    // The steps' hooks as the actions call them.
     int32_t Finished(const char* className, EGenericObject* owner, EActor* target)
     {
         return Mission()->OnActionFinished(className, Info(owner, target));
@@ -232,7 +239,7 @@ TEST_F(TutorialStepsTest, TheWelcomeLeadsIntoTheCameraTraining)
     EXPECT_TRUE(Listed("TUT_OBJECTIVE_04"));
 }
 
-TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
+TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsCrewsActions)
 {
     EMissionTutorial& mission = StartedInGame();
     EMissionTutorial::SwitchCameraControlsOff();
@@ -280,7 +287,8 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
 
     // extinguishing: the unit is locked, the house refused to others after
     EXPECT_TRUE(mission.CanIssueCommand(BLString("Extinguish"), mFireCrew[0], mBurning));
-    Started("EActionExtinguish", mFireCrew[0], mBurning);
+    ASSERT_NO_FATAL_FAILURE(
+        SetAbout<EActionExtinguish>(*mFireCrew[0], static_cast<EGenericObject*>(mBurning), 1.0f));
     EXPECT_FALSE(mFireCrew[0]->mSelectable || mFireCrew[0]->mCommandable);
     EXPECT_FALSE(mission.CanIssueCommand(BLString("Extinguish"), mFireCrew[1], mBurning));
     EXPECT_TRUE(Running("GTNTAFHBTETBH"));
@@ -298,7 +306,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     // cooling the neighbour: both houses let go on their timers
     EXPECT_FALSE(mission.CanIssueCommand(BLString("Cool"), mFireCrew[1], mBurning));
     EXPECT_TRUE(mission.CanIssueCommand(BLString("Cool"), mFireCrew[1], mCoolable));
-    Started("EActionCool", mFireCrew[1], mCoolable);
+    ASSERT_NO_FATAL_FAILURE(SetAbout<EActionCool>(*mFireCrew[1], static_cast<EGenericObject*>(mCoolable)));
     EXPECT_FALSE(mFireCrew[1]->mSelectable);
     Run(4.1f);
     EXPECT_TRUE(mission.IsAutoExtinguishing());
@@ -309,138 +317,106 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsHooks)
     EXPECT_TRUE(Running("Timer_CS03"));
 }
 
-TEST_F(TutorialStepsTest, TheAccidentExerciseRunsToTheEnd)
+// The accident exercise's two reaches, at the hooks the ends of the flight
+// and of the set-down call: the street helicopter has landed when its flight
+// ends within 300 of the landing marker, measured in space; the dummy is set
+// down when its bearer stands within 150 of the street marker, measured on the
+// ground. Between them the crew's leaving, the shears and the cut are the
+// units' own actions. The whole exercise, the treatment and the flight off
+// included, is played by orders on the sample training ground
+// (TutorialPlayTest).
+TEST_F(TutorialStepsTest, TheLandingAndTheSetDownCountOnlyWithinReachOfTheirMarkers)
 {
     EMissionTutorial& mission = StartedInGame();
-    mission.mFireDepartmentCrew = {mDepartmentCrew[0]->GetId(), mDepartmentCrew[1]->GetId()};
-    // the street helicopter arrives and is selected
+    // the street helicopter arrives and is chosen
     Finished("EActionFlyTo", mStreetHeli, nullptr);
-    EXPECT_TRUE(mStreetHeli->mSelectable);
-    EXPECT_TRUE(Listed("TUT_OBJECTIVE_12"));
+    ASSERT_TRUE(mStreetHeli->mSelectable);
     mission.CanSelect(mStreetHeli);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_12"));
-    EXPECT_TRUE(Listed("TUT_OBJECTIVE_13"));
-    EXPECT_TRUE(mission.mLandingMarkerPulse);
-    mission.CanDeselect(mStreetHeli);
-    EXPECT_FALSE(Done("TUT_OBJECTIVE_12"));
-    mission.CanSelect(mStreetHeli);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_12"));
-    // a landing farther than 300 from the marker changes nothing
-    const kit::Vector marker = mLanding->GetCenter();
-    mStreetHeli->SetPosition(kit::Vector(marker.x + 301.0f, marker.y, marker.z));
-    Finished("EActionFlyTo", mStreetHeli, nullptr);
-    EXPECT_FALSE(mission.mStreetHeliLanded);
-    mStreetHeli->SetPosition(kit::Vector(marker.x + 200.0f, marker.y + 200.0f, marker.z));
-    Finished("EActionFlyTo", mStreetHeli, nullptr);
-    ASSERT_TRUE(mission.mStreetHeliLanded);
-    EXPECT_TRUE(mStreetHeli->HasCommand(BLString("EmptyCar")));
-    EXPECT_FALSE(mStreetHeli->HasCommand(BLString("FlyToLanding")));
-    EXPECT_FALSE(mission.mLandingMarkerPulse);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_13"));
-    mission.CanDeselect(mStreetHeli);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_12")) << "after the landing a deselection keeps it";
+    ASSERT_TRUE(Done("TUT_OBJECTIVE_12"));
+    struct Flight
+    {
+        const char* what;
+        kit::Vector offset;
+        bool landed;
+    };
+    const Flight flights[] = {
+        {"301 off on the ground", kit::Vector(301.0f, 0.0f, 0.0f), false},
+        {"250 off and 250 up", kit::Vector(250.0f, 0.0f, 250.0f), false},
+        {"212 off in x and y", kit::Vector(212.0f, 212.0f, 0.0f), true},
+    };
+    const kit::Vector landing = mLanding->GetCenter();
+    for (const Flight& flight : flights)
+    {
+        mStreetHeli->SetPosition(landing + flight.offset);
+        Finished("EActionFlyTo", mStreetHeli, nullptr);
+        EXPECT_EQ(mission.mStreetHeliLanded, flight.landed) << flight.what;
+        EXPECT_EQ(Done("TUT_OBJECTIVE_13"), flight.landed) << flight.what;
+        EXPECT_EQ(mStreetHeli->HasCommand(BLString("EmptyCar")), flight.landed) << flight.what;
+        EXPECT_EQ(mission.mLandingMarkerPulse, !flight.landed) << flight.what;
+    }
 
-    // the crew gets out, each to the end of his own leaving; the shears
-    // are offered
+    // the crew gets out, each to the end of his own leaving; the shears are
+    // offered and fetched
+    mission.mFireDepartmentCrew = {mDepartmentCrew[0]->GetId(), mDepartmentCrew[1]->GetId()};
     for (EPerson* person : {mDoctor, mParamedic})
     {
         const EAction* leave =
             person->PushAction<EActionLeaveCar>(4, static_cast<EGenericObject*>(mStreetHeli));
         ASSERT_NE(leave, nullptr);
         ASSERT_TRUE(RunToEnd(*person, leave));
-        EXPECT_FALSE(person->IsInVehicle());
     }
-    EXPECT_EQ(mission.mStreetHeliCrew.size(), 2u);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_14"));
-    EXPECT_TRUE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[0]));
-    EXPECT_TRUE(mDepartmentCrew[0]->mSelectable);
-    const EAction* shears = mDepartmentCrew[0]->PushAction<EActionGetEquipment>(
-        0, static_cast<EGenericObject*>(mStreetEngine), kShears);
+    ASSERT_TRUE(Done("TUT_OBJECTIVE_14"));
+    EPerson* cutter = mDepartmentCrew[0];
+    EPerson* bearer = mDepartmentCrew[1];
+    const EAction* shears =
+        cutter->PushAction<EActionGetEquipment>(0, static_cast<EGenericObject*>(mStreetEngine), kShears);
     ASSERT_NE(shears, nullptr);
-    ASSERT_TRUE(RunToEnd(*mDepartmentCrew[0], shears));
-    EXPECT_EQ(mDepartmentCrew[0]->GetEquipment(), kShears);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_15"));
-    EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetShears"), mDepartmentCrew[1]));
+    ASSERT_TRUE(RunToEnd(*cutter, shears));
+    ASSERT_TRUE(Done("TUT_OBJECTIVE_15"));
+    EXPECT_FALSE(mission.IsCommandAvailable(BLString("GetShears"), bearer));
 
-    // the car cut open: the dummy and the member without shears offered
+    // the car cut open: only the shears' cut opens it; the dummy and the
+    // member without shears are offered
     const auto useOnCar = [this](EPerson& person)
     {
         const EAction* use =
             person.PushAction<EActionUseEquipment>(0, static_cast<EGenericObject*>(mStreetCar), 0, 1.0f);
         return use != nullptr && RunToEnd(person, use);
     };
-    // the member without the shears does not open it; the shears' cut does
-    EXPECT_NE(mDepartmentCrew[1]->GetEquipment(), kShears);
-    ASSERT_TRUE(useOnCar(*mDepartmentCrew[1]));
+    ASSERT_TRUE(useOnCar(*bearer));
     EXPECT_FALSE(mission.mCarOpened) << "another equipment kind";
-    ASSERT_TRUE(useOnCar(*mDepartmentCrew[0]));
+    ASSERT_TRUE(useOnCar(*cutter));
     ASSERT_TRUE(mission.mCarOpened);
     EXPECT_FLOAT_EQ(mDummy->mEnergy, 2.0f * mDummy->mMaxEnergy);
     EXPECT_TRUE(mDummy->mSelectable);
-    EXPECT_FALSE(mDepartmentCrew[0]->mSelectable);
-    EXPECT_TRUE(mDepartmentCrew[1]->mSelectable && mDepartmentCrew[1]->HasTutorialHighlight());
-    mission.CanSelect(mDepartmentCrew[1]);
-    EXPECT_TRUE(Listed("TUT_OBJECTIVE_18"));
-    EXPECT_FALSE(Listed("TUT_OBJECTIVE_12"));
-    // lift: refused without gloves
-    EXPECT_FALSE(mission.CanIssueCommand(BLString("Lift"), mDepartmentCrew[1], mDummy));
-    mDepartmentCrew[1]->mEquipment = 0x200000;
-    EXPECT_TRUE(mission.CanIssueCommand(BLString("Lift"), mDepartmentCrew[1], mDummy));
-    mDepartmentCrew[1]->RemoveCommand(BLString("MoveTo"));
-    Finished("EActionLiftPerson", mDepartmentCrew[1], mDummy);
+    EXPECT_FALSE(cutter->mSelectable);
+    EXPECT_TRUE(bearer->mSelectable && bearer->HasTutorialHighlight());
+
+    // the lift's end gives the bearer his move order back
+    bearer->RemoveCommand(BLString("MoveTo"));
+    Finished("EActionLiftPerson", bearer, mDummy);
+    ASSERT_TRUE(mission.mDummyLifted);
     EXPECT_TRUE(mission.mStreetMarkerPulse);
-    EXPECT_TRUE(mDepartmentCrew[1]->HasCommand(BLString("MoveTo")));
-    // set down at the street marker: 150 in the ground plane
+    EXPECT_TRUE(bearer->HasCommand(BLString("MoveTo")));
+    struct SetDown
+    {
+        const char* what;
+        kit::Vector offset;
+        bool counted;
+    };
+    const SetDown setDowns[] = {
+        {"151 off on the ground", kit::Vector(151.0f, 0.0f, 500.0f), false},
+        {"149 off on the ground, 500 up", kit::Vector(149.0f, 0.0f, 500.0f), true},
+    };
     const kit::Vector street = mStreetMarker->GetCenter();
-    mDepartmentCrew[1]->SetPosition(kit::Vector(street.x + 151.0f, street.y, street.z + 500.0f));
-    Finished("EActionUnloadPerson", mDepartmentCrew[1], mDummy);
-    EXPECT_FALSE(mission.mDummyUnloaded);
-    mDepartmentCrew[1]->SetPosition(kit::Vector(street.x + 149.0f, street.y, street.z + 500.0f));
-    Finished("EActionUnloadPerson", mDepartmentCrew[1], mDummy);
-    ASSERT_TRUE(mission.mDummyUnloaded);
-    EXPECT_EQ(mission.GetNamedId(EMissionTutorial::kStreetMarker), 0);
-    EXPECT_FALSE(mDepartmentCrew[1]->mSelectable || mDepartmentCrew[1]->mCommandable);
-    EXPECT_TRUE(mDoctor->mSelectable && mDoctor->HasTutorialHighlight());
-    EXPECT_FALSE(mParamedic->mSelectable);
-
-    // treatment and the paramedic
-    mission.CanSelect(mDoctor);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_20"));
-    mHints.clear();
-    Started("EActionTreatPerson", mDoctor, mDummy);
-    EXPECT_EQ(Count("SUPERV_TUTORIAL_25"), 1);
-    EXPECT_FALSE(mDoctor->mCommandable);
-    mission.OnPersonTreated(mDummy);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_21"));
-    EXPECT_TRUE(mParamedic->mSelectable && mParamedic->HasTutorialHighlight());
-    mission.CanSelect(mParamedic);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_22"));
-    EXPECT_FALSE(mDoctor->mSelectable);
-    Finished("EActionLiftPerson", mParamedic, mDummy);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_23"));
-    EXPECT_TRUE(mStreetHeli->mSelectable);
-
-    // the paramedic boards with the dummy: the final flight
-    mParamedic->mCarriedPersonId = mDummy->GetId();
-    EXPECT_EQ(Started("EActionEnterCar", mParamedic, mStreetHeli), 0);
-    EXPECT_TRUE(mDummy->IsHidden());
-    EXPECT_EQ(mParamedic->mCarriedPersonId, -1);
-    const kit::Vector from = mStreetHeli->GetPosition();
-    Finished("EActionEnterCar", mParamedic, mStreetHeli);
-    EXPECT_TRUE(Done("TUT_OBJECTIVE_24"));
-    EXPECT_FALSE(::CameraMoveEnabled);
-    const auto* flight = dynamic_cast<const EActionFlyTo*>(mStreetHeli->GetActionList().GetAt(0));
-    ASSERT_NE(flight, nullptr);
-    EXPECT_FLOAT_EQ(flight->GetTargetPoint().x, from.x + 5000.0f);
-    EXPECT_FLOAT_EQ(flight->GetTargetPoint().y, from.y + 5000.0f);
-    EXPECT_FALSE(mStreetHeli->mSelectable);
-    // 8 + 15 + 5 s of timers to the end
-    Run(8.1f);
-    EXPECT_TRUE(Running("Timer_OEOFCS"));
-    Run(15.1f);
-    EXPECT_FALSE(mission.IsCompleted());
-    Run(5.1f);
-    EXPECT_TRUE(mission.IsCompleted());
+    for (const SetDown& setDown : setDowns)
+    {
+        bearer->SetPosition(street + setDown.offset);
+        Finished("EActionUnloadPerson", bearer, mDummy);
+        EXPECT_EQ(mission.mDummyUnloaded, setDown.counted) << setDown.what;
+        EXPECT_EQ(Done("TUT_OBJECTIVE_19"), setDown.counted) << setDown.what;
+        EXPECT_EQ(mission.GetNamedId(EMissionTutorial::kStreetMarker) == 0, setDown.counted) << setDown.what;
+    }
 }
 
 TEST_F(TutorialStepsTest, CommandFilters)

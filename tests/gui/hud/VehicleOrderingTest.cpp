@@ -38,6 +38,7 @@
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -683,6 +684,46 @@ TEST_F(VehicleOrderingTest, EveryVehicleAndCrewPortraitHasItsOrderPictureAndName
     }
     // the fire engines and the ambulances' crews at least
     EXPECT_GE(checked.size(), 4u);
+}
+
+// The info dialog's equipment buttons show the equipment unit's three
+// pictures (icon base + ".dds", "_active.dds", "_down.dds") and a tooltip
+// with its text for every piece of equipment a sample vehicle carries: the
+// fire engine's hose at least.
+TEST_F(VehicleOrderingTest, EveryEquipmentButtonOfTheInfoDialogFindsItsThreePictures)
+{
+    std::vector<std::string> checked;
+    for (const auto& unit : UnitCatalogue::GetInstance()->GetVehicles())
+    {
+        VehicleInfoRecord record;
+        if (unit->GetCurrentSettings() == nullptr || !record.Fill(*unit))
+            continue;
+        for (int32_t i = 0; i < record.mEquipmentCount; ++i)
+        {
+            const VehicleEquipmentType& type = record.mEquipment[static_cast<size_t>(i)];
+            ASSERT_FALSE(type.mIcon.IsEmpty()) << Narrow8(unit->mId);
+            std::vector<std::string> sums;
+            for (const char16_t* suffix : {u".dds", u"_active.dds", u"_down.dds"})
+            {
+                const BLWString name = BLWString::Formatted(u"%s%s", type.mIcon.GetText(), suffix);
+                BLFile* file = BLFileSystem::GetInstance()->Open(name, BLFM_READ, true, 0);
+                ASSERT_NE(file, nullptr) << Narrow8(name);
+                std::string bytes(static_cast<size_t>(file->GetSize()), '\0');
+                EXPECT_EQ(file->Read(bytes.data(), static_cast<int32_t>(bytes.size())), file->GetSize());
+                BLFileSystem::GetInstance()->Close(file);
+                for (const std::string& other : sums)
+                    EXPECT_NE(bytes, other) << Narrow8(name) << ": two looks are the same picture";
+                sums.push_back(bytes);
+                checked.push_back(Narrow8(name));
+            }
+            EXPECT_NE(Narrow8(mStrings->Lookup(type.mTooltip)), Narrow8(type.mTooltip))
+                << "the tooltip of " << Narrow8(type.mUnitName) << " has no text";
+        }
+    }
+    EXPECT_NE(std::find_if(checked.begin(), checked.end(),
+                           [](const std::string& name)
+                           { return name.find("/Hose/icon_down.dds") != std::string::npos; }),
+              checked.end());
 }
 
 TEST_F(VehicleOrderingTest, AHoveredRowComesToTheFrontOfItsList)
