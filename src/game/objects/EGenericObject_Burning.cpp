@@ -172,8 +172,10 @@ void EGenericObject::AddHeat(int32_t kind, float amount, EActor* source)
     if (amount < 0.0f && IsBurning())
         mHeatBarTime = kHeatBarSeconds;
 
+    // the amounts are per second: each fire object takes one tick's share,
+    // scaled by the controller's factor
     const QOR::Game* game = RunningGame();
-    const float factor = game != nullptr ? game->GetHeatFactor() : 1.0f;
+    const float factor = TickSeconds() * (game != nullptr ? game->GetHeatFactor() : 1.0f);
     switch (kind)
     {
     case kHeatHit:

@@ -6,6 +6,7 @@
 #include "game/actions/EActionBasket.h"
 #include "game/actions/EActionCool.h"
 #include "game/actions/EActionExtinguish.h"
+#include "game/controller/GameQueries.h"
 #include "game/vehicles/EVFCannon.h"
 #include "game/vehicles/EVFTurntableLadder.h"
 
@@ -147,7 +148,8 @@ TEST_F(CoolTest, RatesAndSidesByUnit)
             unit->SetHouse(AddHouse(kit::Vector(0.0f, 3000.0f, 0.0f)));
         EObject* tank = AddTank(kit::Vector(100.0f, 0.0f, 0.0f));
         ASSERT_EQ(Push(unit, tank)->Update(), 0);
-        const float factor = RunningGame()->GetHeatFactor();
+        // a second's rate, one tick of it
+        const float factor = TickSeconds() * RunningGame()->GetHeatFactor();
         EFireObject* cooled = c.inHouse ? mInside : mOutside;
         EFireObject* spared = c.inHouse ? mOutside : mInside;
         EXPECT_FLOAT_EQ(cooled->GetHeatInput(), c.heat * factor);
@@ -176,7 +178,8 @@ TEST_F(CoolTest, TheCannonWaitsForItsAimAndTheLadderCoolsAtOnce)
     EXPECT_EQ(action->GetSoundHandle(), 0);
     cannon->mOnTarget = 1;
     EXPECT_EQ(action->Update(), 0);
-    const float factor = RunningGame()->GetHeatFactor();
+    // a second's rate, one tick of it
+    const float factor = TickSeconds() * RunningGame()->GetHeatFactor();
     EXPECT_FLOAT_EQ(mOutside->GetHeatInput(), -250.0f * factor);
     EXPECT_GT(action->GetSoundHandle(), 0);
     // the record restarts the loop

@@ -5,7 +5,10 @@
 
 #include "FireFightFixture.h"
 #include "game/actions/EActionExtinguish.h"
+#include "game/controller/GameQueries.h"
 #include "game/vehicles/EVFCannon.h"
+
+#include <cmath>
 
 using firetest::FireFightTest;
 using squadtest::SquadPerson;
@@ -108,6 +111,67 @@ TEST_F(ExtinguishTest, HeatGoesToEveryFireObjectOfTheUnitsSideOnly)
     action->Stop(false);
     EXPECT_EQ(unit->idles, 1);
     EXPECT_FALSE(Role(unit)->IsExtinguisherActive());
+}
+
+// The strengths are heat a second: a second of updates takes the strength
+// from every fire object on the unit's side, whatever sprays it.
+TEST_F(ExtinguishTest, ASecondOfSprayingTakesTheStrengthFromEachFireObject)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t equipment; // -1: a tanker's cannon
+        float strength;
+    };
+    const Case cases[] = {
+        {"extinguisher", 1, 12.5f},
+        {"hose", 256, 20.0f},
+        {"cannon", -1, 25.0f},
+    };
+    const float tick = TickSeconds();
+    ASSERT_GT(tick, 0.0f);
+    const int32_t updates = static_cast<int32_t>(std::lround(1.0f / tick));
+    ASSERT_GT(updates, 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mScene->Clear();
+        EGenericObject* unit = nullptr;
+        EVFCannon* cannon = nullptr;
+        if (c.equipment < 0)
+        {
+            EVehicle* tanker = AddEquippedVehicle(kit::Vector(0.0f, 0.0f, 0.0f), 8);
+            cannon = firefight::CannonOf(tanker);
+            ASSERT_NE(cannon, nullptr);
+            cannon->mReach = 1250.0f;
+            cannon->SetAutoCannon(false);
+            unit = tanker;
+        }
+        else
+        {
+            SquadPerson* person = AddSquad(kit::Vector(0.0f, 0.0f, 0.0f));
+            if (c.equipment == 256)
+                GiveHose(person, AddObject(kit::Vector(-500.0f, 0.0f, 0.0f), false));
+            person->mEquipment = c.equipment;
+            unit = person;
+        }
+        EObject* object = AddObject(kit::Vector(250.0f, 0.0f, 0.0f), false);
+        EFireObject* burning = AddFire(object, object->GetPosition(), true);
+        EFireObject* cold = AddFire(object, kit::Vector(260.0f, 0.0f, 0.0f), false);
+        EActionExtinguish* action = Push(unit, object, c.strength);
+        ASSERT_NE(action, nullptr);
+        if (cannon != nullptr)
+        {
+            ASSERT_EQ(action->Update(), 0);
+            ASSERT_FLOAT_EQ(burning->GetHeatInput(), 0.0f);
+            cannon->mOnTarget = 1;
+        }
+        for (int32_t update = 0; update < updates; ++update)
+            ASSERT_EQ(action->Update(), 0) << update;
+        EXPECT_NEAR(burning->GetHeatInput(), -c.strength, 0.01f);
+        EXPECT_NEAR(cold->GetHeatInput(), -c.strength, 0.01f);
+        unit->ClearActions();
+    }
 }
 
 TEST_F(ExtinguishTest, InsideAHouseOnlyInsideFiresCountAndTheActionEndsWhileOutsideFiresBurn)

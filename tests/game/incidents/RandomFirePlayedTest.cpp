@@ -113,19 +113,27 @@ TEST_F(RandomFirePlayedTest, AFirefighterPutsOutTheHouseWithAHoseCoupledToTheHyd
     ASSERT_TRUE(fire->IsFireBurning());
     EXPECT_EQ(mScene->GetFirehose(firefighter->GetFirehoseId())->GetSource(), hydrant);
 
-    // the coupled hose goes to the fire within its reach
-    bool hosed = false;
+    // the coupled hose goes to the fire within its reach; one hose takes
+    // twenty degrees a second from the house's fire, which charges back a
+    // few: the burning house holds out for seconds
+    int32_t frames = 0;
+    int32_t hosedAt = -1;
+    const float hot = fire->GetTemperature();
     const EVFCannon* cannon = firefight::CannonOf(engine);
     ASSERT_NE(cannon, nullptr);
     ASSERT_TRUE(RunUntil(
         [&]
         {
-            hosed = hosed || firefighter->HasAction("EActionExtinguish");
+            if (hosedAt < 0 && firefighter->HasAction("EActionExtinguish"))
+                hosedAt = frames;
+            ++frames;
             EXPECT_EQ(cannon->mCannonTargetId, -1);
             return !mFire->IsActive();
         },
         20 * 120));
-    EXPECT_TRUE(hosed);
+    ASSERT_GE(hosedAt, 0);
+    EXPECT_GT(hot, 100.0f);
+    EXPECT_GT(frames - hosedAt, 20 * 3) << "out after " << frames - hosedAt << " frames from " << hot;
     EXPECT_TRUE(engine->GetPosition().IsNear(base, 1.0f));
     EXPECT_LT(fire->GetTemperature(), 0.0f);
     EXPECT_GT(fire->GetFuel(), 0.0f);

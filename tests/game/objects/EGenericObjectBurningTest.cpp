@@ -6,6 +6,7 @@
 #include "../scene/PrototypeTestFixture.h"
 #include "../scene/PrototypeTestModels.h"
 #include "game/controller/Game.h"
+#include "game/controller/GameQueries.h"
 #include "game/missions/EMission.h"
 #include "game/objects/EHouse.h"
 #include "game/objects/EObject.h"
@@ -217,8 +218,9 @@ TEST_F(BurnTest, CoolingOfKindThreeIsSharedOnlyByTheBurningFireObjects)
             Fire(crate, 1)->Ignite();
         crate->mHeatBarTime = 0;
         crate->AddHeat(3, -10.0f, nullptr);
-        EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), c.first);
-        EXPECT_FLOAT_EQ(Fire(crate, 1)->GetHeatInput(), c.second);
+        // a second's heat, one tick of it
+        EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), c.first * TickSeconds());
+        EXPECT_FLOAT_EQ(Fire(crate, 1)->GetHeatInput(), c.second * TickSeconds());
         // the heat bar shows cooling of a burning object
         EXPECT_EQ(crate->mHeatBarTime, c.firstBurns ? 10 : 0);
     }
@@ -230,17 +232,21 @@ TEST_F(BurnTest, HeatKindsReachTheirFireObjectsWithTheControllersFactor)
     mGame->SetHeatFactor(2.0f);
     EObject* crate = MakeCrate({"Wood", "Wood"});
     Fire(crate, 1)->SetInHouse(true);
+    // the amounts are per second: a tick's share of them, times the factor
+    const float tick = TickSeconds();
+    ASSERT_GT(tick, 0.0f);
+    ASSERT_LT(tick, 1.0f);
     crate->AddHeat(7, 30.0f, nullptr);
-    EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), 60.0f);
+    EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), 60.0f * tick);
     EXPECT_FLOAT_EQ(Fire(crate, 1)->GetHeatInput(), 0.0f);
     crate->AddHeat(8, 5.0f, nullptr);
-    EXPECT_FLOAT_EQ(Fire(crate, 1)->GetHeatInput(), 10.0f);
+    EXPECT_FLOAT_EQ(Fire(crate, 1)->GetHeatInput(), 10.0f * tick);
     EXPECT_TRUE(crate->IsHeating());
     // a shot marks the object and heats nothing
     EXPECT_FALSE(crate->mHitFlag);
     crate->AddHeat(2, 500.0f, nullptr);
     EXPECT_TRUE(crate->mHitFlag);
-    EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), 60.0f);
+    EXPECT_FLOAT_EQ(Fire(crate, 0)->GetHeatInput(), 60.0f * tick);
 }
 
 TEST_F(BurnTest, FireObjectsAreFoundByNameWithoutCaseAndById)
