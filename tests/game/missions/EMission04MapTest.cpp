@@ -465,6 +465,7 @@ protected:
         }
         mScene->GetSnow().SetIntensity(0.7f);
         AddSnowfieldRoadAndScoring();
+        ReadyTheDogSearch();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -496,6 +497,24 @@ protected:
         maproutes::AddLandExit(*mScene, kSnowfieldExit, kit::Vector(1, 0, 0));
         for (const auto& [index, value] : kSnowfieldScoring)
             mScene->SetScoringValue(index, value);
+    }
+
+    // The dog search: the handler calls his dog to heel and sends it off,
+    // and the persons under the snow lie there hurt, since a rescue dog's
+    // search goes for the hurt, the buried first.
+    void ReadyTheDogSearch()
+    {
+        EPerson* handler = mScene->FindPersonByName("handler");
+        ASSERT_NE(handler, nullptr);
+        handler->AssignCommand(BLString("SendDog"), 1);
+        for (const char* name : {"Versch01", "Versch02"})
+        {
+            EPerson* buried = mScene->FindPersonByName(name);
+            ASSERT_NE(buried, nullptr) << name;
+            buried->mLifeState = kPersonInjured;
+            buried->mEnergy = 0.0f;
+            buried->mLife = buried->mMaxLife;
+        }
     }
 
     std::vector<std::string> Errors() const
@@ -561,6 +580,33 @@ protected:
         ASSERT_EQ(mission->mCutscenePhase, 0);
         ASSERT_NE(mission->GetObjectives().Find(BLString("M04_OBJECTIVE_01")), nullptr);
     }
+    // The player's order for the unit alone, aimed at the target.
+    bool Order(QOR::Game* game, EGenericObject* unit, const char* command, EGenericObject* target)
+    {
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString(command)), target, 0, false,
+                                  true);
+    }
+    // The handler whistles his dog to heel and, once it is on the leash,
+    // sends it off; true when the dog then finds a buried person it had not
+    // found before.
+    bool SearchWithTheDog(QOR::Game* game, EMission04* mission)
+    {
+        EPerson* handler = Named(u"handler");
+        EPerson* dog = Named(u"dog");
+        if (handler == nullptr || dog == nullptr || !Order(game, handler, "CallDog", handler))
+            return false;
+        FramesUntil(
+            game, [&] { return handler->mLinkedPersonId == dog->GetId(); }, 20 * 60);
+        if (handler->mLinkedPersonId != dog->GetId() || !Order(game, handler, "SendDog", handler))
+            return false;
+        const int32_t before = mission->mBuriedFound;
+        FramesUntil(
+            game, [&] { return mission->mBuriedFound > before; }, 20 * 120);
+        return mission->mBuriedFound > before;
+    }
+
     // What the dogs and the carrying off would report, through the hooks
     // the rescue actions call.
     void RescueEverybody(EMission04* mission)
@@ -723,32 +769,86 @@ TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
 }
 
-TEST_F(Mission04MapTest, TheHandlersWhistleBringsTheDog)
+TEST_F(Mission04MapTest, TheHandlersWhistleBringsTheDogOnTheLeash)
+{
+    // from where the map has it, and from beside him on every side: the dog
+    // comes to within the leash's reach and the handler leads it
+    const kit::Vector starts[] = {kit::Vector(0, 0, 0, 0),     kit::Vector(70, 0, 0, 0),
+                                  kit::Vector(150, 0, 0, 0),   kit::Vector(0, 150, 0, 0),
+                                  kit::Vector(-200, 0, 0, 0),  kit::Vector(0, -120, 0, 0),
+                                  kit::Vector(300, 300, 0, 0), kit::Vector(60, 60, 0, 0)};
+    for (const kit::Vector& start : starts)
+    {
+        SCOPED_TRACE(::testing::Message() << "dog at " << start.x << ", " << start.y);
+        QOR::Game* game = LoadAndStart();
+        ASSERT_NE(game, nullptr);
+        auto* mission = static_cast<EMission04*>(game->GetMission());
+        RunIntro(game, mission);
+        EPerson* handler = Named(u"handler");
+        EPerson* dog = Named(u"dog");
+        ASSERT_TRUE(handler != nullptr && dog != nullptr);
+        const bool asPlaced = start.x == 0.0f && start.y == 0.0f;
+        if (!asPlaced)
+            dog->SetPosition(handler->GetPosition() + start);
+        else
+            EXPECT_GT(dog->GetDistance(handler), 600.0f);
+        ASSERT_TRUE(Order(game, handler, "CallDog", handler));
+        // on the handler's next step the dog sets off over to him
+        Frame(game);
+        EXPECT_TRUE(dog->HasAction("EActionFindPath"));
+        float nearest = 1.0e9f;
+        FramesUntil(
+            game,
+            [&]
+            {
+                nearest = std::min(nearest, dog->GetDistance(handler));
+                return handler->mLinkedPersonId == dog->GetId();
+            },
+            20 * 30);
+        EXPECT_LE(nearest, 50.0f);
+        EXPECT_EQ(handler->mLinkedPersonId, dog->GetId());
+        EXPECT_EQ(dog->mCarried, 1);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+}
+
+TEST_F(Mission04MapTest, SentOffTheDogFindsTheBuriedOneAfterTheOther)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
     auto* mission = static_cast<EMission04*>(game->GetMission());
     RunIntro(game, mission);
-    EPerson* handler = Named(u"handler");
+    std::vector<EPerson*> buried;
+    for (const char16_t* name : {u"Versch01", u"Versch02"})
+        buried.push_back(Named(name));
+    ASSERT_TRUE(buried[0] != nullptr && buried[1] != nullptr);
+    for (EPerson* person : buried)
+        EXPECT_NE(person->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_FALSE(mission->mDogReleased);
+    // sent off, the dog runs to the nearer buried person, digs and barks at
+    // him: he shows, and the first objective counts him
+    ASSERT_TRUE(SearchWithTheDog(game, mission));
+    EXPECT_TRUE(mission->mDogReleased);
+    EXPECT_TRUE(mission->mHint12Done);
+    EXPECT_EQ(mission->mBuriedFound, 1);
+    EXPECT_EQ(buried[1]->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_NE(buried[0]->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_EQ(buried[1]->mFoundByDog, 1);
+    // the dog stays barking at its find until the handler calls it back and
+    // sends it off again, to the other one
     EPerson* dog = Named(u"dog");
-    ASSERT_TRUE(handler != nullptr && dog != nullptr);
-    const auto gap = [handler, dog]
-    {
-        const kit::Vector d = dog->GetPosition() - handler->GetPosition();
-        return std::hypot(d.x, d.y);
-    };
-    const float before = gap();
-    mScene->ClearSelection(false);
-    ASSERT_TRUE(mScene->AddToSelection(handler, false));
-    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("CallDog")), handler, 0,
-                                   false, true));
-    // on the handler's next step the dog sets off over to him
+    ASSERT_NE(dog, nullptr);
+    EXPECT_LT(dog->GetDistance(buried[1]), 200.0f);
+    ASSERT_TRUE(SearchWithTheDog(game, mission));
+    EXPECT_EQ(mission->mBuriedFound, 2);
+    EXPECT_EQ(buried[0]->GetFlags() & kObjectFlagInvisible, 0u);
     Frame(game);
-    EXPECT_TRUE(dog->HasAction("EActionFindPath"));
-    FramesUntil(
-        game, [&gap] { return gap() < 300.0f; }, 20 * 30);
-    EXPECT_LT(gap(), 300.0f);
-    EXPECT_GT(before, 600.0f);
+    const MissionObjective* objective = mission->GetObjectives().Find(BLString("M04_OBJECTIVE_01"));
+    ASSERT_NE(objective, nullptr);
+    EXPECT_TRUE(objective->IsDone());
+    EXPECT_TRUE(mResults.empty());
 }
 
 TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
