@@ -74,6 +74,9 @@ constexpr const char* kSnowbankFile = "Prototypes/Objects/Samples/snowbank.k7p";
 constexpr const char* kWolfFile = "Prototypes/Persons/Samples/wolf.k7p";
 constexpr const char* kWinterDogFile = "Prototypes/Persons/Samples/winterdog.k7p";
 
+// The intensive-care ambulance's function type.
+constexpr int32_t kSnowfieldAmbulanceType = 20;
+
 struct WinterVehicle
 {
     const char* file;
@@ -93,6 +96,9 @@ const WinterVehicle kWinterVehicles[] = {
      u"mod:Models/Vehicles/Ambulance/rhf.model"},
     {"Prototypes/Vehicles/Winter/loader.k7p", u"TEC FGrR RL", EMission04::kWheelLoader,
      u"mod:Models/Vehicles/wheelloader.model"},
+    // the ambulance the paramedic carries the buried into
+    {"Prototypes/Vehicles/Winter/rtw.k7p", u"Ambulance RTW", kSnowfieldAmbulanceType,
+     u"mod:Models/Vehicles/Ambulance/rhf.model"},
 };
 
 // The winter prototypes the generator writes, with their committed copies.
@@ -106,6 +112,7 @@ const SampleFile kWinterPrototypes[] = {
     {kWinterVehicles[2].file, "data/data/prototypes/vehicles/winter/sw.k7p"},
     {kWinterVehicles[3].file, "data/data/prototypes/vehicles/winter/rhf.k7p"},
     {kWinterVehicles[4].file, "data/data/prototypes/vehicles/winter/loader.k7p"},
+    {kWinterVehicles[5].file, "data/data/prototypes/vehicles/winter/rtw.k7p"},
 };
 
 // What the map's prototypes need that is committed already.
@@ -152,6 +159,13 @@ constexpr float kSnowfieldBoundsEast = 15000.0f;
 const kit::Vector kSnowfieldEntry(15500, 5300, 0);
 const kit::Vector kSnowfieldExit(16100, 5300, 0);
 constexpr float kSnowfieldSecondsApart = 4.0f;
+const kit::Vector kSnowfieldAmbulancePlace(2600, 5650, 0);
+const kit::Vector kSnowfieldOfficerPlace(3400, 2000, 0);
+constexpr int32_t kMegaphone = 0x4000;
+constexpr float kSnowfieldWalkersX = 8000.0f;
+// The west end of each pair of evacuees, and where the officer calls them.
+const kit::Vector kSnowfieldEvacueePairs[] = {kit::Vector(1900, 4000, 0), kit::Vector(3300, 4000, 0)};
+const kit::Vector kSnowfieldCallPlaces[] = {kit::Vector(2000, 4150, 0), kit::Vector(3400, 4150, 0)};
 const kit::Vector kSnowfieldTransportPlaces[] = {kit::Vector(3800, 6000, 0), kit::Vector(4600, 6000, 0)};
 // The snowfield's scoring values, by index (minimum, maximum and weight in
 // percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
@@ -183,7 +197,7 @@ protected:
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
-            ECommandManager::Create();
+            ECommandManager::Create()->CreateAll();
         // the dog handler's orders are the real ones
         if (ECommandManager::GetInstance()->Find(BLString("CallDog")) == nullptr)
             new ECommandCallDog(); // the manager owns it
@@ -244,11 +258,15 @@ protected:
         // a civilian until the map makes it a squad member
         paramedic.mRole = kPersonRoleCivilian;
         paramedic.SetDefaultAnimation(BLString("idle"));
+        // the stretcher is laid down once, not in a loop
         PrototypeAnimation put;
         put.mName = BLString("paramedicput");
-        put.mMode = 1;
+        put.mMode = 0;
         put.mSpeed = 1.0f;
         paramedic.InsertAnimation(put);
+        // the stretcher lift looks for its two moves among the commands
+        for (const char* move : {"paramedicput", "paramedicget"})
+            paramedic.AddCommand(BLString(move));
         ASSERT_TRUE(paramedic.Save());
 
         // an animal that howls and bites (and, by the persons' own set,
@@ -466,6 +484,8 @@ protected:
         mScene->GetSnow().SetIntensity(0.7f);
         AddSnowfieldRoadAndScoring();
         ReadyTheDogSearch();
+        ReadyTheStretcher();
+        ReadyTheEvacuation();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -517,6 +537,76 @@ protected:
         }
     }
 
+    // The buried carried off: the paramedic lifts a treated person onto his
+    // stretcher and carries him into the ambulance by the road, which drives
+    // home with the last of the hurt and hands them over there.
+    void ReadyTheStretcher()
+    {
+        EPerson* paramedic = mScene->FindPersonByName("paramedic");
+        ASSERT_NE(paramedic, nullptr);
+        for (const char* command : {"Lift", "EnterCar"})
+            paramedic->AssignCommand(BLString(command), 1);
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kWinterVehicles[5].file));
+        ASSERT_NE(prototype, nullptr);
+        auto* ambulance = EActor::AsVehicle(mScene->CreateObject(prototype, 2900));
+        ASSERT_NE(ambulance, nullptr);
+        ambulance->SetName(BLWString(u"ambulance"));
+        ambulance->SetPosition(kSnowfieldAmbulancePlace);
+        // it comes in along the road behind the transports, and goes home the
+        // way it came
+        const EStartEntryPoint* entry = mScene->FindStartEntryPointByName("squad_entry");
+        ASSERT_NE(entry, nullptr);
+        ambulance->mStartObjectId = entry->GetId();
+        ambulance->mStartDelay = 2.0f * kSnowfieldSecondsApart;
+    }
+
+    // The evacuees led off: a police officer with his megaphone gathers the
+    // civilians round him and puts them into the prisoner transports, which
+    // take them home.
+    void ReadyTheEvacuation()
+    {
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
+        ASSERT_NE(prototype, nullptr);
+        auto* officer = EActor::AsPerson(mScene->CreateObject(prototype, 2910));
+        ASSERT_NE(officer, nullptr);
+        officer->SetName(BLWString(u"officer"));
+        officer->SetPosition(kSnowfieldOfficerPlace);
+        int32_t squad = kPersonRoleSquad;
+        officer->SetRole(squad);
+        for (const char* command : {"MoveTo", "CatchPerson", "UncatchPerson", "PutInCar"})
+            officer->AssignCommand(BLString(command), 1);
+        officer->SetEquipment(kMegaphone);
+        // the evacuees stand in two pairs, one for each transport, so that
+        // the officer's call gathers one pair at a time; the two passers-by
+        // keep away from them
+        const char* const pairs[] = {"pOnHouse", "T"};
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            EPerson* evacuee = mScene->FindPersonByName(pairs[i]);
+            ASSERT_NE(evacuee, nullptr) << pairs[i];
+            evacuee->SetPosition(kSnowfieldEvacueePairs[0] + kit::Vector(200.0f * i, 0.0f, 0.0f, 0.0f));
+        }
+        int32_t unnamed = 0;
+        mScene->ForEachActor(
+            [&unnamed](EActor* actor)
+            {
+                EPerson* person = EActor::AsPerson(actor);
+                if (person == nullptr || !(person->GetName() == BLWString(u"Unnamed")))
+                    return;
+                person->SetPosition(kSnowfieldEvacueePairs[1] +
+                                    kit::Vector(200.0f * unnamed++, 0.0f, 0.0f, 0.0f));
+            });
+        ASSERT_EQ(unnamed, 2);
+        float x = kSnowfieldWalkersX;
+        for (const char* name : {"walker1", "walker2"})
+        {
+            EPerson* walker = mScene->FindPersonByName(name);
+            ASSERT_NE(walker, nullptr) << name;
+            walker->SetPosition(kit::Vector(x, 2000.0f, 0.0f));
+            x += 400.0f;
+        }
+    }
+
     std::vector<std::string> Errors() const
     {
         std::vector<std::string> errors;
@@ -548,11 +638,14 @@ protected:
                           "</missioninfo>\n");
         return missiontest::LoadAndStartMission(EMission04::kMissionNumber, Mod(kMapFile));
     }
-    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    // A frame of the controller, then what the program's frame does after
+    // it: the entities' animations move on by the frame's time (the
+    // stretcher waits for them).
+    void Frame(QOR::Game* game) { missiontest::StepFrameAndAnimations(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, game, done, limit);
+        return missiontest::StepsUntil([&] { Frame(game); }, done, limit);
     }
     // The player's "MoveTo" order for the unit alone, to the clicked place.
     bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
@@ -607,15 +700,113 @@ protected:
         return mission->mBuriedFound > before;
     }
 
-    // What the dogs and the carrying off would report, through the hooks
-    // the rescue actions call.
-    void RescueEverybody(EMission04* mission)
+    // The buried found by the dog, treated by the doctor and carried on the
+    // paramedic's stretcher into the ambulance, one after the other; the
+    // ambulance takes the last of them home.
+    void RescueTheBuried(QOR::Game* game, EMission04* mission)
     {
-        for (const char16_t* name : {u"Versch01", u"Versch02"})
-            mission->OnDogFound(Named(name));
-        std::vector<EPerson*> rescued;
-        for (int32_t id : std::vector<int32_t>(mission->mPersonsToRescue))
-            mission->OnUnloaded(nullptr, mScene->GetPerson(id));
+        EPerson* doctor = Named(u"doctor");
+        EPerson* paramedic = Named(u"paramedic");
+        EVehicle* ambulance = mScene->FindVehicleByName("ambulance");
+        ASSERT_TRUE(doctor != nullptr && paramedic != nullptr && ambulance != nullptr);
+        for (int32_t rescued = 0; rescued < 2; ++rescued)
+        {
+            // the next one the dog has shown; the dog searches on by itself
+            // once its find is carried off, or is sent again
+            const auto shown = [this]() -> EPerson*
+            {
+                for (const char16_t* name : {u"Versch01", u"Versch02"})
+                {
+                    EPerson* buried = Named(name);
+                    if (buried != nullptr && (buried->GetFlags() & kObjectFlagInvisible) == 0 &&
+                        !buried->IsInVehicle() && buried->mCarried == 0)
+                        return buried;
+                }
+                return nullptr;
+            };
+            if (shown() == nullptr)
+                ASSERT_TRUE(SearchWithTheDog(game, mission)) << "search " << rescued;
+            EPerson* victim = shown();
+            ASSERT_NE(victim, nullptr);
+            // the doctor sees to him, unless he went on to him by himself
+            // from the first one
+            const auto cared = [victim]
+            { return victim->mClassified != 0 && victim->mLife >= 0.75f * victim->mMaxLife; };
+            if (!cared() && victim->mUnderTreatment == 0)
+                ASSERT_TRUE(Order(game, doctor, "Heal", victim)) << Text(victim->GetName());
+            FramesUntil(game, cared, 20 * 120);
+            ASSERT_NE(victim->mClassified, 0);
+            ASSERT_TRUE(Order(game, paramedic, "Lift", victim));
+            FramesUntil(
+                game,
+                [&] {
+                    return paramedic->mCarriedPersonId == victim->GetId() &&
+                           paramedic->GetActionList().GetCount() == 0;
+                },
+                20 * 90);
+            ASSERT_EQ(paramedic->mCarriedPersonId, victim->GetId());
+            ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
+            FramesUntil(
+                game, [&] { return victim->IsInVehicle(); }, 20 * 90);
+            ASSERT_EQ(victim->GetVehicle(), ambulance);
+        }
+    }
+    // The evacuees called together pair by pair by the officer's megaphone
+    // and put into a prisoner transport each; with the last of them in, the
+    // transports drive home with them.
+    void EvacuateTheCivilians(QOR::Game* game)
+    {
+        EPerson* officer = Named(u"officer");
+        ASSERT_NE(officer, nullptr);
+        const char* const transports[] = {"gtw1", "gtw2"};
+        for (int32_t pair = 0; pair < 2; ++pair)
+        {
+            EVehicle* transport = mScene->FindVehicleByName(transports[pair]);
+            ASSERT_NE(transport, nullptr);
+            // the transport has driven in to its place
+            FramesUntil(
+                game, [&] { return !transport->IsHidden() && transport->GetActionList().GetCount() == 0; },
+                20 * 120);
+            ASSERT_TRUE(Order(game, officer, "CatchPerson", officer));
+            Frame(game);
+            ASSERT_EQ(officer->GetFollowTarget(), officer->GetId());
+            ASSERT_TRUE(MoveOrder(game, officer, kSnowfieldCallPlaces[pair]));
+            FramesUntil(
+                game, [&] { return officer->GetActionList().GetCount() == 0; }, 20 * 90);
+            // the pair comes over to him
+            int32_t following = 0;
+            FramesUntil(
+                game,
+                [&]
+                {
+                    following = 0;
+                    mScene->ForEachActor(
+                        [&](EActor* actor)
+                        {
+                            const EPerson* person = EActor::AsPerson(actor);
+                            if (person != nullptr && person != officer && !person->IsInVehicle() &&
+                                person->GetFollowTarget() == officer->GetId())
+                                ++following;
+                        });
+                    return following == 2;
+                },
+                20 * 10);
+            ASSERT_EQ(following, 2) << "pair " << pair;
+            ASSERT_TRUE(Order(game, officer, "PutInCar", transport));
+            EXPECT_TRUE(officer->HasAction("EActionPutFollowerInCar"));
+            FramesUntil(
+                game, [&] { return transport->GetNumTransported() == 2; }, 20 * 90);
+            ASSERT_EQ(transport->GetNumTransported(), 2) << transports[pair];
+        }
+    }
+    // Everybody in danger carried off the snowfield by the squad's orders.
+    void RescueEverybody(QOR::Game* game, EMission04* mission)
+    {
+        EvacuateTheCivilians(game);
+        RescueTheBuried(game, mission);
+        FramesUntil(
+            game, [mission] { return mission->mPersonsToRescue.empty(); }, 20 * 180);
+        ASSERT_TRUE(mission->mPersonsToRescue.empty());
     }
 
     StepTime mTime;
@@ -744,7 +935,7 @@ TEST_F(Mission04MapTest, ThePoliceTransportsDriveInAlongTheRoadDuringTheIntro)
     EXPECT_EQ(mission->mFailReason, 0);
 }
 
-TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
+TEST_F(Mission04MapTest, EverybodyCarriedOffByOrdersWinsOnceTheAchievementWindowCloses)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
@@ -755,7 +946,39 @@ TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
         game, [mission] { return mission->mCountdownRemaining <= 1495.0f; }, 400);
     EXPECT_LE(mission->mCountdownRemaining, 1495.0f);
     EXPECT_LT(mScene->GetSnow().GetIntensity(), 0.7f);
-    RescueEverybody(mission);
+    EXPECT_EQ(mission->mEvacueesLeft, 4);
+
+    // the evacuees: each pair put into a transport counts down; with the
+    // last of them in, the loaded transports drive home and hand them over,
+    // the roof persons among them out of the cold
+    EvacuateTheCivilians(game);
+    EXPECT_TRUE(mission->mEvacuationStarted);
+    EXPECT_EQ(mission->mEvacueesLeft, -1);
+    FramesUntil(
+        game, [mission] { return mission->mPersonsToRescue.size() == 2; }, 20 * 180);
+    EXPECT_EQ(mission->mPersonsToRescue.size(), 2u);
+    EXPECT_EQ(mission->mExposedPersons.size(), 2u);
+    for (const char16_t* name : {u"pOnHouse", u"T", u"Unnamed"})
+        EXPECT_EQ(Named(name), nullptr) << Text(BLWString(name));
+    const MissionObjective* rescue = mission->GetObjectives().Find(BLString("M04_OBJECTIVE_03"));
+    ASSERT_NE(rescue, nullptr);
+    EXPECT_EQ(rescue->GetCount(), 4);
+    EXPECT_FALSE(rescue->IsDone());
+
+    // the buried: found by the dog, treated, carried into the ambulance,
+    // which drives home with the second and hands both over
+    RescueTheBuried(game, mission);
+    EXPECT_EQ(mission->mBuriedFound, 2);
+    FramesUntil(
+        game, [mission] { return mission->mPersonsToRescue.empty(); }, 20 * 180);
+    EXPECT_TRUE(mission->mPersonsToRescue.empty());
+    EXPECT_TRUE(mission->mExposedPersons.empty());
+    Frame(game);
+    EXPECT_TRUE(rescue->IsDone());
+    EXPECT_FALSE(mission->mCivilianInjured);
+    EXPECT_FALSE(mission->mSquadInjured);
+
+    // nobody hurt: the achievement is shown, and the win waits for its window
     FramesUntil(
         game, [this] { return !mAchievements.empty(); }, 100);
     EXPECT_EQ(mAchievements, std::vector<int32_t>{6});
@@ -861,7 +1084,7 @@ TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
     ASSERT_NE(walker, nullptr);
     walker->Injure(0, false, -1);
     EXPECT_TRUE(mission->mCivilianInjured);
-    RescueEverybody(mission);
+    RescueEverybody(game, mission);
     FramesUntil(
         game, [this] { return !mResults.empty(); }, 200);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
@@ -934,7 +1157,7 @@ TEST_F(Mission04MapTest, TheWolvesAreDrivenOffAndShotAndTheRescueWins)
     const EPerson* dead = mScene->GetPerson(trapWolfId);
     EXPECT_TRUE(dead != nullptr && dead->HasAction("EActionDisappear"));
 
-    RescueEverybody(mission);
+    RescueEverybody(game, mission);
     FramesUntil(
         game, [this] { return !mAchievements.empty(); }, 100);
     mWindowClosed = true;
