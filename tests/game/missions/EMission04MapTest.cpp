@@ -576,6 +576,11 @@ protected:
         for (const char* command : {"MoveTo", "CatchPerson", "UncatchPerson", "PutInCar"})
             officer->AssignCommand(BLString(command), 1);
         officer->SetEquipment(kMegaphone);
+        // the shooter draws his pistol against the wolves
+        EPerson* shooter = mScene->FindPersonByName("shooter");
+        ASSERT_NE(shooter, nullptr);
+        for (const char* command : {"DrawWeapon", "HolsterWeapon", "Shoot"})
+            shooter->AssignCommand(BLString(command), 1);
         // the evacuees stand in two pairs, one for each transport, so that
         // the officer's call gathers one pair at a time; the two passers-by
         // keep away from them
@@ -1140,19 +1145,35 @@ TEST_F(Mission04MapTest, TheWolvesAreDrivenOffAndShotAndTheRescueWins)
     // parameter file's 650 each, more than a wolf's 600
     EPerson* shooter = Named(u"shooter");
     ASSERT_NE(shooter, nullptr);
+    // he takes up a place south of the pack, out of the wolves' reach and
+    // within his pistol's, draws it and shoots each wolf of the pack: a hit
+    // brings a wolf down
+    ASSERT_TRUE(MoveOrder(game, shooter, kit::Vector(kPackX + 200.0f, kPackY - 600.0f, 0.0f)));
+    FramesUntil(
+        game, [shooter] { return shooter->GetActionList().GetCount() == 0; }, 20 * 90);
+    ASSERT_TRUE(Order(game, shooter, "DrawWeapon", shooter));
+    FramesUntil(
+        game, [shooter] { return shooter->GetActionList().GetCount() == 0; }, 20 * 10);
     for (EPerson* wolf : pack)
     {
-        const float damage = mission->GetShotDamage(shooter, wolf);
-        EXPECT_FLOAT_EQ(damage, 650.0f);
-        wolf->ApplyDamage(kDamageShot, damage, shooter->GetId(), false);
+        EXPECT_FLOAT_EQ(mission->GetShotDamage(shooter, wolf), 650.0f);
+        // a shot may go wide: he shoots again until the wolf is down
+        for (int32_t order = 0; order < 5 && wolf->mLifeState == kPersonHealthy; ++order)
+        {
+            ASSERT_TRUE(Order(game, shooter, "Shoot", wolf)) << "order " << order;
+            FramesUntil(
+                game,
+                [&] { return wolf->mLifeState >= kPersonInjured || !shooter->HasAction("EActionShoot"); },
+                20 * 90);
+        }
         EXPECT_GE(wolf->mLifeState, kPersonInjured);
-        EXPECT_FALSE(wolf->HasActions());
     }
     // the trap wolf shot dead: it fades and its trap is armed again
+    EXPECT_EQ(shooter->mLifeState, kPersonHealthy);
     const int32_t trapWolfId = trapWolf->GetId();
-    trapWolf->InjureBy(kDamageShot, shooter);
+    ASSERT_TRUE(Order(game, shooter, "Shoot", trapWolf));
     FramesUntil(
-        game, [mission] { return mission->mSpawnedWolves[0].mVictim == -1; }, 100);
+        game, [mission] { return mission->mSpawnedWolves[0].mVictim == -1; }, 20 * 120);
     EXPECT_EQ(mission->mSpawnedWolves[0].mVictim, -1);
     const EPerson* dead = mScene->GetPerson(trapWolfId);
     EXPECT_TRUE(dead != nullptr && dead->HasAction("EActionDisappear"));
@@ -1232,7 +1253,12 @@ TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
          "<MaxDeadCivilian value=\"8\"/>\n",
          1},
         {"the flash-grenade unit", "", 2},
-        {"eight civil deaths", "", 3},
+        // the frost far off, and two dead enough: the buried left untreated
+        // under the snow die of their injuries
+        {"the civil deaths",
+         "<CountdownPersonsFreezePart4 value=\"1500\"/>\n<IntroCutscene_CameraSpeedInMeters value=\"4\"/>\n"
+         "<MaxDeadCivilian value=\"2\"/>\n",
+         3},
     };
     for (const Case& c : cases)
     {
@@ -1272,12 +1298,19 @@ TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
             // hurt on his way, away from where he stood
             EXPECT_GT(shooter->GetPosition().y, 3000.0f);
         }
-        if (c.reason == 3)
-            mission->SetCounter("Civil deaths", 8);
         FramesUntil(
-            game, [this] { return !mResults.empty(); }, 400);
+            game, [this] { return !mResults.empty(); }, c.reason == 3 ? 20 * 600 : 400);
         EXPECT_EQ(mResults, std::vector<int32_t>{2});
         EXPECT_EQ(mission->mFailReason, c.reason);
+        if (c.reason == 3)
+        {
+            EXPECT_EQ(mission->GetCounter("Civil deaths"), 2);
+            for (const char16_t* name : {u"Versch01", u"Versch02"})
+            {
+                const EPerson* buried = Named(name);
+                EXPECT_TRUE(buried == nullptr || buried->mLifeState == kPersonDead) << Text(BLWString(name));
+            }
+        }
         game->SetMission(nullptr);
         mScene->Clear();
         QOR::Game::Destroy();
