@@ -3,6 +3,7 @@
 #include "game/actions/ActionHudHooks.h"
 #include "game/actions/EActionEmptyBoat.h"
 #include "game/actions/EActionPush.h"
+#include "game/actions/EActionPutFollowerInCar.h"
 #include "game/actions/EActionTurnTo.h"
 #include "game/commands/AircraftCommands.h"
 #include "game/commands/ECommandSet.h"
@@ -51,6 +52,7 @@ constexpr int32_t kApproachDrop = 21;
 
 constexpr int32_t kEquipmentHose = 256;
 constexpr int32_t kEquipmentAxe = 512;
+constexpr int32_t kMegaphoneEquipment = 0x4000;
 constexpr uint32_t kFlagAccessible = 64;
 constexpr uint32_t kFlagTransportable = 16;
 constexpr uint32_t kFlagNotTransportable = 1;
@@ -578,10 +580,23 @@ void ECommandM12EnterRoom::Execute(EGenericObject* unit, EActor* target, int32_t
 
 ECommandPutInCar::ECommandPutInCar() : ECommand(FindCommandSettings("PutInCar")) {}
 
+namespace
+{
+
+// A person whom the civilians round him follow: he made himself their leader
+// with the megaphone.
+bool IsOwnCatchLeader(GameObject& unit)
+{
+    const EPerson* person = EActor::AsPerson(unit.GetGenericObject());
+    return person != nullptr && person->GetFollowTarget() == person->GetId();
+}
+
+} // namespace
+
 bool ECommandPutInCar::CheckActorImpl(GameObject& unit)
 {
     PersonObject person(unit);
-    return person.IsValid() && (LeadsArrested(person) || person.IsCarryingPerson());
+    return person.IsValid() && (IsOwnCatchLeader(unit) || LeadsArrested(person) || person.IsCarryingPerson());
 }
 
 bool ECommandPutInCar::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32_t /*childId*/)
@@ -613,6 +628,8 @@ bool ECommandPutInCar::CheckTargetImpl(GameObject& unit, ObjectHandle& target, i
     row(leads && police && type == kFunctionPoliceHelicopter && vehicle.IsLanded() != 0, kApproachSide);
     row(leads && police && (type == 17 || type == 300), kApproachSide);
     row((person.IsCarryingPerson() || leads) && type == 400, kApproachBack);
+    mLoadsFollowers = type == 300 && unit.GetEquipment() == kMegaphoneEquipment && IsOwnCatchLeader(unit);
+    row(mLoadsFollowers, kApproachSide);
     if (!any)
         return false;
     mApproachKind = back ? kApproachBack : kApproachSide;
@@ -638,6 +655,12 @@ void ECommandPutInCar::ExecuteImpl(GameObject& unit, ObjectHandle& target, int32
         car->GetCommandTargetPosition(unit.GetGenericObject(), mApproachKind, nullptr);
     unit.GetGenericObject()->GoToPosition(4, car, approach, false);
     TurnTo(unit, car);
+    if (mLoadsFollowers)
+    {
+        // the followers are called over and taken in one by one
+        unit.GetGenericObject()->PushAction<EActionPutFollowerInCar>(0, car);
+        return;
+    }
     GameObject carObject(car);
     unit.PushPutInCar(0, &carObject);
 }

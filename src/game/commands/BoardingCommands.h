@@ -93,6 +93,9 @@ protected:
 
 private:
     int32_t mApproachKind = 5;
+    // The last check's target is a prisoner transport that the unit, the
+    // followers' own leader with the megaphone, loads its followers into.
+    bool mLoadsFollowers = false;
 };
 
 class ECommandUnload : public ECommand

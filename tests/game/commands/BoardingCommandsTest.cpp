@@ -157,6 +157,32 @@ TEST_F(BoardingCommandsTest, PatientGoesIntoIntensiveCareFromTheBackOnceClassifi
     EXPECT_EQ(actions.back(), "EActionPutInCar");
 }
 
+TEST_F(BoardingCommandsTest, TheCatchLeaderWithTheMegaphoneLoadsHisFollowersIntoAPrisonerTransport)
+{
+    auto* putInCar = new ECommandPutInCar();
+    constexpr int32_t kMegaphone = 0x4000;
+    EPerson* officer = Squad({"PutInCar"});
+    officer->SetEquipment(kMegaphone);
+    EVehicle* transport = Car(300, 2, 2);
+    EVehicle* patrol = Car(14, 2, 2, 900.0f);
+    // not yet the leader of anybody: nothing to put in
+    EXPECT_FALSE(putInCar->CheckActor(officer));
+    officer->SetFollowTarget(officer->GetId());
+    EXPECT_TRUE(putInCar->CheckActor(officer));
+    EXPECT_FALSE(putInCar->CheckTarget(officer, patrol, 0)) << "only the prisoner transport takes followers";
+    ASSERT_TRUE(putInCar->CheckTarget(officer, transport, 0));
+    EXPECT_EQ(putInCar->GetApproachKind(), 5);
+    EXPECT_TRUE(Issue(putInCar, officer, transport));
+    const std::vector<std::string> actions = Actions(officer);
+    ASSERT_GE(actions.size(), 2u);
+    EXPECT_EQ(actions[actions.size() - 2], "EActionTurnTo");
+    EXPECT_EQ(actions.back(), "EActionPutFollowerInCar");
+    // without the megaphone in hand he leads no catch
+    officer->ClearActions();
+    officer->SetEquipment(0);
+    EXPECT_FALSE(putInCar->CheckTarget(officer, transport, 0));
+}
+
 TEST_F(BoardingCommandsTest, UploadVehicleFromEitherSideGivesTheWheelLoaderTheSameOrders)
 {
     auto* upload = new ECommandUploadVehicle();

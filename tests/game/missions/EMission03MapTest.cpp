@@ -30,6 +30,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
@@ -39,6 +40,7 @@
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
 #include "game/world/EBridgeInstallPoint.h"
+#include "game/world/EPrototypeFireChild.h"
 #include "platform/kit/KitCamera.h"
 #include "render/CoreTime.h"
 
@@ -117,6 +119,9 @@ const SiteVehicle kSiteVehicles[] = {
      u"mod:Models/Vehicles/Ambulance/rtw.model"},
 };
 
+// The burning hotel: an open house with a fire in it.
+constexpr const char* kBurningHotelFile = "Prototypes/OpenHouses/Samples/hotelburning_floor.k7p";
+
 // The vehicle prototypes the generator writes, with their committed copies.
 const SampleFile kSitePrototypes[] = {
     {kSiteVehicles[0].file, "data/data/prototypes/vehicles/disaster/tlf.k7p"},
@@ -127,6 +132,7 @@ const SampleFile kSitePrototypes[] = {
     {kSiteVehicles[5].file, "data/data/prototypes/vehicles/disaster/nef.k7p"},
     {kSiteVehicles[6].file, "data/data/prototypes/vehicles/disaster/rhf.k7p"},
     {kSiteVehicles[7].file, "data/data/prototypes/vehicles/disaster/rtw.k7p"},
+    {kBurningHotelFile, "data/data/prototypes/openhouses/samples/hotelburning_floor.k7p"},
 };
 
 // What the map's prototypes need that is committed already.
@@ -145,6 +151,7 @@ const SampleFile kMapSamples[] = {
     {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
      "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
     {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
+    {"Models/OpenHouses/shed.model", "data/data/models/openhouses/shed.model"},
     {"Prototypes/Objects/Equipment/jumppad01.k7p", "data/data/prototypes/objects/equipment/jumppad01.k7p"},
     {"Prototypes/Objects/Equipment/jumppad02.k7p", "data/data/prototypes/objects/equipment/jumppad02.k7p"},
     {"Models/Objects/Equipment/jumppad01.MODEL", "data/data/models/objects/equipment/jumppad01.MODEL"},
@@ -368,6 +375,22 @@ protected:
             vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
             ASSERT_TRUE(vehicle.Save());
         }
+        WriteTheBurningHotel();
+    }
+
+    // The hotel on the right side burns until it collapses: its open house
+    // holds a wooden fire, which burns down once it is alight.
+    void WriteTheBurningHotel()
+    {
+        EOpenHousePrototype hotel(BLWString(u""), BLWString(u"Burning hotel"), Mod(kBurningHotelFile));
+        hotel.mModelName = BLWString(u"mod:Models/OpenHouses/shed.model");
+        hotel.AddCommand(BLString("Extinguish"));
+        auto fire = std::make_unique<EPrototypeFireChild>(BLWString(u"Hall"), kit::Vector(0, 0, 50), 40.0f,
+                                                          150.0f, BLString("Wood"));
+        fire->mId = 1;
+        fire->mInHouse = true;
+        hotel.AddFireChild(std::move(fire));
+        ASSERT_TRUE(hotel.Save());
     }
 
     void MakeMap()
@@ -468,7 +491,9 @@ protected:
         // right side
         ASSERT_NE(place(cabin, u"gondelhouse", 1000.0f, 3000.0f), nullptr);
         ASSERT_NE(place(openHouse, u"rechts_hotel", 10000.0f, 6500.0f), nullptr);
-        ASSERT_NE(place(openHouse, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
+        EPrototype* burningHotel = prototypes->GetPrototype(Mod(kBurningHotelFile));
+        ASSERT_NE(burningHotel, nullptr);
+        ASSERT_NE(place(burningHotel, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(house, u"crash_ruin", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(house, u"rechts_shop", 11500.0f, 4000.0f), nullptr);
 
@@ -1025,8 +1050,13 @@ TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
             // the engineers have done their work; the hotel burns down
             m->mGasOff = m->mPowerOff = true;
             const int32_t guest = NamedPerson(u"guest")->GetId();
-            // what the burning update tells at the end of the hotel's fuel
-            m->OnObjectBurnedDown(mScene->GetGenericObject(m->mHotelBurningId));
+            // the hotel catches fire, burns through its fuel and collapses
+            EGenericObject* hotel = mScene->GetGenericObject(m->mHotelBurningId);
+            ASSERT_NE(hotel, nullptr);
+            hotel->IgniteFireObjectById(1);
+            EXPECT_TRUE(hotel->IsBurning());
+            FramesUntil(
+                game, [m] { return m->mInHotelCutscene; }, 20 * 900);
             EXPECT_TRUE(m->mInHotelCutscene);
             FramesUntil(
                 game, [this, guest] { return mScene->GetActor(guest) == nullptr; }, 2000);

@@ -74,6 +74,9 @@ constexpr const char* kSnowbankFile = "Prototypes/Objects/Samples/snowbank.k7p";
 constexpr const char* kWolfFile = "Prototypes/Persons/Samples/wolf.k7p";
 constexpr const char* kWinterDogFile = "Prototypes/Persons/Samples/winterdog.k7p";
 
+// The intensive-care ambulance's function type.
+constexpr int32_t kSnowfieldAmbulanceType = 20;
+
 struct WinterVehicle
 {
     const char* file;
@@ -93,6 +96,9 @@ const WinterVehicle kWinterVehicles[] = {
      u"mod:Models/Vehicles/Ambulance/rhf.model"},
     {"Prototypes/Vehicles/Winter/loader.k7p", u"TEC FGrR RL", EMission04::kWheelLoader,
      u"mod:Models/Vehicles/wheelloader.model"},
+    // the ambulance the paramedic carries the buried into
+    {"Prototypes/Vehicles/Winter/rtw.k7p", u"Ambulance RTW", kSnowfieldAmbulanceType,
+     u"mod:Models/Vehicles/Ambulance/rhf.model"},
 };
 
 // The winter prototypes the generator writes, with their committed copies.
@@ -106,6 +112,7 @@ const SampleFile kWinterPrototypes[] = {
     {kWinterVehicles[2].file, "data/data/prototypes/vehicles/winter/sw.k7p"},
     {kWinterVehicles[3].file, "data/data/prototypes/vehicles/winter/rhf.k7p"},
     {kWinterVehicles[4].file, "data/data/prototypes/vehicles/winter/loader.k7p"},
+    {kWinterVehicles[5].file, "data/data/prototypes/vehicles/winter/rtw.k7p"},
 };
 
 // What the map's prototypes need that is committed already.
@@ -152,6 +159,13 @@ constexpr float kSnowfieldBoundsEast = 15000.0f;
 const kit::Vector kSnowfieldEntry(15500, 5300, 0);
 const kit::Vector kSnowfieldExit(16100, 5300, 0);
 constexpr float kSnowfieldSecondsApart = 4.0f;
+const kit::Vector kSnowfieldAmbulancePlace(2600, 5650, 0);
+const kit::Vector kSnowfieldOfficerPlace(3400, 2000, 0);
+constexpr int32_t kMegaphone = 0x4000;
+constexpr float kSnowfieldWalkersX = 8000.0f;
+// The west end of each pair of evacuees, and where the officer calls them.
+const kit::Vector kSnowfieldEvacueePairs[] = {kit::Vector(1900, 4000, 0), kit::Vector(3300, 4000, 0)};
+const kit::Vector kSnowfieldCallPlaces[] = {kit::Vector(2000, 4150, 0), kit::Vector(3400, 4150, 0)};
 const kit::Vector kSnowfieldTransportPlaces[] = {kit::Vector(3800, 6000, 0), kit::Vector(4600, 6000, 0)};
 // The snowfield's scoring values, by index (minimum, maximum and weight in
 // percent of injuries, deaths, burnt houses, burnt vehicles, burnt objects
@@ -183,7 +197,7 @@ protected:
             std::filesystem::create_directories(Path(folder));
         mOwnsCommands = ECommandManager::GetInstance() == nullptr;
         if (mOwnsCommands)
-            ECommandManager::Create();
+            ECommandManager::Create()->CreateAll();
         // the dog handler's orders are the real ones
         if (ECommandManager::GetInstance()->Find(BLString("CallDog")) == nullptr)
             new ECommandCallDog(); // the manager owns it
@@ -244,11 +258,15 @@ protected:
         // a civilian until the map makes it a squad member
         paramedic.mRole = kPersonRoleCivilian;
         paramedic.SetDefaultAnimation(BLString("idle"));
+        // the stretcher is laid down once, not in a loop
         PrototypeAnimation put;
         put.mName = BLString("paramedicput");
-        put.mMode = 1;
+        put.mMode = 0;
         put.mSpeed = 1.0f;
         paramedic.InsertAnimation(put);
+        // the stretcher lift looks for its two moves among the commands
+        for (const char* move : {"paramedicput", "paramedicget"})
+            paramedic.AddCommand(BLString(move));
         ASSERT_TRUE(paramedic.Save());
 
         // an animal that howls and bites (and, by the persons' own set,
@@ -465,6 +483,9 @@ protected:
         }
         mScene->GetSnow().SetIntensity(0.7f);
         AddSnowfieldRoadAndScoring();
+        ReadyTheDogSearch();
+        ReadyTheStretcher();
+        ReadyTheEvacuation();
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
@@ -498,6 +519,99 @@ protected:
             mScene->SetScoringValue(index, value);
     }
 
+    // The dog search: the handler calls his dog to heel and sends it off,
+    // and the persons under the snow lie there hurt, since a rescue dog's
+    // search goes for the hurt, the buried first.
+    void ReadyTheDogSearch()
+    {
+        EPerson* handler = mScene->FindPersonByName("handler");
+        ASSERT_NE(handler, nullptr);
+        handler->AssignCommand(BLString("SendDog"), 1);
+        for (const char* name : {"Versch01", "Versch02"})
+        {
+            EPerson* buried = mScene->FindPersonByName(name);
+            ASSERT_NE(buried, nullptr) << name;
+            buried->mLifeState = kPersonInjured;
+            buried->mEnergy = 0.0f;
+            buried->mLife = buried->mMaxLife;
+        }
+    }
+
+    // The buried carried off: the paramedic lifts a treated person onto his
+    // stretcher and carries him into the ambulance by the road, which drives
+    // home with the last of the hurt and hands them over there.
+    void ReadyTheStretcher()
+    {
+        EPerson* paramedic = mScene->FindPersonByName("paramedic");
+        ASSERT_NE(paramedic, nullptr);
+        for (const char* command : {"Lift", "EnterCar"})
+            paramedic->AssignCommand(BLString(command), 1);
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kWinterVehicles[5].file));
+        ASSERT_NE(prototype, nullptr);
+        auto* ambulance = EActor::AsVehicle(mScene->CreateObject(prototype, 2900));
+        ASSERT_NE(ambulance, nullptr);
+        ambulance->SetName(BLWString(u"ambulance"));
+        ambulance->SetPosition(kSnowfieldAmbulancePlace);
+        // it comes in along the road behind the transports, and goes home the
+        // way it came
+        const EStartEntryPoint* entry = mScene->FindStartEntryPointByName("squad_entry");
+        ASSERT_NE(entry, nullptr);
+        ambulance->mStartObjectId = entry->GetId();
+        ambulance->mStartDelay = 2.0f * kSnowfieldSecondsApart;
+    }
+
+    // The evacuees led off: a police officer with his megaphone gathers the
+    // civilians round him and puts them into the prisoner transports, which
+    // take them home.
+    void ReadyTheEvacuation()
+    {
+        EPrototype* prototype = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
+        ASSERT_NE(prototype, nullptr);
+        auto* officer = EActor::AsPerson(mScene->CreateObject(prototype, 2910));
+        ASSERT_NE(officer, nullptr);
+        officer->SetName(BLWString(u"officer"));
+        officer->SetPosition(kSnowfieldOfficerPlace);
+        int32_t squad = kPersonRoleSquad;
+        officer->SetRole(squad);
+        for (const char* command : {"MoveTo", "CatchPerson", "UncatchPerson", "PutInCar"})
+            officer->AssignCommand(BLString(command), 1);
+        officer->SetEquipment(kMegaphone);
+        // the shooter draws his pistol against the wolves
+        EPerson* shooter = mScene->FindPersonByName("shooter");
+        ASSERT_NE(shooter, nullptr);
+        for (const char* command : {"DrawWeapon", "HolsterWeapon", "Shoot"})
+            shooter->AssignCommand(BLString(command), 1);
+        // the evacuees stand in two pairs, one for each transport, so that
+        // the officer's call gathers one pair at a time; the two passers-by
+        // keep away from them
+        const char* const pairs[] = {"pOnHouse", "T"};
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            EPerson* evacuee = mScene->FindPersonByName(pairs[i]);
+            ASSERT_NE(evacuee, nullptr) << pairs[i];
+            evacuee->SetPosition(kSnowfieldEvacueePairs[0] + kit::Vector(200.0f * i, 0.0f, 0.0f, 0.0f));
+        }
+        int32_t unnamed = 0;
+        mScene->ForEachActor(
+            [&unnamed](EActor* actor)
+            {
+                EPerson* person = EActor::AsPerson(actor);
+                if (person == nullptr || !(person->GetName() == BLWString(u"Unnamed")))
+                    return;
+                person->SetPosition(kSnowfieldEvacueePairs[1] +
+                                    kit::Vector(200.0f * unnamed++, 0.0f, 0.0f, 0.0f));
+            });
+        ASSERT_EQ(unnamed, 2);
+        float x = kSnowfieldWalkersX;
+        for (const char* name : {"walker1", "walker2"})
+        {
+            EPerson* walker = mScene->FindPersonByName(name);
+            ASSERT_NE(walker, nullptr) << name;
+            walker->SetPosition(kit::Vector(x, 2000.0f, 0.0f));
+            x += 400.0f;
+        }
+    }
+
     std::vector<std::string> Errors() const
     {
         std::vector<std::string> errors;
@@ -529,11 +643,14 @@ protected:
                           "</missioninfo>\n");
         return missiontest::LoadAndStartMission(EMission04::kMissionNumber, Mod(kMapFile));
     }
-    void Frame(QOR::Game* game) { missiontest::StepFrame(mTime, game); }
+    // A frame of the controller, then what the program's frame does after
+    // it: the entities' animations move on by the frame's time (the
+    // stretcher waits for them).
+    void Frame(QOR::Game* game) { missiontest::StepFrameAndAnimations(mTime, game); }
     template <typename Fn>
     int32_t FramesUntil(QOR::Game* game, Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, game, done, limit);
+        return missiontest::StepsUntil([&] { Frame(game); }, done, limit);
     }
     // The player's "MoveTo" order for the unit alone, to the clicked place.
     bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
@@ -561,15 +678,140 @@ protected:
         ASSERT_EQ(mission->mCutscenePhase, 0);
         ASSERT_NE(mission->GetObjectives().Find(BLString("M04_OBJECTIVE_01")), nullptr);
     }
-    // What the dogs and the carrying off would report, through the hooks
-    // the rescue actions call.
-    void RescueEverybody(EMission04* mission)
+    // The player's order for the unit alone, aimed at the target.
+    bool Order(QOR::Game* game, EGenericObject* unit, const char* command, EGenericObject* target)
     {
-        for (const char16_t* name : {u"Versch01", u"Versch02"})
-            mission->OnDogFound(Named(name));
-        std::vector<EPerson*> rescued;
-        for (int32_t id : std::vector<int32_t>(mission->mPersonsToRescue))
-            mission->OnUnloaded(nullptr, mScene->GetPerson(id));
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString(command)), target, 0, false,
+                                  true);
+    }
+    // The handler whistles his dog to heel and, once it is on the leash,
+    // sends it off; true when the dog then finds a buried person it had not
+    // found before.
+    bool SearchWithTheDog(QOR::Game* game, EMission04* mission)
+    {
+        EPerson* handler = Named(u"handler");
+        EPerson* dog = Named(u"dog");
+        if (handler == nullptr || dog == nullptr || !Order(game, handler, "CallDog", handler))
+            return false;
+        FramesUntil(
+            game, [&] { return handler->mLinkedPersonId == dog->GetId(); }, 20 * 60);
+        if (handler->mLinkedPersonId != dog->GetId() || !Order(game, handler, "SendDog", handler))
+            return false;
+        const int32_t before = mission->mBuriedFound;
+        FramesUntil(
+            game, [&] { return mission->mBuriedFound > before; }, 20 * 120);
+        return mission->mBuriedFound > before;
+    }
+
+    // The buried found by the dog, treated by the doctor and carried on the
+    // paramedic's stretcher into the ambulance, one after the other; the
+    // ambulance takes the last of them home.
+    void RescueTheBuried(QOR::Game* game, EMission04* mission)
+    {
+        EPerson* doctor = Named(u"doctor");
+        EPerson* paramedic = Named(u"paramedic");
+        EVehicle* ambulance = mScene->FindVehicleByName("ambulance");
+        ASSERT_TRUE(doctor != nullptr && paramedic != nullptr && ambulance != nullptr);
+        for (int32_t rescued = 0; rescued < 2; ++rescued)
+        {
+            // the next one the dog has shown; the dog searches on by itself
+            // once its find is carried off, or is sent again
+            const auto shown = [this]() -> EPerson*
+            {
+                for (const char16_t* name : {u"Versch01", u"Versch02"})
+                {
+                    EPerson* buried = Named(name);
+                    if (buried != nullptr && (buried->GetFlags() & kObjectFlagInvisible) == 0 &&
+                        !buried->IsInVehicle() && buried->mCarried == 0)
+                        return buried;
+                }
+                return nullptr;
+            };
+            if (shown() == nullptr)
+                ASSERT_TRUE(SearchWithTheDog(game, mission)) << "search " << rescued;
+            EPerson* victim = shown();
+            ASSERT_NE(victim, nullptr);
+            // the doctor sees to him, unless he went on to him by himself
+            // from the first one
+            const auto cared = [victim]
+            { return victim->mClassified != 0 && victim->mLife >= 0.75f * victim->mMaxLife; };
+            if (!cared() && victim->mUnderTreatment == 0)
+                ASSERT_TRUE(Order(game, doctor, "Heal", victim)) << Text(victim->GetName());
+            FramesUntil(game, cared, 20 * 120);
+            ASSERT_NE(victim->mClassified, 0);
+            ASSERT_TRUE(Order(game, paramedic, "Lift", victim));
+            FramesUntil(
+                game,
+                [&] {
+                    return paramedic->mCarriedPersonId == victim->GetId() &&
+                           paramedic->GetActionList().GetCount() == 0;
+                },
+                20 * 90);
+            ASSERT_EQ(paramedic->mCarriedPersonId, victim->GetId());
+            ASSERT_TRUE(Order(game, paramedic, "EnterCar", ambulance));
+            FramesUntil(
+                game, [&] { return victim->IsInVehicle(); }, 20 * 90);
+            ASSERT_EQ(victim->GetVehicle(), ambulance);
+        }
+    }
+    // The evacuees called together pair by pair by the officer's megaphone
+    // and put into a prisoner transport each; with the last of them in, the
+    // transports drive home with them.
+    void EvacuateTheCivilians(QOR::Game* game)
+    {
+        EPerson* officer = Named(u"officer");
+        ASSERT_NE(officer, nullptr);
+        const char* const transports[] = {"gtw1", "gtw2"};
+        for (int32_t pair = 0; pair < 2; ++pair)
+        {
+            EVehicle* transport = mScene->FindVehicleByName(transports[pair]);
+            ASSERT_NE(transport, nullptr);
+            // the transport has driven in to its place
+            FramesUntil(
+                game, [&] { return !transport->IsHidden() && transport->GetActionList().GetCount() == 0; },
+                20 * 120);
+            ASSERT_TRUE(Order(game, officer, "CatchPerson", officer));
+            Frame(game);
+            ASSERT_EQ(officer->GetFollowTarget(), officer->GetId());
+            ASSERT_TRUE(MoveOrder(game, officer, kSnowfieldCallPlaces[pair]));
+            FramesUntil(
+                game, [&] { return officer->GetActionList().GetCount() == 0; }, 20 * 90);
+            // the pair comes over to him
+            int32_t following = 0;
+            FramesUntil(
+                game,
+                [&]
+                {
+                    following = 0;
+                    mScene->ForEachActor(
+                        [&](EActor* actor)
+                        {
+                            const EPerson* person = EActor::AsPerson(actor);
+                            if (person != nullptr && person != officer && !person->IsInVehicle() &&
+                                person->GetFollowTarget() == officer->GetId())
+                                ++following;
+                        });
+                    return following == 2;
+                },
+                20 * 10);
+            ASSERT_EQ(following, 2) << "pair " << pair;
+            ASSERT_TRUE(Order(game, officer, "PutInCar", transport));
+            EXPECT_TRUE(officer->HasAction("EActionPutFollowerInCar"));
+            FramesUntil(
+                game, [&] { return transport->GetNumTransported() == 2; }, 20 * 90);
+            ASSERT_EQ(transport->GetNumTransported(), 2) << transports[pair];
+        }
+    }
+    // Everybody in danger carried off the snowfield by the squad's orders.
+    void RescueEverybody(QOR::Game* game, EMission04* mission)
+    {
+        EvacuateTheCivilians(game);
+        RescueTheBuried(game, mission);
+        FramesUntil(
+            game, [mission] { return mission->mPersonsToRescue.empty(); }, 20 * 180);
+        ASSERT_TRUE(mission->mPersonsToRescue.empty());
     }
 
     StepTime mTime;
@@ -698,7 +940,7 @@ TEST_F(Mission04MapTest, ThePoliceTransportsDriveInAlongTheRoadDuringTheIntro)
     EXPECT_EQ(mission->mFailReason, 0);
 }
 
-TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
+TEST_F(Mission04MapTest, EverybodyCarriedOffByOrdersWinsOnceTheAchievementWindowCloses)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
@@ -709,7 +951,39 @@ TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
         game, [mission] { return mission->mCountdownRemaining <= 1495.0f; }, 400);
     EXPECT_LE(mission->mCountdownRemaining, 1495.0f);
     EXPECT_LT(mScene->GetSnow().GetIntensity(), 0.7f);
-    RescueEverybody(mission);
+    EXPECT_EQ(mission->mEvacueesLeft, 4);
+
+    // the evacuees: each pair put into a transport counts down; with the
+    // last of them in, the loaded transports drive home and hand them over,
+    // the roof persons among them out of the cold
+    EvacuateTheCivilians(game);
+    EXPECT_TRUE(mission->mEvacuationStarted);
+    EXPECT_EQ(mission->mEvacueesLeft, -1);
+    FramesUntil(
+        game, [mission] { return mission->mPersonsToRescue.size() == 2; }, 20 * 180);
+    EXPECT_EQ(mission->mPersonsToRescue.size(), 2u);
+    EXPECT_EQ(mission->mExposedPersons.size(), 2u);
+    for (const char16_t* name : {u"pOnHouse", u"T", u"Unnamed"})
+        EXPECT_EQ(Named(name), nullptr) << Text(BLWString(name));
+    const MissionObjective* rescue = mission->GetObjectives().Find(BLString("M04_OBJECTIVE_03"));
+    ASSERT_NE(rescue, nullptr);
+    EXPECT_EQ(rescue->GetCount(), 4);
+    EXPECT_FALSE(rescue->IsDone());
+
+    // the buried: found by the dog, treated, carried into the ambulance,
+    // which drives home with the second and hands both over
+    RescueTheBuried(game, mission);
+    EXPECT_EQ(mission->mBuriedFound, 2);
+    FramesUntil(
+        game, [mission] { return mission->mPersonsToRescue.empty(); }, 20 * 180);
+    EXPECT_TRUE(mission->mPersonsToRescue.empty());
+    EXPECT_TRUE(mission->mExposedPersons.empty());
+    Frame(game);
+    EXPECT_TRUE(rescue->IsDone());
+    EXPECT_FALSE(mission->mCivilianInjured);
+    EXPECT_FALSE(mission->mSquadInjured);
+
+    // nobody hurt: the achievement is shown, and the win waits for its window
     FramesUntil(
         game, [this] { return !mAchievements.empty(); }, 100);
     EXPECT_EQ(mAchievements, std::vector<int32_t>{6});
@@ -723,32 +997,86 @@ TEST_F(Mission04MapTest, NobodyInjuredTheWinFollowsTheAchievementWindow)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
 }
 
-TEST_F(Mission04MapTest, TheHandlersWhistleBringsTheDog)
+TEST_F(Mission04MapTest, TheHandlersWhistleBringsTheDogOnTheLeash)
+{
+    // from where the map has it, and from beside him on every side: the dog
+    // comes to within the leash's reach and the handler leads it
+    const kit::Vector starts[] = {kit::Vector(0, 0, 0, 0),     kit::Vector(70, 0, 0, 0),
+                                  kit::Vector(150, 0, 0, 0),   kit::Vector(0, 150, 0, 0),
+                                  kit::Vector(-200, 0, 0, 0),  kit::Vector(0, -120, 0, 0),
+                                  kit::Vector(300, 300, 0, 0), kit::Vector(60, 60, 0, 0)};
+    for (const kit::Vector& start : starts)
+    {
+        SCOPED_TRACE(::testing::Message() << "dog at " << start.x << ", " << start.y);
+        QOR::Game* game = LoadAndStart();
+        ASSERT_NE(game, nullptr);
+        auto* mission = static_cast<EMission04*>(game->GetMission());
+        RunIntro(game, mission);
+        EPerson* handler = Named(u"handler");
+        EPerson* dog = Named(u"dog");
+        ASSERT_TRUE(handler != nullptr && dog != nullptr);
+        const bool asPlaced = start.x == 0.0f && start.y == 0.0f;
+        if (!asPlaced)
+            dog->SetPosition(handler->GetPosition() + start);
+        else
+            EXPECT_GT(dog->GetDistance(handler), 600.0f);
+        ASSERT_TRUE(Order(game, handler, "CallDog", handler));
+        // on the handler's next step the dog sets off over to him
+        Frame(game);
+        EXPECT_TRUE(dog->HasAction("EActionFindPath"));
+        float nearest = 1.0e9f;
+        FramesUntil(
+            game,
+            [&]
+            {
+                nearest = std::min(nearest, dog->GetDistance(handler));
+                return handler->mLinkedPersonId == dog->GetId();
+            },
+            20 * 30);
+        EXPECT_LE(nearest, 50.0f);
+        EXPECT_EQ(handler->mLinkedPersonId, dog->GetId());
+        EXPECT_EQ(dog->mCarried, 1);
+        game->SetMission(nullptr);
+        mScene->Clear();
+        QOR::Game::Destroy();
+    }
+}
+
+TEST_F(Mission04MapTest, SentOffTheDogFindsTheBuriedOneAfterTheOther)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
     auto* mission = static_cast<EMission04*>(game->GetMission());
     RunIntro(game, mission);
-    EPerson* handler = Named(u"handler");
+    std::vector<EPerson*> buried;
+    for (const char16_t* name : {u"Versch01", u"Versch02"})
+        buried.push_back(Named(name));
+    ASSERT_TRUE(buried[0] != nullptr && buried[1] != nullptr);
+    for (EPerson* person : buried)
+        EXPECT_NE(person->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_FALSE(mission->mDogReleased);
+    // sent off, the dog runs to the nearer buried person, digs and barks at
+    // him: he shows, and the first objective counts him
+    ASSERT_TRUE(SearchWithTheDog(game, mission));
+    EXPECT_TRUE(mission->mDogReleased);
+    EXPECT_TRUE(mission->mHint12Done);
+    EXPECT_EQ(mission->mBuriedFound, 1);
+    EXPECT_EQ(buried[1]->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_NE(buried[0]->GetFlags() & kObjectFlagInvisible, 0u);
+    EXPECT_EQ(buried[1]->mFoundByDog, 1);
+    // the dog stays barking at its find until the handler calls it back and
+    // sends it off again, to the other one
     EPerson* dog = Named(u"dog");
-    ASSERT_TRUE(handler != nullptr && dog != nullptr);
-    const auto gap = [handler, dog]
-    {
-        const kit::Vector d = dog->GetPosition() - handler->GetPosition();
-        return std::hypot(d.x, d.y);
-    };
-    const float before = gap();
-    mScene->ClearSelection(false);
-    ASSERT_TRUE(mScene->AddToSelection(handler, false));
-    ASSERT_TRUE(game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("CallDog")), handler, 0,
-                                   false, true));
-    // on the handler's next step the dog sets off over to him
+    ASSERT_NE(dog, nullptr);
+    EXPECT_LT(dog->GetDistance(buried[1]), 200.0f);
+    ASSERT_TRUE(SearchWithTheDog(game, mission));
+    EXPECT_EQ(mission->mBuriedFound, 2);
+    EXPECT_EQ(buried[0]->GetFlags() & kObjectFlagInvisible, 0u);
     Frame(game);
-    EXPECT_TRUE(dog->HasAction("EActionFindPath"));
-    FramesUntil(
-        game, [&gap] { return gap() < 300.0f; }, 20 * 30);
-    EXPECT_LT(gap(), 300.0f);
-    EXPECT_GT(before, 600.0f);
+    const MissionObjective* objective = mission->GetObjectives().Find(BLString("M04_OBJECTIVE_01"));
+    ASSERT_NE(objective, nullptr);
+    EXPECT_TRUE(objective->IsDone());
+    EXPECT_TRUE(mResults.empty());
 }
 
 TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
@@ -761,7 +1089,7 @@ TEST_F(Mission04MapTest, AfterAnInjuryTheRescueWinsAtOnce)
     ASSERT_NE(walker, nullptr);
     walker->Injure(0, false, -1);
     EXPECT_TRUE(mission->mCivilianInjured);
-    RescueEverybody(mission);
+    RescueEverybody(game, mission);
     FramesUntil(
         game, [this] { return !mResults.empty(); }, 200);
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
@@ -817,24 +1145,40 @@ TEST_F(Mission04MapTest, TheWolvesAreDrivenOffAndShotAndTheRescueWins)
     // parameter file's 650 each, more than a wolf's 600
     EPerson* shooter = Named(u"shooter");
     ASSERT_NE(shooter, nullptr);
+    // he takes up a place south of the pack, out of the wolves' reach and
+    // within his pistol's, draws it and shoots each wolf of the pack: a hit
+    // brings a wolf down
+    ASSERT_TRUE(MoveOrder(game, shooter, kit::Vector(kPackX + 200.0f, kPackY - 600.0f, 0.0f)));
+    FramesUntil(
+        game, [shooter] { return shooter->GetActionList().GetCount() == 0; }, 20 * 90);
+    ASSERT_TRUE(Order(game, shooter, "DrawWeapon", shooter));
+    FramesUntil(
+        game, [shooter] { return shooter->GetActionList().GetCount() == 0; }, 20 * 10);
     for (EPerson* wolf : pack)
     {
-        const float damage = mission->GetShotDamage(shooter, wolf);
-        EXPECT_FLOAT_EQ(damage, 650.0f);
-        wolf->ApplyDamage(kDamageShot, damage, shooter->GetId(), false);
+        EXPECT_FLOAT_EQ(mission->GetShotDamage(shooter, wolf), 650.0f);
+        // a shot may go wide: he shoots again until the wolf is down
+        for (int32_t order = 0; order < 5 && wolf->mLifeState == kPersonHealthy; ++order)
+        {
+            ASSERT_TRUE(Order(game, shooter, "Shoot", wolf)) << "order " << order;
+            FramesUntil(
+                game,
+                [&] { return wolf->mLifeState >= kPersonInjured || !shooter->HasAction("EActionShoot"); },
+                20 * 90);
+        }
         EXPECT_GE(wolf->mLifeState, kPersonInjured);
-        EXPECT_FALSE(wolf->HasActions());
     }
     // the trap wolf shot dead: it fades and its trap is armed again
+    EXPECT_EQ(shooter->mLifeState, kPersonHealthy);
     const int32_t trapWolfId = trapWolf->GetId();
-    trapWolf->InjureBy(kDamageShot, shooter);
+    ASSERT_TRUE(Order(game, shooter, "Shoot", trapWolf));
     FramesUntil(
-        game, [mission] { return mission->mSpawnedWolves[0].mVictim == -1; }, 100);
+        game, [mission] { return mission->mSpawnedWolves[0].mVictim == -1; }, 20 * 120);
     EXPECT_EQ(mission->mSpawnedWolves[0].mVictim, -1);
     const EPerson* dead = mScene->GetPerson(trapWolfId);
     EXPECT_TRUE(dead != nullptr && dead->HasAction("EActionDisappear"));
 
-    RescueEverybody(mission);
+    RescueEverybody(game, mission);
     FramesUntil(
         game, [this] { return !mAchievements.empty(); }, 100);
     mWindowClosed = true;
@@ -909,7 +1253,12 @@ TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
          "<MaxDeadCivilian value=\"8\"/>\n",
          1},
         {"the flash-grenade unit", "", 2},
-        {"eight civil deaths", "", 3},
+        // the frost far off, and two dead enough: the buried left untreated
+        // under the snow die of their injuries
+        {"the civil deaths",
+         "<CountdownPersonsFreezePart4 value=\"1500\"/>\n<IntroCutscene_CameraSpeedInMeters value=\"4\"/>\n"
+         "<MaxDeadCivilian value=\"2\"/>\n",
+         3},
     };
     for (const Case& c : cases)
     {
@@ -949,12 +1298,19 @@ TEST_F(Mission04MapTest, TheLossesThroughTheControllersFrames)
             // hurt on his way, away from where he stood
             EXPECT_GT(shooter->GetPosition().y, 3000.0f);
         }
-        if (c.reason == 3)
-            mission->SetCounter("Civil deaths", 8);
         FramesUntil(
-            game, [this] { return !mResults.empty(); }, 400);
+            game, [this] { return !mResults.empty(); }, c.reason == 3 ? 20 * 600 : 400);
         EXPECT_EQ(mResults, std::vector<int32_t>{2});
         EXPECT_EQ(mission->mFailReason, c.reason);
+        if (c.reason == 3)
+        {
+            EXPECT_EQ(mission->GetCounter("Civil deaths"), 2);
+            for (const char16_t* name : {u"Versch01", u"Versch02"})
+            {
+                const EPerson* buried = Named(name);
+                EXPECT_TRUE(buried == nullptr || buried->mLifeState == kPersonDead) << Text(BLWString(name));
+            }
+        }
         game->SetMission(nullptr);
         mScene->Clear();
         QOR::Game::Destroy();
