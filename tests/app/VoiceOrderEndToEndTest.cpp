@@ -156,6 +156,12 @@ TEST_F(VoiceOrderChild, OrdersASquadCarByVoice)
     ASSERT_NO_FATAL_FAILURE(Say("sendtotoken"));
     EXPECT_FALSE(game->HasPendingAircraftOrders());
     EXPECT_TRUE(info->IsOpen());
+    // nor when the recogniser gives the car's number and "send to" on one
+    // command line, within the frame that shows the car again
+    ASSERT_NO_FATAL_FAILURE(Say("vehicletoken " + std::to_string(kSquadCarWord) + ";sendtotoken"));
+    EXPECT_FALSE(game->HasPendingAircraftOrders());
+    EXPECT_TRUE(info->IsOpen());
+    EXPECT_EQ(entry->inBase, inBase);
 
     // bought by the player's clicks: the car shown is the squad car
     CQorBuySellPopup& popup = GetQorBuySellPopup();
