@@ -504,7 +504,11 @@ TEST_F(HudChild, ClicksThroughTheHud)
     Shot quiet;
     ASSERT_TRUE(TakeShot("quiet", quiet));
     AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
-    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0) && !objectives->IsSliding(); }));
+    // the ticker numbers every message it ever took: the one just posted is
+    // the last, whatever its number
+    ASSERT_EQ(ticker->GetMessages().size(), 1u);
+    const int32_t posted = ticker->GetMessages().back().id;
+    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(posted) && !objectives->IsSliding(); }));
     EXPECT_FLOAT_EQ(objectives->GetPosY(), CQorObjectives::kPeekY);
     ScreenRect(ticker->GetBox(), x, y, w, h);
     ASSERT_GT(w, 100.0f);

@@ -790,7 +790,10 @@ TEST_F(WiringChild, HudMessageWindowsWork)
     // an action's message for every player
     AddTickerMessageForPlayer(BLWString(u"NO_FREE_POSITION_AT_LANDINGSTAGE"), -1);
     ASSERT_EQ(ticker->GetMessages().size(), 1u);
-    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(0); }));
+    // the ticker numbers every message it ever took, so the first one of
+    // this play need not be number 0
+    const int32_t posted = ticker->GetMessages().front().id;
+    ASSERT_TRUE(FramesUntil([&] { return ticker->IsMessageStarted(posted); }));
     EXPECT_EQ(ticker->GetDisplayed().ToNarrow(), BLString("No free position at the landing stage"));
     const float left = ticker->GetTextLeft();
     frames = 0;

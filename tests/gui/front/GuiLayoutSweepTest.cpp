@@ -1,6 +1,7 @@
 // Every GUI layout file the sample data ships loads as the page or dialog
-// its root names, without a complaint, and every text id the layouts and
-// "Specs" files name has its text in the shipped language file.
+// its root names, without a complaint, and every text id the layouts, the
+// "Specs" files and the missions name has its text in the shipped language
+// file.
 
 #include "FrontEndFixture.h"
 
@@ -126,6 +127,50 @@ TEST_F(GuiLayoutSweepTest, EveryTextIdTheDataNamesHasItsText)
         }
     }
     EXPECT_GT(named, 100);
+    std::string list;
+    for (const std::string& id : missing)
+        list += "\n  " + id;
+    EXPECT_TRUE(missing.empty()) << "ids without a text:" << list;
+}
+
+// The missions name their objectives, hints, supervisor lines and failure
+// reasons in their code; a player sees the raw id of any the language file
+// lacks in the objectives window, the message ticker or the result page.
+TEST_F(GuiLayoutSweepTest, EveryTextIdAMissionNamesHasItsText)
+{
+    namespace fs = std::filesystem;
+    StringsMetaList texts;
+    const fs::path lang = vxtest::SourceDir() / "data/data/lang/any/strings.xml";
+    ASSERT_TRUE(texts.AddFile(BLString(FSDevice::FromOsPath(lang.string()).ToNarrow().GetText())));
+
+    // whole literals only, so that a formatted key ("SUPERV_RES%02i%c")
+    // and names of objects or timers ("Timer_Hint02") are not taken
+    const std::regex textId(
+        "\"((?:HINT|SUPERV|FAIL|TUT|TOO_MANY|M[0-9]{2}[A-Z]?)_[A-Za-z0-9_]*[A-Za-z0-9])\"");
+    std::set<std::string> missing;
+    std::set<std::string> missions;
+    int32_t named = 0;
+    for (const auto& entry : fs::directory_iterator(vxtest::SourceDir() / "src/game/missions"))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        const std::string text = vxtest::ReadFileBytes(entry.path());
+        for (std::sregex_iterator it(text.begin(), text.end(), textId), end; it != end; ++it)
+        {
+            const std::string value = (*it)[1].str();
+            ++named;
+            if (value.size() > 4 && value[0] == 'M' && value[3] == '_')
+                missions.insert(value.substr(0, 3));
+            const BLWString key = BLString(value.c_str()).ToWide();
+            if (&texts.Lookup(key) == &key)
+                missing.insert(value + " (" + entry.path().filename().string() + ")");
+        }
+    }
+    // the sweep reaches every campaign mission's objectives
+    for (const char* mission : {"M01", "M02", "M03", "M04", "M05"})
+        EXPECT_EQ(missions.count(mission), 1u) << mission;
+    EXPECT_GT(named, 200);
     std::string list;
     for (const std::string& id : missing)
         list += "\n  " + id;
