@@ -40,9 +40,11 @@ inline constexpr float kBLFromPhysics = 50.0f;
 
 struct BLWorldHooks
 {
-    // The physics scene's closest-hit ray query, in physics units (origin,
-    // unit direction, maximum distance); true with the impact point, normal
-    // and distance on a hit. Empty while the world has no physics scene.
+    // The physics scene's closest-hit ray query over its static bodies only
+    // (the terrain, houses and other fixed scenery; never vehicles, persons
+    // or driven objects), in physics units (origin, unit direction, maximum
+    // distance); true with the impact point, normal and distance on a hit.
+    // Empty while the world has no physics scene.
     std::function<bool(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
                        kit::Vector& impact, kit::Vector& normal, float& distance)>
         physicsRaycast;

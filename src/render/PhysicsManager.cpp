@@ -383,8 +383,8 @@ bool InitPhysics()
         {
             PhysicsManager* physics = PhysicsManager::GetInstance();
             phys::World* world = physics != nullptr ? physics->GetWorld() : nullptr;
-            return world != nullptr &&
-                   world->Raycast(origin, direction, maxDistance, impact, normal, distance);
+            return world != nullptr && world->Raycast(origin, direction, maxDistance, impact, normal,
+                                                      distance, phys::RayShapes::kStatic);
         };
     }
     ConsolePrintf("physx initialized");

@@ -408,14 +408,16 @@ bool VxPhysXEntity::CreatePhysics(const PhysicsObject& description, bool ragdoll
         if (!(mass > 0.0f))
             continue;
         desc.mPosition = ToPhys(position);
-        // a mesh body never simulates
-        desc.mKinematic = mode == kModeKinematic || mMeshCollision;
+        // a mesh body never simulates; fixed scenery is static
+        desc.mStatic = mFixedScenery && mDescribedStatic && !mRagdoll;
+        desc.mKinematic = !desc.mStatic && (mode == kModeKinematic || mMeshCollision);
         desc.mUserData = this;
         const phys::BodyId body = world.CreateBody(desc);
         if (!mRagdoll)
             mSingleBody = body;
         if (body == phys::kNoBody)
             continue;
+        mStaticBody = desc.mStatic;
         mBodies.push_back(body);
         world.SetName(body, BodyName(rigid.mName));
         world.SetDamping(body, 0.05f, 2.0f);
@@ -465,6 +467,7 @@ void VxPhysXEntity::ReleasePhysics()
             world->ReleaseBody(*it);
     }
     mSingleBody = phys::kNoBody;
+    mStaticBody = false;
     mBoneBodies.clear();
     mBodies.clear();
     if (PhysicsManager* manager = PhysicsManager::GetInstance())
@@ -724,12 +727,13 @@ void VxPhysXEntity::SetPosition(const kit::Vector& position)
     if (world != nullptr && !mRagdoll && mSingleBody != phys::kNoBody)
     {
         const bool paused = manager->IsPaused();
-        if (mMode == kModeDynamic || paused)
+        if (mMode == kModeDynamic || paused || mStaticBody)
         {
             world->SetPosition(mSingleBody, ToPhys(position));
             // a dynamic body that has been simulated a while leads: the
-            // entity follows it in the next read-back
-            if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
+            // entity follows it in the next read-back (a static body never
+            // moves by itself)
+            if (paused || mStaticBody || GetChangeCount() - mBuildStamp < kBuildStampSteps)
                 SetBasePosition(position);
         }
         else
@@ -752,10 +756,10 @@ void VxPhysXEntity::SetRotationMatrix(const kit::Matrix3& rotation)
     {
         const bool paused = manager->IsPaused();
         const kit::Matrix3 physics = PhysicsManager::ToPhysicsMatrix(rotation);
-        if (mMode == kModeDynamic || paused)
+        if (mMode == kModeDynamic || paused || mStaticBody)
         {
             world->SetOrientation(mSingleBody, physics);
-            if (paused || GetChangeCount() - mBuildStamp < kBuildStampSteps)
+            if (paused || mStaticBody || GetChangeCount() - mBuildStamp < kBuildStampSteps)
                 SetBaseRotationMatrix(rotation);
         }
         else

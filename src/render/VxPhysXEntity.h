@@ -82,6 +82,13 @@ public:
     static constexpr int32_t kSwallowedMessage = 11001;
 
     // --- bodies ---
+    // Fixed scenery (asked for before CreatePhysics): a described-static
+    // single body is then built as a static body of the world, the kind
+    // the ground traces meet; vehicles, persons and driven objects never
+    // ask for it.
+    void SetFixedScenery(bool on) { mFixedScenery = on; }
+    bool HasStaticBody() const { return mStaticBody; }
+
     // Releases what exists and builds new bodies; false when the
     // description has no rigid body or no geom at all. A ragdoll is made
     // only when wanted, the model has a skeleton and the description at
@@ -186,6 +193,8 @@ private:
     bool mActive = true;
     bool mDescribedStatic = false;
     bool mMeshCollision = false;
+    bool mFixedScenery = false;
+    bool mStaticBody = false;
     bool mKinematicRequested = false;
     int32_t mBuildStamp = 0;
     bool mRagdoll = false;

@@ -516,14 +516,12 @@ protected:
             }
         };
 
-        // ---- The crews' work played by input up to the victim's drive
-        // home; then Ctrl+Shift+F7 wins it (the ambulance does not get away
-        // from its place: the ground traced at the map's load holds its own
-        // body): the succeeded dialog over its panel, the title and the
-        // efficiency in amber, the rating bars, no HUD
+        // ---- The mission played by input to its win: the succeeded
+        // dialog over its panel, the title and the efficiency in amber, the
+        // rating bars, no HUD
         ASSERT_NO_FATAL_FAILURE(PlayMissionOneByInput());
         CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
-        ASSERT_TRUE(Chord({"LCtrl", "LShift"}, "F7", [&] { return Settled(&succeeded); }));
+        ASSERT_TRUE(Settled(&succeeded));
         Shot result;
         ASSERT_TRUE(ShotAfterFrames("succeeded", result));
         UIElement* resultPanel = Child(&succeeded, "bmpBackground");
@@ -649,7 +647,10 @@ protected:
     // engine, the fire put out by a click on the burning car; the doctor
     // sent to the victim by a click on him and treating him until he counts
     // as cared for; the ambulance's paramedics lifting him and carrying him
-    // into it, which, full, sets off home.
+    // into it, which, full, drives him off; the crossing's cut-scene; the
+    // shears fetched and the wreck cut open; the ambulance back, emptied,
+    // and the next injured treated, lifted and carried in; its drive home
+    // wins the mission.
     void PlayMissionOneByInput()
     {
         auto* m = static_cast<EMission01*>(Mission());
@@ -753,25 +754,89 @@ protected:
             return play.OrderAt(target, done, limit);
         };
 
-        // ---- Lifted by the ambulance's paramedics and carried into the
+        // Lifted by the ambulance's paramedics and carried into the
         // ambulance, which, full, sets off home with him
-        ASSERT_TRUE(play.Select(paramedic));
-        ASSERT_TRUE(order(
-            "Lift", victim, [&] { return paramedic->mCarriedPersonId == victim->GetId(); }, 90 * second))
-            << TutorialByInput::Doing(paramedic);
-        ASSERT_TRUE(play.PlayUntil([&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * second))
-            << TutorialByInput::Doing(paramedic);
-        Shot lifted;
-        ASSERT_TRUE(TakeShot("lifted", lifted));
-        ASSERT_TRUE(play.Select(paramedic));
-        ASSERT_TRUE(order(
-            "EnterCar", ambulance, [&] { return victim->IsInVehicle(); }, 90 * second))
-            << TutorialByInput::Doing(paramedic);
-        EXPECT_EQ(victim->GetVehicle(), ambulance);
-        ASSERT_TRUE(play.PlayUntil([&] { return ambulance->HasAction("EActionReturnToBase"); }, 10 * second))
+        const auto liftAndCarry = [&](EPerson* casualty, const std::string& shots)
+        {
+            ASSERT_TRUE(play.Select(paramedic));
+            ASSERT_TRUE(order(
+                "Lift", casualty, [&] { return paramedic->mCarriedPersonId == casualty->GetId(); },
+                90 * second))
+                << TutorialByInput::Doing(paramedic);
+            ASSERT_TRUE(
+                play.PlayUntil([&] { return paramedic->GetActionList().GetCount() == 0; }, 20 * second))
+                << TutorialByInput::Doing(paramedic);
+            Shot lifted;
+            ASSERT_TRUE(TakeShot("lifted" + shots, lifted));
+            ASSERT_TRUE(play.Select(paramedic));
+            ASSERT_TRUE(order(
+                "EnterCar", ambulance, [&] { return casualty->IsInVehicle(); }, 90 * second))
+                << TutorialByInput::Doing(paramedic);
+            EXPECT_EQ(casualty->GetVehicle(), ambulance);
+            ASSERT_TRUE(
+                play.PlayUntil([&] { return ambulance->HasAction("EActionReturnToBase"); }, 10 * second))
+                << TutorialByInput::Doing(ambulance);
+            Shot boarded;
+            ASSERT_TRUE(TakeShot("boarded" + shots, boarded));
+        };
+
+        // ---- The victim lifted and carried in; the ambulance drives him
+        // off
+        ASSERT_NO_FATAL_FAILURE(liftAndCarry(victim, ""));
+        ASSERT_TRUE(play.PlayUntil([&] { return m->mVictimCarriedOff; }, 120 * second))
             << TutorialByInput::Doing(ambulance);
-        Shot boarded;
-        ASSERT_TRUE(TakeShot("boarded", boarded));
+
+        // ---- The crossing's cut-scene plays by itself; then the shears
+        // from the engine by their button, and the wreck cut open
+        ASSERT_TRUE(
+            play.PlayUntil([&] { return m->mCrossStarted && m->mShearsStage && Playing(); }, 240 * second));
+        Shot crossed;
+        ASSERT_TRUE(TakeShot("crossed", crossed));
+        // the engine may lie off the view after the cut-scene: its radar
+        // mark brings it in
+        ASSERT_TRUE(play.Select(firefighter));
+        play.Frames(10);
+        float engineX = 0.0f, engineY = 0.0f;
+        if (!play.PixelOf(engine, engineX, engineY))
+            ASSERT_TRUE(play.CentreByRadar(engine));
+        ASSERT_TRUE(play.PixelOf(engine, engineX, engineY))
+            << "the view looks at " << TutorialByInput::LookAt().x << ", " << TutorialByInput::LookAt().y;
+        // the button arms the fetch and the click on the engine gives it
+        k7_autogetequipment.SetBool(false);
+        const bool shearsTaken = order(
+            "GetShears", engine, [&] { return m->mShearsTaken; }, 90 * second);
+        k7_autogetequipment.SetBool(autoFetch);
+        ASSERT_TRUE(shearsTaken) << TutorialByInput::Doing(firefighter);
+        // the wreck lies off the view: its radar mark brings it in
+        float x = 0.0f, y = 0.0f;
+        if (!play.PixelOf(wreck, x, y))
+            ASSERT_TRUE(play.CentreByRadar(wreck));
+        ASSERT_TRUE(order(
+            "UseShears", wreck, [&] { return m->mCarCutOpen; }, 60 * second))
+            << TutorialByInput::Doing(firefighter);
+
+        // ---- The ambulance back at its place, emptied by a click on it;
+        // another injured treated, lifted and carried in; its drive home
+        // wins
+        ASSERT_TRUE(play.PlayUntil(
+            [&] { return !ambulance->IsHidden() && ambulance->GetActionList().GetCount() == 0; },
+            180 * second))
+            << TutorialByInput::Doing(ambulance);
+        ASSERT_TRUE(play.Select(ambulance));
+        ASSERT_TRUE(play.OrderAt(
+            ambulance, [&] { return !paramedic->IsInVehicle(); }, 30 * second))
+            << TutorialByInput::Doing(ambulance);
+        EPerson* injured = scene.FindPersonByName("injured_1");
+        ASSERT_NE(injured, nullptr);
+        ASSERT_TRUE(play.Select(doctor));
+        ASSERT_TRUE(play.OrderAt(
+            injured, [&] { return injured->mClassified != 0 && injured->mLife >= 0.75f * injured->mMaxLife; },
+            120 * second))
+            << TutorialByInput::Doing(doctor);
+        ASSERT_NO_FATAL_FAILURE(liftAndCarry(injured, "-injured"));
+        CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
+        ASSERT_TRUE(play.PlayUntil([&] { return Settled(&succeeded); }, 240 * second))
+            << TutorialByInput::Doing(ambulance) << "; " << m->GetFailReasonText().GetText();
     }
 
     // The played mission's row of the campaign menu's list.

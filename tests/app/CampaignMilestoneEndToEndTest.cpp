@@ -19,8 +19,7 @@
 // started, the clocks in steps from its start on. Both then play mission
 // 1 to its end: its loading page's Start starts it; after its opening
 // cut-scene its crews play it by input (CampaignMilestone.h's
-// PlayMissionOneByInput) until the victim is carried into the ambulance,
-// then the master keys' instant win ends it; the succeeded dialog's
+// PlayMissionOneByInput) to its win; the succeeded dialog's
 // Continue leads to the medal reward when a medal was earned, then to the
 // new high-score entry, where a typed name and Next bring the mission's
 // high-score list with the new row highlighted; its main-menu button goes
@@ -86,9 +85,8 @@ namespace apptest::milestone
 TEST_F(CampaignMilestoneChild, PlaysANewCampaignThroughTheTutorialAndMissionOne)
 {
     // mission 1 played with a low score and no medal, the tutorial not
-    // started; the master keys on
+    // started
     ASSERT_TRUE(WriteProgress(1, 100, 10.0f, 0));
-    cheat_mastermode.SetBool(true);
     ECampaignProgress* progress = ECampaignProgress::GetInstance();
     const int32_t tutorial = progress->GetTutorialMissionIndex();
     ASSERT_EQ(tutorial, EMissionTutorial::kMissionNumber);
@@ -190,9 +188,8 @@ TEST_F(CampaignMilestoneChild, PlaysANewCampaignThroughTheTutorialAndMissionOne)
 
 TEST_F(CampaignMilestoneChild, PlaysMissionOneToItsHighScores)
 {
-    // mission 1 played with a low score and no medal; the master keys on
+    // mission 1 played with a low score and no medal
     ASSERT_TRUE(WriteProgress(1, 100, 10.0f, 0));
-    cheat_mastermode.SetBool(true);
 
     ASSERT_NO_FATAL_FAILURE(EnterCampaignMenu());
 

@@ -383,7 +383,7 @@ struct Area
 {
     int pixels = 0;
     int sunnyRed = 0;  // a service's red in full sun
-    int shadedRed = 0; // the same red on a face turned from the sun
+    int shadedRed = 0; // the same red on a face turned partly from the sun
     int roof = 0;      // a roof's brown-red
     int orange = 0;    // a paramedic's orange jacket
     int grass = 0;
@@ -416,7 +416,7 @@ Area MeasureObject(const Shot& shot, const EGenericObject& object)
             ++area.pixels;
             const bool red = r > 4 * g && r > 4 * b;
             area.sunnyRed += red && r >= 180 ? 1 : 0;
-            area.shadedRed += red && r >= 90 && r < 175 ? 1 : 0;
+            area.shadedRed += red && r >= 90 && r < 180 ? 1 : 0;
             area.roof += r >= 100 && r < 180 && g >= 15 && g * 3 < r && b < g ? 1 : 0;
             area.grass += g > r + 30 && g > b + 30 ? 1 : 0;
             area.orange += r >= 150 && g >= r / 4 && g * 3 < r * 2 && b * 4 < g ? 1 : 0;
@@ -499,7 +499,8 @@ TEST_F(WorldScreenChild, FreeplayAfterFiveMinutes)
     ASSERT_GT(car.pixels, 2000) << "the engine is in view";
     ASSERT_GT(home.pixels, 2000) << "the house is in view";
     EXPECT_GT(car.sunnyRed, 300) << "the engine's red in the sun";
-    EXPECT_GT(car.shadedRed, 300) << "the engine's red turned from the sun";
+    // its side, upright on the ground, takes the high sun aslant
+    EXPECT_GT(car.shadedRed, 300) << "the engine's red turned partly from the sun";
     EXPECT_GT(home.roof, 500) << "the house's roof";
     EXPECT_LT(car.roof, car.sunnyRed + car.shadedRed) << "the engine is not drawn as a roof";
     EXPECT_LT(home.sunnyRed, home.roof / 10) << "the house is not drawn in the engine's red";
@@ -567,11 +568,20 @@ Figure FigureIn(const Shot& shot, const ScreenBox& box)
     const int x1 = std::min(shot.width - 1, static_cast<int>(box.x1) + 2);
     const int y0 = std::max(0, static_cast<int>(box.y0) - 2);
     const int y1 = std::min(shot.height - 1, static_cast<int>(box.y1) + 2);
+    // the ground's colour from the box's edge, where the selection ring
+    // under the feet, which the figure leaves out, is left out as well
+    const auto yellowish = [](const uint8_t* p) { return p[0] > p[2] + 30 && p[1] > p[2] + 30; };
     std::vector<int> edge[3];
-    for (int x = x0; x <= x1; ++x)
-        for (int y : {y0, y1})
-            for (int c = 0; c < 3; ++c)
-                edge[c].push_back(shot.At(x, y)[c]);
+    for (bool ring : {false, true})
+    {
+        for (int x = x0; x <= x1; ++x)
+            for (int y : {y0, y1})
+                for (int c = 0; c < 3; ++c)
+                    if (ring || !yellowish(shot.At(x, y)))
+                        edge[c].push_back(shot.At(x, y)[c]);
+        if (!edge[0].empty())
+            break;
+    }
     int ground[3];
     for (int c = 0; c < 3; ++c)
     {
@@ -581,8 +591,7 @@ Figure FigureIn(const Shot& shot, const ScreenBox& box)
     const auto part = [&](int x, int y)
     {
         const uint8_t* p = shot.At(x, y);
-        const bool yellowish = p[0] > p[2] + 30 && p[1] > p[2] + 30;
-        return !OnHud(x, y) && !yellowish &&
+        return !OnHud(x, y) && !yellowish(p) &&
                std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 80;
     };
     int top = y1 + 1, bottom = y0 - 1;

@@ -60,7 +60,8 @@ protected:
 
     // A dynamic entity with one box body of 1 x 1 x 1 m at the position
     // (world units), listed with the manager.
-    VxPhysXEntity* MakeBox(const kit::Vector& position)
+    // A moving box, or one of the fixed scenery (a static body).
+    VxPhysXEntity* MakeBox(const kit::Vector& position, bool fixedScenery = false)
     {
         PhysicsObject description;
         PhysicsRigidBody& body = description.AddRigidBody();
@@ -72,9 +73,10 @@ protected:
         geom.mMass = 2.0f;
         body.mGeoms.push_back(geom);
         description.mUseAlwaysPhysicsGeometry = true;
-        description.mStatic = false;
+        description.mStatic = fixedScenery;
         mEntities.push_back(std::make_unique<VxPhysXEntity>());
         VxPhysXEntity* entity = mEntities.back().get();
+        entity->SetFixedScenery(fixedScenery);
         EXPECT_TRUE(entity->CreatePhysics(description, false, true, position, kit::Matrix3()));
         return entity;
     }
@@ -394,19 +396,33 @@ TEST_F(PhysicsManagerTest, WithoutAWorldTheManagerRunsWithoutPhysics)
     EXPECT_FALSE(GetWorldHooks().physicsRaycast);
 }
 
-TEST_F(PhysicsManagerTest, TheRayQueryAnswersFromTheWorld)
+// The world's ray query meets the fixed scenery only: a moving box is
+// passed through, a fixed one met, and met where it was moved to.
+TEST_F(PhysicsManagerTest, TheRayQueryAnswersFromTheWorldsStaticBodies)
 {
     ASSERT_TRUE(InitPhysics());
     PhysicsManager* manager = PhysicsManager::GetInstance();
     MakeBox(kit::Vector(0.0f, 0.0f, 100.0f));
+    VxPhysXEntity* fixed = MakeBox(kit::Vector(500.0f, 0.0f, 100.0f), true);
+    EXPECT_TRUE(fixed->HasStaticBody());
     kit::Vector impact;
     kit::Vector normal;
     float distance = 0.0f;
-    ASSERT_TRUE(GetWorldHooks().physicsRaycast(kit::Vector(0, 0, 10), kit::Vector(0, 0, -1), 100.0f, impact,
-                                               normal, distance));
+    const auto ray = [&](float x)
+    {
+        return GetWorldHooks().physicsRaycast(kit::Vector(x, 0, 10), kit::Vector(0, 0, -1), 100.0f, impact,
+                                              normal, distance);
+    };
+    EXPECT_FALSE(ray(0.0f));
+    ASSERT_TRUE(ray(10.0f));
     EXPECT_NEAR(impact.z, 2.5f, 1e-3f);
     EXPECT_NEAR(normal.z, 1.0f, 1e-3f);
     EXPECT_NE(manager->GetWorld(), nullptr);
+    fixed->SetPosition(kit::Vector(1000.0f, 0.0f, 100.0f));
+    EXPECT_FALSE(ray(10.0f));
+    ASSERT_TRUE(ray(20.0f));
+    EXPECT_NEAR(impact.z, 2.5f, 1e-3f);
+    EXPECT_NEAR(fixed->GetPosition().x, 1000.0f, 1e-3f);
     mEntities.clear();
     ShutdownPhysics();
 }

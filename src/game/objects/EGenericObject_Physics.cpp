@@ -85,6 +85,10 @@ void EGenericObject::BindPhysicsBodies(kit::Entity* entity)
     if (mPhysicsStatic)
         mPhysicsDriven = false;
 
+    // houses and plain objects that nothing drives are the fixed scenery
+    // the ground traces meet; vehicles and persons never are
+    physics->SetFixedScenery((mType == kActorHouse || mType == kActorOpenHouse || mType == kActorObject) &&
+                             !mPhysicsDriven);
     if (mType != kActorPerson)
         physics->CreatePhysics(description, false, mPhysicsDriven, mPosition, mRotation);
     else if (InNetworkGame() && k7_mp_noragdolls.GetBool())

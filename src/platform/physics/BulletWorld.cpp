@@ -314,7 +314,8 @@ public:
     }
 
     bool Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                 kit::Vector& impact, kit::Vector& normal, float& distance) const override;
+                 kit::Vector& impact, kit::Vector& normal, float& distance,
+                 RayShapes shapes = RayShapes::kAll) const override;
 
     void GetDebugGeometry(DebugGeometry& out) const override;
 
@@ -1142,13 +1143,33 @@ void BulletWorld::FindContacts(float dt)
 }
 
 bool BulletWorld::Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                          kit::Vector& impact, kit::Vector& normal, float& distance) const
+                          kit::Vector& impact, kit::Vector& normal, float& distance, RayShapes shapes) const
 {
     if (!IsFinite(origin) || !IsFinite(direction) || !(maxDistance > 0.0f) || !std::isfinite(maxDistance))
         return false;
     const btVector3 from = ToBt(origin);
     const btVector3 to = from + ToBt(direction) * maxDistance;
-    btCollisionWorld::ClosestRayResultCallback result(from, to);
+    // the closest hit among the bodies of the asked kinds only
+    struct KindFilter : btCollisionWorld::ClosestRayResultCallback
+    {
+        KindFilter(const btVector3& rayFrom, const btVector3& rayTo, RayShapes kinds)
+            : ClosestRayResultCallback(rayFrom, rayTo), wanted(kinds)
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            if (!ClosestRayResultCallback::needsCollision(proxy))
+                return false;
+            if (wanted == RayShapes::kAll)
+                return true;
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const BodyData* data = object != nullptr ? DataOf(object) : nullptr;
+            const bool isStatic = data == nullptr || data->isStatic;
+            return wanted == RayShapes::kStatic ? isStatic : !isStatic;
+        }
+        RayShapes wanted;
+    };
+    KindFilter result(from, to, shapes);
     mDynamics->rayTest(from, to, result);
     if (!result.hasHit())
         return false;

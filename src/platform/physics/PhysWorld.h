@@ -45,6 +45,15 @@ inline constexpr uint32_t kFlagFrozenRotZ = 64;
 inline constexpr uint32_t kFlagFrozen = 126;
 inline constexpr uint32_t kFlagKinematic = 128;
 
+// The bodies a ray query tests: the static ones (the terrain and whatever
+// was created static), the others (moving and kinematic bodies), or all.
+enum class RayShapes : int32_t
+{
+    kStatic = 1,
+    kDynamic = 2,
+    kAll = 3,
+};
+
 // Contact report flags. A body asks for reports with kContactNotifyForces
 // and one of the two start-of-touch rules; kContactIgnorePair asks for none.
 inline constexpr uint32_t kContactIgnorePair = 1;
@@ -305,9 +314,11 @@ public:
     // last call (out keeps its storage).
     virtual void TakeContacts(std::vector<Contact>& out) = 0;
 
-    // Closest hit of the ray (unit direction) within maxDistance.
+    // Closest hit of the ray (unit direction) within maxDistance on the
+    // bodies of the given kinds.
     virtual bool Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                         kit::Vector& impact, kit::Vector& normal, float& distance) const = 0;
+                         kit::Vector& impact, kit::Vector& normal, float& distance,
+                         RayShapes shapes = RayShapes::kAll) const = 0;
 
     // ---- debug geometry of the last step (out keeps its storage)
     virtual void GetDebugGeometry(DebugGeometry& out) const = 0;

@@ -610,11 +610,14 @@ void RecordingWorld::TakeContacts(std::vector<Contact>& out)
 }
 
 bool RecordingWorld::Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                             kit::Vector& impact, kit::Vector& normal, float& distance) const
+                             kit::Vector& impact, kit::Vector& normal, float& distance,
+                             RayShapes shapes) const
 {
     bool found = false;
     float best = maxDistance;
-    if (mTerrain)
+    const bool statics = shapes != RayShapes::kDynamic;
+    const bool others = shapes != RayShapes::kStatic;
+    if (mTerrain && statics)
     {
         kit::RayHit hit;
         if (mTerrain->RaycastClosest(origin, direction, maxDistance, hit) && hit.distance <= best)
@@ -628,6 +631,8 @@ bool RecordingWorld::Raycast(const kit::Vector& origin, const kit::Vector& direc
     const kit::Vector end = origin + direction * maxDistance;
     for (const auto& [id, body] : mBodies)
     {
+        if (body.mStatic ? !statics : !others)
+            continue;
         const kit::BoundingBox box = WorldBox(body);
         float fraction = 0.0f;
         if (!box.IntersectSegment(origin, end, &fraction))

@@ -107,7 +107,8 @@ public:
 
     // Closest hit of the ray on the terrain or a body's box.
     bool Raycast(const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
-                 kit::Vector& impact, kit::Vector& normal, float& distance) const override;
+                 kit::Vector& impact, kit::Vector& normal, float& distance,
+                 RayShapes shapes = RayShapes::kAll) const override;
 
     // The outline of every body's box.
     void GetDebugGeometry(DebugGeometry& out) const override;
