@@ -900,3 +900,66 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjective
 }
 
 } // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The fire has reached the upper part of house B and hurt its person: the
+// player sends the rope helicopter, which hovers over him, winches him up,
+// and at the second click of its let-down order lets him down on the quay.
+// The high-rise objective counts him as rescued.
+TEST_F(Mission05MapTest, TheRopeHelicopterLiftsTheHurtPersonOffTheHighRiseAndLetsHimDown)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    ASSERT_NE(helicopter, nullptr);
+    ASSERT_TRUE(helicopter->IsHelicopter());
+    EGenericObject* part = mScene->GetGenericObject(mission->mHouseB3Id);
+    ASSERT_NE(part, nullptr);
+    for (EActor* fire : part->mFireObjects)
+        EActor::AsFireObject(fire)->Ignite();
+    EPerson* person = Person("highriseBp");
+    ASSERT_NE(person, nullptr);
+    const int32_t personId = person->GetId();
+    // a sound person is no case for the rope
+    EXPECT_FALSE(Order(helicopter, "LiftWithRope", person));
+    FramesUntil([person] { return person->mLifeState >= kPersonInjured; }, 20 * 20);
+    ASSERT_GE(person->mLifeState, kPersonInjured);
+    const MissionObjective* rescued = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_07"));
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 0);
+
+    ASSERT_TRUE(Order(helicopter, "LiftWithRope", person)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_TRUE(!mission->mRescueLiftStepDone);
+    FramesUntil([mission, personId] { return mission->mLiftedPersonId == personId; }, 20 * 120);
+    ASSERT_EQ(mission->mLiftedPersonId, personId);
+    EXPECT_TRUE(mission->mRescueLiftStepDone);
+    EXPECT_EQ(person->mLinkedVehicleId, helicopter->GetId());
+    EXPECT_LT(std::hypot(helicopter->GetPosition().x - harbour::kHighriseBX,
+                         helicopter->GetPosition().y - (harbour::kQuayY - 600.0f)),
+              300.0f);
+    FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 60);
+
+    // the let-down's two clicks: the order, then the point on the quay
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [quay] { return quay; };
+    ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
+    ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
+                                    nullptr, 0, false, false));
+    FramesUntil([mission] { return mission->mLiftedPersonId == -1; }, 20 * 120);
+    EXPECT_EQ(mission->mLiftedPersonId, -1);
+    ASSERT_EQ(mission->mHighrisePersons.size(), 1u);
+    EXPECT_NE(mission->mHighrisePersons.front().mPerson, personId);
+    EXPECT_NEAR(person->GetPosition().x, quay.x, 50.0f);
+    EXPECT_NEAR(person->GetPosition().y, quay.y, 50.0f);
+    EXPECT_FALSE(person->IsHidden());
+    Frame();
+    rescued = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_07"));
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 1);
+    EXPECT_FALSE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+}
+
+} // namespace mission05maptest

@@ -98,7 +98,8 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor"})
+        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope",
+                                  "LetDownOnRope", "PickLetDownOnRopePosition"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -148,6 +149,7 @@ protected:
         // the shipped fire boat and ramp pose
         EVehiclePrototype carried(none, BLWString(u"FMB"), Mod(harbour::kCarriedBoatFile));
         EPrototype ramp(EPrototype::kTypeObject, none, BLWString(u"ramp_pose"), Mod(harbour::kRampPoseFile));
+        EPrototype liftArm(EPrototype::kTypeObject, none, BLWString(u"liftarm"), Mod(harbour::kLiftArmFile));
         for (const harbour::HarbourVehicle& kind : harbour::kVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
@@ -164,6 +166,8 @@ protected:
             vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
             if (kind.kind == EMission05::kBoatReserve)
                 LoadWithFireBoat(vehicle, carried, ramp);
+            if (kind.kind == EMission05::kRopeHelicopter)
+                FitTheRope(vehicle, liftArm);
             // the rescue boat takes the drowning out of the water and puts
             // them ashore at a landing stage
             if (kind.kind == EMission05::kRescueBoat)
@@ -191,6 +195,19 @@ protected:
             child->SetPosition(at[k]);
         }
         truck.AddCommand(BLString("ShipDropWater"));
+    }
+
+    // The rope helicopter winches persons up from where no ladder reaches
+    // (the high-rise houses, the ship's deck) and lets them down on the
+    // ground: its second rope hangs from the lift arm at its door.
+    static void FitTheRope(EVehiclePrototype& helicopter, EPrototype& liftArm)
+    {
+        EPrototypeChild* arm = helicopter.AddChild(&liftArm);
+        arm->mId = 1;
+        arm->mName = BLWString(u"liftarm");
+        arm->SetPosition(kit::Vector(-10.0f, 80.0f, 35.0f));
+        for (const char* order : {"LiftWithRope", "LetDownOnRope", "PickLetDownOnRopePosition"})
+            helicopter.AddCommand(BLString(order));
     }
 
     // The landing stage the boat transporter puts its boat into the water
@@ -442,8 +459,8 @@ protected:
             x += 700.0f;
         }
         EPrototype* person = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
-        ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 600.0f), nullptr);
-        ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 600.0f), nullptr);
+        ASSERT_NE(place(person, u"highriseAp", kHighriseAX, kQuayY - 600.0f), nullptr);
+        ASSERT_NE(place(person, u"highriseBp", kHighriseBX, kQuayY - 600.0f), nullptr);
         // the boat transporter west of the landing stage, on its line
         ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", kStageX - 1200.0f, kStageY), nullptr);
         AddLandingStage();
