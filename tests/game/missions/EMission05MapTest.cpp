@@ -80,6 +80,7 @@ protected:
         EVoiceTable::Create();
         MissionHooks& hooks = GetMissionHooks();
         hooks.showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        hooks.playSupervisorMessage = [this](const BLWString& key) { mSupervisor.push_back(Text(key)); };
         GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
                                  { mHints.push_back(Text(textId)); });
@@ -246,6 +247,7 @@ protected:
     std::vector<int32_t> mResults;
     std::vector<int32_t> mAchievements;
     std::vector<std::string> mHints;
+    std::vector<std::string> mSupervisor;
     bool mOwnsCommands = false;
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
@@ -932,7 +934,11 @@ TEST_F(Mission05MapTest, TheRopeHelicopterLiftsTheHurtPersonOffTheHighRiseAndLet
     EXPECT_EQ(rescued->GetCount(), 0);
 
     ASSERT_TRUE(Order(helicopter, "LiftWithRope", person)) << ::testing::PrintToString(mConsole->Lines());
-    EXPECT_TRUE(!mission->mRescueLiftStepDone);
+    EXPECT_FALSE(mission->mRescueLiftStepDone);
+    // the winch starts over him: his evacuation is under way, and the fire
+    // that burns on spares him
+    FramesUntil([mission, personId] { return mission->mEvacuatingHighriseId == personId; }, 20 * 120);
+    EXPECT_EQ(mission->mEvacuatingHighriseId, personId);
     FramesUntil([mission, personId] { return mission->mLiftedPersonId == personId; }, 20 * 120);
     ASSERT_EQ(mission->mLiftedPersonId, personId);
     EXPECT_TRUE(mission->mRescueLiftStepDone);
@@ -960,6 +966,60 @@ TEST_F(Mission05MapTest, TheRopeHelicopterLiftsTheHurtPersonOffTheHighRiseAndLet
     ASSERT_NE(rescued, nullptr);
     EXPECT_EQ(rescued->GetCount(), 1);
     EXPECT_FALSE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// Before any fire reaches them the player has the rope helicopter take the
+// persons out of both high-rise houses, one a flight, and let each down on
+// the quay: the objective of the high-rise is done.
+TEST_F(Mission05MapTest, TheRopeHelicopterTakesBothHighRisePersonsOutOneAFlight)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    ASSERT_NE(helicopter, nullptr);
+    const BLString objective("M05_OBJECTIVE_07");
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    int32_t flights = 0;
+    for (const char* name : {"highriseAp", "highriseBp"})
+    {
+        SCOPED_TRACE(name);
+        EPerson* person = Person(name);
+        ASSERT_NE(person, nullptr);
+        ASSERT_EQ(person->mLifeState, kPersonHealthy);
+        ASSERT_TRUE(Order(helicopter, "EvacuatePerson", person))
+            << ::testing::PrintToString(mConsole->Lines());
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        // aboard, and the one being lifted
+        EXPECT_EQ(helicopter->GetNumTransported(), 1);
+        EXPECT_EQ(mission->mLiftedPersonId, person->GetId());
+        EXPECT_EQ(mission->mHighrisePersons.size(), static_cast<size_t>(2 - flights));
+        GetCommandBarHooks().clickedPosition = [quay] { return quay; };
+        ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
+        ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
+                                        nullptr, 0, false, false));
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        ++flights;
+        EXPECT_EQ(helicopter->GetNumTransported(), 0);
+        EXPECT_EQ(mission->mLiftedPersonId, -1);
+        EXPECT_EQ(mission->mHighrisePersons.size(), static_cast<size_t>(2 - flights));
+        EXPECT_LT(std::hypot(person->GetPosition().x - quay.x, person->GetPosition().y - quay.y), 150.0f);
+        EXPECT_FALSE(person->IsHidden());
+        Frame();
+        EXPECT_EQ(mission->GetObjectives().IsSet(objective), flights == 2);
+    }
+    const MissionObjective* rescued = mission->GetObjectives().Find(objective);
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 2);
+    EXPECT_EQ(std::count(mSupervisor.begin(), mSupervisor.end(), "HINT_M05_OBJ_05"), 1);
+    // nobody was hurt by it
+    EXPECT_EQ(mission->GetCorrectionCounter(), 0);
+    EXPECT_TRUE(mResults.empty());
 }
 
 } // namespace mission05maptest

@@ -68,6 +68,9 @@ using harbour::kMapFile;
 using harbour::kRepoMapFile;
 constexpr const char* kRepoCampaign = "data/data/specs/campaign.xml";
 
+// The object flag of a person a rope helicopter may evacuate.
+constexpr uint32_t kHelicopterRescuable = 0x1000000;
+
 using Outline = std::vector<std::pair<float, float>>;
 // The approach paths: road (0), water (1), air (2).
 const std::array<Outline, 3> kApproaches = {
@@ -99,7 +102,7 @@ protected:
         }
         // the vehicles' orders
         for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope",
-                                  "LetDownOnRope", "PickLetDownOnRopePosition"})
+                                  "EvacuatePerson", "LetDownOnRope", "PickLetDownOnRopePosition"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -206,7 +209,8 @@ protected:
         arm->mId = 1;
         arm->mName = BLWString(u"liftarm");
         arm->SetPosition(kit::Vector(-10.0f, 80.0f, 35.0f));
-        for (const char* order : {"LiftWithRope", "LetDownOnRope", "PickLetDownOnRopePosition"})
+        for (const char* order :
+             {"LiftWithRope", "EvacuatePerson", "LetDownOnRope", "PickLetDownOnRopePosition"})
             helicopter.AddCommand(BLString(order));
     }
 
@@ -459,8 +463,13 @@ protected:
             x += 700.0f;
         }
         EPrototype* person = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
-        ASSERT_NE(place(person, u"highriseAp", kHighriseAX, kQuayY - 600.0f), nullptr);
-        ASSERT_NE(place(person, u"highriseBp", kHighriseBX, kQuayY - 600.0f), nullptr);
+        for (const auto& [name, px] : {std::pair{u"highriseAp", kHighriseAX}, {u"highriseBp", kHighriseBX}})
+        {
+            EGenericObject* inside = place(person, name, px, kQuayY - 600.0f);
+            ASSERT_NE(inside, nullptr);
+            // the rope helicopter may take them out of the house
+            inside->SetFlags(kHelicopterRescuable);
+        }
         // the boat transporter west of the landing stage, on its line
         ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", kStageX - 1200.0f, kStageY), nullptr);
         AddLandingStage();
