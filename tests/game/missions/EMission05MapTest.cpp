@@ -152,11 +152,13 @@ protected:
         mGame = QOR::Game::GetInstance();
         return mGame != nullptr ? dynamic_cast<EMission05*>(mGame->GetMission()) : nullptr;
     }
-    void Frame() { missiontest::StepFrame(mTime, mGame); }
+    // (the entities animate as the program's frame has them: actions that
+    // wait for an animation's end go on)
+    void Frame() { missiontest::StepFrameAndAnimations(mTime, mGame); }
     template <typename Fn>
     int32_t FramesUntil(Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, mGame, done, limit);
+        return missiontest::StepsUntil([this] { Frame(); }, done, limit);
     }
     EPerson* Person(const char* name) const { return mScene->FindPersonByName(name); }
     // The ship's crew that has jumped into the water.
@@ -237,6 +239,7 @@ protected:
     static kit::Vector OnTheShipsWay() { return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f); }
     static kit::Vector NearTheShipsWayEnd() { return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f); }
     int32_t PutABoatIntoTheWhirlpool(EMission05* mission);
+    void CareFor(EPerson* patient);
     int32_t Count(const char* hint) const
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
@@ -1019,6 +1022,93 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesBothHighRisePersonsOutOneAFlight)
     EXPECT_EQ(std::count(mSupervisor.begin(), mSupervisor.end(), "HINT_M05_OBJ_05"), 1);
     // nobody was hurt by it
     EXPECT_EQ(mission->GetCorrectionCounter(), 0);
+    EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// Once the doctor (sent by the caller) has treated the injured person ashore
+// until he is stable, the paramedic pair lays him on its stretcher and carries him into the
+// ambulance, which drives him off through the gate and comes back; the
+// player empties it, and the pair is ready for the next.
+void Mission05MapTest::CareFor(EPerson* patient)
+{
+    EPerson* doctor = Person("doctor");
+    EPerson* paramedics = Person("paramedics");
+    EVehicle* ambulance = mScene->FindVehicleByName("rtw");
+    ASSERT_TRUE(doctor != nullptr && paramedics != nullptr && ambulance != nullptr);
+    ASSERT_NE(patient, nullptr);
+    const int32_t id = patient->GetId();
+    FramesUntil([patient] { return patient->mTreated != 0 && patient->mLife >= patient->mMaxLife; },
+                20 * 120);
+    ASSERT_GE(patient->mLife, patient->mMaxLife) << Text(patient->GetName());
+    ASSERT_TRUE(Order(paramedics, "Lift", patient)) << Text(patient->GetName());
+    FramesUntil([paramedics, id] { return paramedics->mCarriedPersonId == id && paramedics->HasNoActions(); },
+                20 * 120);
+    ASSERT_EQ(paramedics->mCarriedPersonId, id);
+    ASSERT_TRUE(Order(paramedics, "EnterCar", ambulance));
+    // delivered where the ambulance leaves the playing area
+    FramesUntil([this, id] { return mScene->GetPerson(id) == nullptr; }, 20 * 120);
+    ASSERT_EQ(mScene->GetPerson(id), nullptr);
+    FramesUntil([ambulance] { return !ambulance->IsHidden() && ambulance->HasNoActions(); }, 20 * 120);
+    ASSERT_FALSE(ambulance->IsHidden());
+    ASSERT_TRUE(Order(ambulance, "EmptyCar", ambulance));
+    FramesUntil([paramedics] { return !paramedics->IsInVehicle() && paramedics->HasNoActions(); }, 20 * 60);
+    ASSERT_FALSE(paramedics->IsInVehicle());
+}
+
+// A drowning person the rescue boat has brought ashore is injured: the
+// doctor treats him, the paramedic pair carries him into the ambulance, and
+// the ambulance drives him off through the squad's gate, outside the
+// playing area, where he is delivered. The injured objective counts him as
+// cared for.
+TEST_F(Mission05MapTest, TheAmbulanceTakesTheInjuredBroughtAshoreOff)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    EPerson* drowning = nullptr;
+    for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener07"})
+    {
+        drowning = Person(name);
+        if (drowning != nullptr && drowning->GetRoleType() == kPersonRoleDrowning)
+            break;
+    }
+    ASSERT_NE(drowning, nullptr);
+    ASSERT_TRUE(Order(boat, "PickUp", drowning));
+    FramesUntil([drowning] { return drowning->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+    ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr));
+    FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+    ASSERT_EQ(boat->GetNumTransported(), 0);
+    // ashore he is one of the injured the objective waits for
+    EXPECT_GE(drowning->mLifeState, kPersonInjured);
+    Frame();
+    const int32_t injured = mission->GetCounter("Injured Persons");
+    const MissionObjective* care = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_04"));
+    ASSERT_NE(care, nullptr);
+    const int32_t caredFor = care->GetCount();
+
+    ASSERT_TRUE(Order(Person("doctor"), "Heal", drowning));
+    CareFor(drowning);
+    if (HasFatalFailure())
+        return;
+    Frame();
+    EXPECT_EQ(mission->GetCounter("Injured Persons"), injured - 1);
+    care = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_04"));
+    ASSERT_NE(care, nullptr);
+    EXPECT_EQ(care->GetCount(), caredFor + 1);
+    // the ambulance is back at its place with its crew for the next
+    EVehicle* ambulance = mScene->FindVehicleByName("rtw");
+    EXPECT_LT(std::hypot(ambulance->GetPosition().x - harbour::kCareX,
+                         ambulance->GetPosition().y - (harbour::kQuayY - 900.0f)),
+              100.0f);
     EXPECT_TRUE(mResults.empty());
 }
 

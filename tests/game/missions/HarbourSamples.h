@@ -22,6 +22,10 @@ constexpr const char* kCarriedBoatFile = "Prototypes/Vehicles/Fire/fmb.k7p";
 constexpr const char* kRampPoseFile = "Prototypes/Objects/Transporter/ramp_pose.k7p";
 // the rope helicopter's lift arm
 constexpr const char* kLiftArmFile = "Prototypes/Objects/ObjectChildren/fgr_t_liftarm01.k7p";
+// the ambulance and its crew: a doctor and the paramedic pair
+constexpr const char* kAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw_crew.k7p";
+constexpr const char* kDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
+constexpr const char* kParamedicsFile = "Prototypes/Persons/Samples/paramedics.k7p";
 // the high-rise parts: a house with a roof fire and a hall fire
 constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
@@ -111,6 +115,15 @@ const SampleFile kMapSamples[] = {
      "data/data/models/objects/objectchildren/fgr_t_stretcher01.model"},
     {"Models/Objects/ObjectChildren/fgr_t_stretcher02.model",
      "data/data/models/objects/objectchildren/fgr_t_stretcher02.model"},
+    // the ambulance and its crew, the doctor's case
+    {kAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
+    {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
+    {kDoctorFile, "data/data/prototypes/persons/samples/doctor.k7p"},
+    {kParamedicsFile, "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
+    {"Prototypes/Objects/Equipment/vxcase.k7p", "data/data/prototypes/objects/equipment/vxcase.k7p"},
+    {"Models/Objects/Equipment/vxcase.MODEL", "data/data/models/objects/equipment/vxcase.MODEL"},
     // the buoy a diver leaves over what he found
     {"Prototypes/Objects/Misc/buoy01.k7p", "data/data/prototypes/objects/misc/buoy01.k7p"},
     {"Models/Objects/Misc/buoy01.model", "data/data/models/objects/misc/buoy01.model"},
@@ -143,6 +156,10 @@ constexpr float kDivingHalf = 850.0f;
 // their persons are.
 constexpr float kHighriseAX = 9500.0f;
 constexpr float kHighriseBX = 10900.0f;
+// The playing area's western edge, just east of the squad's gate.
+constexpr float kPlayingAreaWest = 600.0f;
+// Where the ambulance and its crew wait on the quay, west of the squad.
+constexpr float kCareX = 3800.0f;
 // The boat transporters' landing stage on the quay's edge east of the
 // diving water, pointing out over the basin.
 constexpr float kStageX = 7400.0f;

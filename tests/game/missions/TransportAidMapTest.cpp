@@ -101,8 +101,9 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope",
-                                  "EvacuatePerson", "LetDownOnRope", "PickLetDownOnRopePosition"})
+        for (const char* order :
+             {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope", "EvacuatePerson",
+              "LetDownOnRope", "PickLetDownOnRopePosition", "Lift", "EnterCar", "EmptyCar", "GoHome"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -198,6 +199,48 @@ protected:
             child->SetPosition(at[k]);
         }
         truck.AddCommand(BLString("ShipDropWater"));
+    }
+
+    // Those brought out of the water are hurt: a doctor treats them, the
+    // paramedic pair carries them into the ambulance, which drives them off
+    // through the squad's gate and comes back to the quay.
+    template <typename Place>
+    void AddMedicalCare(const Place& place, int32_t gateId)
+    {
+        using namespace harbour;
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* ambulance = prototypes->GetPrototype(Mod(kAmbulanceFile));
+        ASSERT_NE(ambulance, nullptr);
+        auto* rtw = static_cast<EVehicle*>(place(ambulance, u"rtw", kCareX, kQuayY - 900.0f));
+        ASSERT_NE(rtw, nullptr);
+        rtw->mStartObjectId = gateId;
+        // the gate lies outside the playing area: what comes home there is
+        // delivered
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const auto& [bx, by] : {std::pair{kPlayingAreaWest, -8000.0f},
+                                     {16000.0f, -8000.0f},
+                                     {16000.0f, 16000.0f},
+                                     {kPlayingAreaWest, 16000.0f}})
+            bounds.AddPoint(kit::Vector(bx, by, 0.0f), false);
+        const struct
+        {
+            const char* file;
+            const char16_t* name;
+            std::initializer_list<const char*> orders;
+            float x;
+        } crew[] = {{kDoctorFile, u"doctor", {"Heal"}, kCareX - 200.0f},
+                    {kParamedicsFile, u"paramedics", {"Lift", "EnterCar"}, kCareX + 100.0f}};
+        for (const auto& member : crew)
+        {
+            EPrototype* prototype = prototypes->GetPrototype(Mod(member.file));
+            ASSERT_NE(prototype, nullptr) << member.file;
+            auto* person = static_cast<EPerson*>(place(prototype, member.name, member.x, kQuayY - 600.0f));
+            ASSERT_NE(person, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            person->SetRole(squad);
+            for (const char* order : member.orders)
+                person->AssignCommand(BLString(order), 1);
+        }
     }
 
     // The rope helicopter winches persons up from where no ladder reaches
@@ -337,6 +380,7 @@ protected:
             x += 250.0f;
         }
 
+        AddMedicalCare(place, gate->GetId());
         AddWorldScriptPlaces(place, vehicle);
 
         // the areas: the basin's deep water the boats sail, the divers'
