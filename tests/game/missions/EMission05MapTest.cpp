@@ -4,7 +4,10 @@
 // flight into the objectives, the colliding ship on its path ramming the
 // boat sent into its way, the whirlpool taking the divers sent into it and
 // the drowning left alone, the losses these bring, and save games taken
-// during the flight, after it and while things sink.
+// during the flight, after it and while things sink; the rescues: the boat
+// bringing the drowning ashore, the rope helicopter taking the high-rise
+// persons out, the doctor, the paramedics and the ambulance taking the
+// injured off.
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
