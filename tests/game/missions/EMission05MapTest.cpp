@@ -4,7 +4,10 @@
 // flight into the objectives, the colliding ship on its path ramming the
 // boat sent into its way, the whirlpool taking the divers sent into it and
 // the drowning left alone, the losses these bring, and save games taken
-// during the flight, after it and while things sink.
+// during the flight, after it and while things sink; the rescues: the boat
+// bringing the drowning ashore, the rope helicopter taking the high-rise
+// persons out, the doctor, the paramedics and the ambulance taking the
+// injured off.
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
@@ -80,6 +83,7 @@ protected:
         EVoiceTable::Create();
         MissionHooks& hooks = GetMissionHooks();
         hooks.showAchievement = [this](int32_t number) { mAchievements.push_back(number); };
+        hooks.playSupervisorMessage = [this](const BLWString& key) { mSupervisor.push_back(Text(key)); };
         GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
                                  { mHints.push_back(Text(textId)); });
@@ -151,11 +155,13 @@ protected:
         mGame = QOR::Game::GetInstance();
         return mGame != nullptr ? dynamic_cast<EMission05*>(mGame->GetMission()) : nullptr;
     }
-    void Frame() { missiontest::StepFrame(mTime, mGame); }
+    // (the entities animate as the program's frame has them: actions that
+    // wait for an animation's end go on)
+    void Frame() { missiontest::StepFrameAndAnimations(mTime, mGame); }
     template <typename Fn>
     int32_t FramesUntil(Fn done, int32_t limit)
     {
-        return missiontest::FramesUntil(mTime, mGame, done, limit);
+        return missiontest::StepsUntil([this] { Frame(); }, done, limit);
     }
     EPerson* Person(const char* name) const { return mScene->FindPersonByName(name); }
     // The ship's crew that has jumped into the water.
@@ -236,6 +242,7 @@ protected:
     static kit::Vector OnTheShipsWay() { return kit::Vector(6900.0f, harbour::kBasinY + 700.0f, 0.0f); }
     static kit::Vector NearTheShipsWayEnd() { return kit::Vector(7200.0f, harbour::kBasinY + 570.0f, 0.0f); }
     int32_t PutABoatIntoTheWhirlpool(EMission05* mission);
+    void CareFor(EPerson* patient);
     int32_t Count(const char* hint) const
     {
         return static_cast<int32_t>(std::count(mHints.begin(), mHints.end(), hint));
@@ -246,6 +253,7 @@ protected:
     std::vector<int32_t> mResults;
     std::vector<int32_t> mAchievements;
     std::vector<std::string> mHints;
+    std::vector<std::string> mSupervisor;
     bool mOwnsCommands = false;
     kit::Vector mCameraPosition;
     kit::Matrix3 mCameraRotation;
@@ -896,6 +904,214 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjective
     EXPECT_EQ(mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05")), nullptr);
     EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
     EXPECT_FALSE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+    EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The fire has reached the upper part of house B and hurt its person: the
+// player sends the rope helicopter, which hovers over him, winches him up,
+// and at the second click of its let-down order lets him down on the quay.
+// The high-rise objective counts him as rescued.
+TEST_F(Mission05MapTest, TheRopeHelicopterLiftsTheHurtPersonOffTheHighRiseAndLetsHimDown)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    ASSERT_NE(helicopter, nullptr);
+    ASSERT_TRUE(helicopter->IsHelicopter());
+    EGenericObject* part = mScene->GetGenericObject(mission->mHouseB3Id);
+    ASSERT_NE(part, nullptr);
+    for (EActor* fire : part->mFireObjects)
+        EActor::AsFireObject(fire)->Ignite();
+    EPerson* person = Person("highriseBp");
+    ASSERT_NE(person, nullptr);
+    const int32_t personId = person->GetId();
+    // a sound person is no case for the rope
+    EXPECT_FALSE(Order(helicopter, "LiftWithRope", person));
+    FramesUntil([person] { return person->mLifeState >= kPersonInjured; }, 20 * 20);
+    ASSERT_GE(person->mLifeState, kPersonInjured);
+    const MissionObjective* rescued = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_07"));
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 0);
+
+    ASSERT_TRUE(Order(helicopter, "LiftWithRope", person)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_FALSE(mission->mRescueLiftStepDone);
+    // the winch starts over him: his evacuation is under way, and the fire
+    // that burns on spares him
+    FramesUntil([mission, personId] { return mission->mEvacuatingHighriseId == personId; }, 20 * 120);
+    EXPECT_EQ(mission->mEvacuatingHighriseId, personId);
+    FramesUntil([mission, personId] { return mission->mLiftedPersonId == personId; }, 20 * 120);
+    ASSERT_EQ(mission->mLiftedPersonId, personId);
+    EXPECT_TRUE(mission->mRescueLiftStepDone);
+    EXPECT_EQ(person->mLinkedVehicleId, helicopter->GetId());
+    EXPECT_LT(std::hypot(helicopter->GetPosition().x - harbour::kHighriseBX,
+                         helicopter->GetPosition().y - (harbour::kQuayY - 600.0f)),
+              300.0f);
+    FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 60);
+
+    // the let-down's two clicks: the order, then the point on the quay
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [quay] { return quay; };
+    ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
+    ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
+                                    nullptr, 0, false, false));
+    FramesUntil([mission] { return mission->mLiftedPersonId == -1; }, 20 * 120);
+    EXPECT_EQ(mission->mLiftedPersonId, -1);
+    ASSERT_EQ(mission->mHighrisePersons.size(), 1u);
+    EXPECT_NE(mission->mHighrisePersons.front().mPerson, personId);
+    EXPECT_NEAR(person->GetPosition().x, quay.x, 50.0f);
+    EXPECT_NEAR(person->GetPosition().y, quay.y, 50.0f);
+    EXPECT_FALSE(person->IsHidden());
+    Frame();
+    rescued = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_07"));
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 1);
+    EXPECT_FALSE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// Before any fire reaches them the player has the rope helicopter take the
+// persons out of both high-rise houses, one a flight, and let each down on
+// the quay: the objective of the high-rise is done.
+TEST_F(Mission05MapTest, TheRopeHelicopterTakesBothHighRisePersonsOutOneAFlight)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    ASSERT_NE(helicopter, nullptr);
+    const BLString objective("M05_OBJECTIVE_07");
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    int32_t flights = 0;
+    for (const char* name : {"highriseAp", "highriseBp"})
+    {
+        SCOPED_TRACE(name);
+        EPerson* person = Person(name);
+        ASSERT_NE(person, nullptr);
+        ASSERT_EQ(person->mLifeState, kPersonHealthy);
+        ASSERT_TRUE(Order(helicopter, "EvacuatePerson", person))
+            << ::testing::PrintToString(mConsole->Lines());
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        // aboard, and the one being lifted
+        EXPECT_EQ(helicopter->GetNumTransported(), 1);
+        EXPECT_EQ(mission->mLiftedPersonId, person->GetId());
+        EXPECT_EQ(mission->mHighrisePersons.size(), static_cast<size_t>(2 - flights));
+        GetCommandBarHooks().clickedPosition = [quay] { return quay; };
+        ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
+        ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
+                                        nullptr, 0, false, false));
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        ++flights;
+        EXPECT_EQ(helicopter->GetNumTransported(), 0);
+        EXPECT_EQ(mission->mLiftedPersonId, -1);
+        EXPECT_EQ(mission->mHighrisePersons.size(), static_cast<size_t>(2 - flights));
+        EXPECT_LT(std::hypot(person->GetPosition().x - quay.x, person->GetPosition().y - quay.y), 150.0f);
+        EXPECT_FALSE(person->IsHidden());
+        Frame();
+        EXPECT_EQ(mission->GetObjectives().IsSet(objective), flights == 2);
+    }
+    const MissionObjective* rescued = mission->GetObjectives().Find(objective);
+    ASSERT_NE(rescued, nullptr);
+    EXPECT_EQ(rescued->GetCount(), 2);
+    EXPECT_EQ(std::count(mSupervisor.begin(), mSupervisor.end(), "HINT_M05_OBJ_05"), 1);
+    // nobody was hurt by it
+    EXPECT_EQ(mission->GetCorrectionCounter(), 0);
+    EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// Once the doctor (sent by the caller) has treated the injured person ashore
+// until he is stable, the paramedic pair lays him on its stretcher and carries him into the
+// ambulance, which drives him off through the gate and comes back; the
+// player empties it, and the pair is ready for the next.
+void Mission05MapTest::CareFor(EPerson* patient)
+{
+    EPerson* doctor = Person("doctor");
+    EPerson* paramedics = Person("paramedics");
+    EVehicle* ambulance = mScene->FindVehicleByName("rtw");
+    ASSERT_TRUE(doctor != nullptr && paramedics != nullptr && ambulance != nullptr);
+    ASSERT_NE(patient, nullptr);
+    const int32_t id = patient->GetId();
+    FramesUntil([patient] { return patient->mTreated != 0 && patient->mLife >= patient->mMaxLife; },
+                20 * 120);
+    ASSERT_GE(patient->mLife, patient->mMaxLife) << Text(patient->GetName());
+    ASSERT_TRUE(Order(paramedics, "Lift", patient)) << Text(patient->GetName());
+    FramesUntil([paramedics, id] { return paramedics->mCarriedPersonId == id && paramedics->HasNoActions(); },
+                20 * 120);
+    ASSERT_EQ(paramedics->mCarriedPersonId, id);
+    ASSERT_TRUE(Order(paramedics, "EnterCar", ambulance));
+    // delivered where the ambulance leaves the playing area
+    FramesUntil([this, id] { return mScene->GetPerson(id) == nullptr; }, 20 * 120);
+    ASSERT_EQ(mScene->GetPerson(id), nullptr);
+    FramesUntil([ambulance] { return !ambulance->IsHidden() && ambulance->HasNoActions(); }, 20 * 120);
+    ASSERT_FALSE(ambulance->IsHidden());
+    ASSERT_TRUE(Order(ambulance, "EmptyCar", ambulance));
+    FramesUntil([paramedics] { return !paramedics->IsInVehicle() && paramedics->HasNoActions(); }, 20 * 60);
+    ASSERT_FALSE(paramedics->IsInVehicle());
+}
+
+// A drowning person the rescue boat has brought ashore is injured: the
+// doctor treats him, the paramedic pair carries him into the ambulance, and
+// the ambulance drives him off through the squad's gate, outside the
+// playing area, where he is delivered. The injured objective counts him as
+// cared for.
+TEST_F(Mission05MapTest, TheAmbulanceTakesTheInjuredBroughtAshoreOff)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    ASSERT_NE(boat, nullptr);
+    EPerson* drowning = nullptr;
+    for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener07"})
+    {
+        drowning = Person(name);
+        if (drowning != nullptr && drowning->GetRoleType() == kPersonRoleDrowning)
+            break;
+    }
+    ASSERT_NE(drowning, nullptr);
+    ASSERT_TRUE(Order(boat, "PickUp", drowning));
+    FramesUntil([drowning] { return drowning->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+    ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr));
+    FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+    ASSERT_EQ(boat->GetNumTransported(), 0);
+    // ashore he is one of the injured the objective waits for
+    EXPECT_GE(drowning->mLifeState, kPersonInjured);
+    Frame();
+    const int32_t injured = mission->GetCounter("Injured Persons");
+    const MissionObjective* care = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_04"));
+    ASSERT_NE(care, nullptr);
+    const int32_t caredFor = care->GetCount();
+
+    ASSERT_TRUE(Order(Person("doctor"), "Heal", drowning));
+    CareFor(drowning);
+    if (HasFatalFailure())
+        return;
+    Frame();
+    EXPECT_EQ(mission->GetCounter("Injured Persons"), injured - 1);
+    care = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_04"));
+    ASSERT_NE(care, nullptr);
+    EXPECT_EQ(care->GetCount(), caredFor + 1);
+    // the ambulance is back at its place with its crew for the next
+    EVehicle* ambulance = mScene->FindVehicleByName("rtw");
+    EXPECT_LT(std::hypot(ambulance->GetPosition().x - harbour::kCareX,
+                         ambulance->GetPosition().y - (harbour::kQuayY - 900.0f)),
+              100.0f);
     EXPECT_TRUE(mResults.empty());
 }
 

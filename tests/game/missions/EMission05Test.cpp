@@ -829,26 +829,22 @@ TEST_F(Mission05Test, RescuesOffTheShipAndTheHighRiseCount)
     EMission05& mission = Running();
     EVehicle* helicopter = Vehicle(u"heli", EMission05::kRopeHelicopter, 7000, 7000);
     EVehicle* boat = mBoats[0];
-    mission.OnActionStart("EActionLiftWithRope", Info(helicopter, mHighriseB->GetId()));
-    EXPECT_EQ(mission.mEvacuatingHighriseId, mHighriseB->GetId());
+    // (the high-rise persons' lifts and let-downs are played in the map
+    // test; the crew stands on a deck over the water, where neither rope
+    // order takes anyone)
     mission.OnActionFinished("EActionLiftWithRope", Info(helicopter, mShipPersons[1]->GetId()));
     EXPECT_TRUE(mission.mShipPersonLifted);
     EXPECT_TRUE(mission.mRescueLiftStepDone);
     mission.OnActionFinished("EActionLetDownOnRope", Info(helicopter, -1));
     EXPECT_EQ(mission.mShipPersons.size(), 2u);
     EXPECT_EQ(mission.mLiftedPersonId, -1);
-    // a let-down by a boat changes nothing
-    mission.OnActionFinished("EActionLiftWithRope", Info(helicopter, mHighriseA->GetId()));
-    mission.OnActionFinished("EActionLetDownOnRope", Info(boat, -1));
     EXPECT_EQ(mission.mHighrisePersons.size(), 2u);
-    mission.OnActionFinished("EActionLetDownOnRope", Info(helicopter, -1));
-    EXPECT_EQ(mission.mHighrisePersons.size(), 1u);
     // a high-rise person who disappears counts as a correction: its fade
     // runs to its end in its own action list
     const EAction* fade = mHighriseB->PushAction<EActionDisappear>(0, 0.5f, 0.0f, true);
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(missiontest::RunActionToEnd(*mHighriseB, fade));
-    EXPECT_TRUE(mission.mHighrisePersons.empty());
+    EXPECT_EQ(mission.mHighrisePersons.size(), 1u);
     EXPECT_EQ(mission.mHighriseDisappeared, 1);
     EXPECT_EQ(mission.GetCorrectionCounter(), 1);
     // every action starts as it would

@@ -20,6 +20,12 @@ constexpr const char* kCivilCarFile = "Prototypes/Vehicles/Civil/civilcar.k7p";
 // what the boat transporters carry, and the pose of their ramp
 constexpr const char* kCarriedBoatFile = "Prototypes/Vehicles/Fire/fmb.k7p";
 constexpr const char* kRampPoseFile = "Prototypes/Objects/Transporter/ramp_pose.k7p";
+// the rope helicopter's lift arm
+constexpr const char* kLiftArmFile = "Prototypes/Objects/ObjectChildren/fgr_t_liftarm01.k7p";
+// the ambulance and its crew: a doctor and the paramedic pair
+constexpr const char* kAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw_crew.k7p";
+constexpr const char* kDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
+constexpr const char* kParamedicsFile = "Prototypes/Persons/Samples/paramedics.k7p";
 // the high-rise parts: a house with a roof fire and a hall fire
 constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
@@ -43,8 +49,8 @@ const HarbourVehicle kVehicles[] = {
      u"mod:Models/Vehicles/boat/rescueboat.model", EMission05::kRescueBoat},
     {"Prototypes/Vehicles/Harbour/reserveboat.k7p", u"Fire Boat Transporter",
      u"mod:Models/Vehicles/Fire/tfmb.model", EMission05::kBoatReserve},
-    {"Prototypes/Vehicles/Harbour/rescuehc.k7p", u"Ambulance Rescue Helicopter",
-     u"mod:Models/Vehicles/heli/heli.model", EMission05::kRopeHelicopter},
+    {"Prototypes/Vehicles/Harbour/rescuehc.k7p", u"TEC FGrT BH", u"mod:Models/Vehicles/Heli/bh.model",
+     EMission05::kRopeHelicopter},
 };
 
 // The vehicle prototypes the generator writes, with their committed copies.
@@ -100,6 +106,24 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Fire/tfmb.model", "data/data/models/vehicles/fire/tfmb.model"},
     {"Models/Vehicles/Boat/support.model", "data/data/models/vehicles/boat/support.model"},
     {"Units/Vehicles/Fire Department/FMB/unit.xml", "data/data/Units/Vehicles/Fire Department/FMB/unit.xml"},
+    // the rope helicopter's body, lift arm, strap and stretchers
+    {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model"},
+    {kLiftArmFile, "data/data/prototypes/objects/objectchildren/fgr_t_liftarm01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
+     "data/data/models/objects/objectchildren/fgr_t_liftarm01.model"},
+    {"Models/Objects/ObjectChildren/fgr_t_stretcher01.model",
+     "data/data/models/objects/objectchildren/fgr_t_stretcher01.model"},
+    {"Models/Objects/ObjectChildren/fgr_t_stretcher02.model",
+     "data/data/models/objects/objectchildren/fgr_t_stretcher02.model"},
+    // the ambulance and its crew, the doctor's case
+    {kAmbulanceFile, "data/data/prototypes/vehicles/ambulance/rtw_crew.k7p"},
+    {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
+    {kDoctorFile, "data/data/prototypes/persons/samples/doctor.k7p"},
+    {kParamedicsFile, "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
+    {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
+    {"Prototypes/Objects/Equipment/vxcase.k7p", "data/data/prototypes/objects/equipment/vxcase.k7p"},
+    {"Models/Objects/Equipment/vxcase.MODEL", "data/data/models/objects/equipment/vxcase.MODEL"},
     // the buoy a diver leaves over what he found
     {"Prototypes/Objects/Misc/buoy01.k7p", "data/data/prototypes/objects/misc/buoy01.k7p"},
     {"Models/Objects/Misc/buoy01.model", "data/data/models/objects/misc/buoy01.model"},
@@ -128,6 +152,14 @@ constexpr float kWhirlpoolY = 7200.0f;
 // the sunken cars and up to the whirlpool's centre; the boats lie south of it.
 constexpr float kDivingX = 5700.0f;
 constexpr float kDivingHalf = 850.0f;
+// The upper parts of the two high-rise houses east of the quay, where
+// their persons are.
+constexpr float kHighriseAX = 9500.0f;
+constexpr float kHighriseBX = 10900.0f;
+// The playing area's western edge, just east of the squad's gate.
+constexpr float kPlayingAreaWest = 600.0f;
+// Where the ambulance and its crew wait on the quay, west of the squad.
+constexpr float kCareX = 3800.0f;
 // The boat transporters' landing stage on the quay's edge east of the
 // diving water, pointing out over the basin.
 constexpr float kStageX = 7400.0f;

@@ -68,6 +68,9 @@ using harbour::kMapFile;
 using harbour::kRepoMapFile;
 constexpr const char* kRepoCampaign = "data/data/specs/campaign.xml";
 
+// The object flag of a person a rope helicopter may evacuate.
+constexpr uint32_t kHelicopterRescuable = 0x1000000;
+
 using Outline = std::vector<std::pair<float, float>>;
 // The approach paths: road (0), water (1), air (2).
 const std::array<Outline, 3> kApproaches = {
@@ -98,7 +101,9 @@ protected:
                 new ECommand(rescuer.command); // the manager owns it
         }
         // the vehicles' orders
-        for (const char* order : {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor"})
+        for (const char* order :
+             {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope", "EvacuatePerson",
+              "LetDownOnRope", "PickLetDownOnRopePosition", "Lift", "EnterCar", "EmptyCar", "GoHome"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -148,6 +153,7 @@ protected:
         // the shipped fire boat and ramp pose
         EVehiclePrototype carried(none, BLWString(u"FMB"), Mod(harbour::kCarriedBoatFile));
         EPrototype ramp(EPrototype::kTypeObject, none, BLWString(u"ramp_pose"), Mod(harbour::kRampPoseFile));
+        EPrototype liftArm(EPrototype::kTypeObject, none, BLWString(u"liftarm"), Mod(harbour::kLiftArmFile));
         for (const harbour::HarbourVehicle& kind : harbour::kVehicles)
         {
             EVehiclePrototype vehicle(none, BLWString(kind.title), Mod(kind.file));
@@ -164,6 +170,8 @@ protected:
             vehicle.AddCommand(BLString(kind.kind == EMission05::kRopeHelicopter ? "FlyTo" : "MoveTo"));
             if (kind.kind == EMission05::kBoatReserve)
                 LoadWithFireBoat(vehicle, carried, ramp);
+            if (kind.kind == EMission05::kRopeHelicopter)
+                FitTheRope(vehicle, liftArm);
             // the rescue boat takes the drowning out of the water and puts
             // them ashore at a landing stage
             if (kind.kind == EMission05::kRescueBoat)
@@ -191,6 +199,62 @@ protected:
             child->SetPosition(at[k]);
         }
         truck.AddCommand(BLString("ShipDropWater"));
+    }
+
+    // Those brought out of the water are hurt: a doctor treats them, the
+    // paramedic pair carries them into the ambulance, which drives them off
+    // through the squad's gate and comes back to the quay.
+    template <typename Place>
+    void AddMedicalCare(const Place& place, int32_t gateId)
+    {
+        using namespace harbour;
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        EPrototype* ambulance = prototypes->GetPrototype(Mod(kAmbulanceFile));
+        ASSERT_NE(ambulance, nullptr);
+        auto* rtw = static_cast<EVehicle*>(place(ambulance, u"rtw", kCareX, kQuayY - 900.0f));
+        ASSERT_NE(rtw, nullptr);
+        rtw->mStartObjectId = gateId;
+        // the gate lies outside the playing area: what comes home there is
+        // delivered
+        EPolygon& bounds = mScene->GetMapBoundary();
+        for (const auto& [bx, by] : {std::pair{kPlayingAreaWest, -8000.0f},
+                                     {16000.0f, -8000.0f},
+                                     {16000.0f, 16000.0f},
+                                     {kPlayingAreaWest, 16000.0f}})
+            bounds.AddPoint(kit::Vector(bx, by, 0.0f), false);
+        const struct
+        {
+            const char* file;
+            const char16_t* name;
+            std::initializer_list<const char*> orders;
+            float x;
+        } crew[] = {{kDoctorFile, u"doctor", {"Heal"}, kCareX - 200.0f},
+                    {kParamedicsFile, u"paramedics", {"Lift", "EnterCar"}, kCareX + 100.0f}};
+        for (const auto& member : crew)
+        {
+            EPrototype* prototype = prototypes->GetPrototype(Mod(member.file));
+            ASSERT_NE(prototype, nullptr) << member.file;
+            auto* person = static_cast<EPerson*>(place(prototype, member.name, member.x, kQuayY - 600.0f));
+            ASSERT_NE(person, nullptr);
+            int32_t squad = kPersonRoleSquad;
+            person->SetRole(squad);
+            for (const char* order : member.orders)
+                person->AssignCommand(BLString(order), 1);
+        }
+    }
+
+    // The rope helicopter winches persons up from where no ladder reaches
+    // (the high-rise houses, the ship's deck) and lets them down on the
+    // ground: its second rope hangs from the lift arm at its door.
+    static void FitTheRope(EVehiclePrototype& helicopter, EPrototype& liftArm)
+    {
+        EPrototypeChild* arm = helicopter.AddChild(&liftArm);
+        arm->mId = 1;
+        arm->mName = BLWString(u"liftarm");
+        arm->SetPosition(kit::Vector(-10.0f, 80.0f, 35.0f));
+        for (const char* order :
+             {"LiftWithRope", "EvacuatePerson", "LetDownOnRope", "PickLetDownOnRopePosition"})
+            helicopter.AddCommand(BLString(order));
     }
 
     // The landing stage the boat transporter puts its boat into the water
@@ -316,6 +380,7 @@ protected:
             x += 250.0f;
         }
 
+        AddMedicalCare(place, gate->GetId());
         AddWorldScriptPlaces(place, vehicle);
 
         // the areas: the basin's deep water the boats sail, the divers'
@@ -442,8 +507,13 @@ protected:
             x += 700.0f;
         }
         EPrototype* person = EPrototypeManager::GetInstance()->GetPrototype(Mod(kPersonFile));
-        ASSERT_NE(place(person, u"highriseAp", 9500.0f, kQuayY - 600.0f), nullptr);
-        ASSERT_NE(place(person, u"highriseBp", 10900.0f, kQuayY - 600.0f), nullptr);
+        for (const auto& [name, px] : {std::pair{u"highriseAp", kHighriseAX}, {u"highriseBp", kHighriseBX}})
+        {
+            EGenericObject* inside = place(person, name, px, kQuayY - 600.0f);
+            ASSERT_NE(inside, nullptr);
+            // the rope helicopter may take them out of the house
+            inside->SetFlags(kHelicopterRescuable);
+        }
         // the boat transporter west of the landing stage, on its line
         ASSERT_NE(vehicle(EMission05::kBoatReserve, u"boattransporter", kStageX - 1200.0f, kStageY), nullptr);
         AddLandingStage();
