@@ -51,9 +51,11 @@ constexpr int kHeight = 768;
 TEST(FreeplayFireEndToEnd, ATankerFireEngineOrderedByClicksComesOntoTheMapWithItsCrew)
 {
     std::string errors;
-    EXPECT_EQ(
-        apptest::RunPictureChild("FreeplayFireChild.*", kWidth, kHeight, errors, std::chrono::seconds(600)),
-        0)
+    // on the program's clock of fixed frames: the engine's drive takes its frames, not
+    // seconds of the machine's clock spent drawing as fast as it can
+    EXPECT_EQ(apptest::RunPictureChild("FreeplayFireChild.*", kWidth, kHeight, errors,
+                                       std::chrono::seconds(600), {{"VX_KIT_FRAME_MS", apptest::kFrameMs}}),
+              0)
         << errors;
 }
 
