@@ -51,10 +51,12 @@ constexpr int kHeight = 768;
 TEST(FreeplayFireEndToEnd, ATankerFireEngineOrderedByClicksComesOntoTheMapWithItsCrew)
 {
     std::string errors;
-    // on the program's clock of fixed frames: the engine's drive takes its frames, not
-    // seconds of the machine's clock spent drawing as fast as it can
+    // on the program's clock of a frame for each of the game's ticks: the engine's drive
+    // takes its frames, not seconds of the machine's clock spent drawing as
+    // fast as it can
     EXPECT_EQ(apptest::RunPictureChild("FreeplayFireChild.*", kWidth, kHeight, errors,
-                                       std::chrono::seconds(600), {{"VX_KIT_FRAME_MS", apptest::kFrameMs}}),
+                                       std::chrono::seconds(600),
+                                       {{"VX_KIT_FRAME_MS", apptest::kSceneFrameMs}}),
               0)
         << errors;
 }
