@@ -8,7 +8,9 @@
 # anonymous namespace or as static) cannot share a batch: scripts/unity-
 # batches.py reads the sources when CMake configures and puts files in
 # sorted order into batches that share no such name, a file that leaves a
-# using-directive or a macro behind last in its batch. A file that still
+# using-directive or a macro behind last in its batch (placed after all the
+# others, so that it takes a batch's last place instead of closing a batch
+# early: the game's tests in 35 batches instead of 51). A file that still
 # cannot share a batch (a clash the script does not see, such as an internal
 # name that hides a public one) is listed with the reason in
 # cmake/VxUnityExclusions.txt and compiled on its own. The batches are made
@@ -191,13 +193,22 @@ function(vx_area_tests name)
   # cache (tests/app/ProgramTestHome.h).
   set(_environment
       "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR};VX_STAGE_DIR=${VX_STAGE_DIR};LP_NUM_THREADS=0;MESA_SHADER_CACHE_DISABLE=true;OMP_NUM_THREADS=1;VX_CHILD_SHADER_CACHE=${CMAKE_BINARY_DIR}/child-shader-cache")
+  # AddressSanitizer keeps the stack of every allocation and every free for
+  # its reports, 30 frames deep unless told otherwise: the unwinding and
+  # storing of those stacks took a tenth of the tests' CPU time (a sixth of
+  # a program start's). The tests and the child programs they start (which
+  # inherit the variable) keep 10 frames of them; every check stays, and a
+  # report still shows the whole stack of the faulty access. Options given
+  # in ASAN_OPTIONS come after and win.
+  set(_asan_options "ASAN_OPTIONS=string_prepend:malloc_context_size=10:")
   set(_alone)
   foreach(_item IN LISTS ARG_ALONE)
     string(REPLACE "=" ";" _parts "${_item}")
     list(GET _parts 0 _test)
     list(GET _parts 1 _seconds)
     add_test(NAME ${name}.${_test} COMMAND ${name} --gtest_brief=1 --gtest_filter=${_test})
-    set_tests_properties(${name}.${_test} PROPERTIES ENVIRONMENT "${_environment}" COST ${_seconds})
+    set_tests_properties(${name}.${_test} PROPERTIES ENVIRONMENT "${_environment}" COST ${_seconds}
+                                                    ENVIRONMENT_MODIFICATION "${_asan_options}")
     list(APPEND _alone "${_test}")
   endforeach()
   set(_filter)
@@ -208,7 +219,8 @@ function(vx_area_tests name)
   foreach(_index RANGE ${_last})
     add_test(NAME ${name}.${_index} COMMAND ${name} --gtest_brief=1 ${_filter})
     set_tests_properties(${name}.${_index} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};${_environment}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_index};${_environment}"
+      ENVIRONMENT_MODIFICATION "${_asan_options}")
     if(ARG_COST)
       set_tests_properties(${name}.${_index} PROPERTIES COST ${ARG_COST})
     endif()

@@ -6,7 +6,9 @@ both define the same name at file scope with internal linkage (in an
 anonymous namespace or as static), which they may do on their own. This
 script reads each file, collects those names roughly (a superset is
 harmless: it only makes batches smaller), and puts files in sorted order
-into batches of at most SIZE files that share no such name.
+into batches of at most SIZE files that share no such name; a file that
+leaves a using-directive or a macro behind comes after all the others, in
+the last place of a batch.
 
 Usage: unity-batches.py SIZE OUTPUT FILE...
 Writes OUTPUT, one line per file: the batch number, a tab, the file.
@@ -243,15 +245,20 @@ def batches(files, size):
                 names[path] = internal_names(f.read())
         except OSError:
             names[path] = {}
+    # A file that leaks ends its batch, so it is placed after all the
+    # others: the first batches keep their last place for one each, rather
+    # than being closed by it while they hold few files.
+    leaking = [path for path in files if LEAKS in names[path]]
+    reserved = len(leaking) if size > 1 else 0
     groups = []  # [{name: key}, count]
-    first_open = 0
     assignment = []
-    for path in files:
+    for path in [path for path in files if LEAKS not in names[path]] + leaking:
+        leaks = LEAKS in names[path]
         mine = {name: key for name, key in names[path].items() if name != LEAKS}
         chosen = None
-        for index in range(first_open, len(groups)):
-            used, count = groups[index]
-            if count < size and not clash(mine, used):
+        for index, (used, count) in enumerate(groups):
+            limit = size - 1 if not leaks and index < reserved else size
+            if count < limit and not clash(mine, used):
                 chosen = index
                 break
         if chosen is None:
@@ -261,12 +268,10 @@ def batches(files, size):
             used = groups[chosen][0]
             used[name] = key if used.get(name, key) == key else None
         groups[chosen][1] += 1
-        if LEAKS in names[path]:
+        if leaks:
             # the last file of its batch: nothing comes after it
             groups[chosen][1] = size
         assignment.append((chosen, path))
-        while first_open < len(groups) and groups[first_open][1] >= size:
-            first_open += 1
     return assignment
 
 

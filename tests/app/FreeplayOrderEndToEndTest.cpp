@@ -58,9 +58,13 @@ constexpr int kHeight = 768;
 TEST(FreeplayOrderEndToEnd, ABoughtSquadCarComesOntoTheMapWithItsCrewAndDrivesToTheIncident)
 {
     std::string errors;
-    EXPECT_EQ(
-        apptest::RunPictureChild("FreeplayOrderChild.*", kWidth, kHeight, errors, std::chrono::seconds(600)),
-        0)
+    // on the program's clock of a frame for each of the game's ticks: the car's drive
+    // takes its frames, not seconds of the machine's clock spent drawing as
+    // fast as it can
+    EXPECT_EQ(apptest::RunPictureChild("FreeplayOrderChild.*", kWidth, kHeight, errors,
+                                       std::chrono::seconds(600),
+                                       {{"VX_KIT_FRAME_MS", apptest::kSceneFrameMs}}),
+              0)
         << errors;
 }
 

@@ -135,7 +135,10 @@ int RunChild(const std::string& test, const std::string& backend, const std::str
         return -1;
     }
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, input);
-    env.insert({{kChildVariable, "1"}, {kPlanVariable, plan.string()}});
+    // both children on the program's clock of fixed frames, so that the
+    // measured clicks meet the same state in the second
+    env.insert(
+        {{kChildVariable, "1"}, {kPlanVariable, plan.string()}, {"VX_KIT_FRAME_MS", apptest::kFrameMs}});
     const int status = apptest::WaitExit(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=" + suite + "." + test}, home.Errors()));
     errors = vxtest::ReadFileBytes(home.Errors());

@@ -210,6 +210,12 @@ inline constexpr const char* kSkipStartupVideos = "1:MouseLeft,3:MouseLeft,5:Mou
 // step meets the slides, fades, videos and timers as far on a fast machine
 // as on a slow one.
 inline constexpr const char* kFrameMs = "20";
+// The same clock in frames of 50 ms, one for each of the game's ticks at
+// normal speed, for a run that waits out a flight, a cut-scene, a drive or
+// minutes of play and looks at where they end: the game plays the same
+// ticks in fewer frames drawn between them (the frames, not the ticks, took
+// most of such a run's CPU time).
+inline constexpr const char* kSceneFrameMs = "50";
 
 // The error lines ("?...") of a log. The video element marks the line of a
 // video it opened like an error; those lines are not counted.

@@ -35,8 +35,11 @@ constexpr int kHeight = 768;
 TEST(ScreenOverlayEndToEnd, AFreeplaysStartFadesTheViewInFromBlack)
 {
     std::string errors;
-    EXPECT_EQ(
-        apptest::RunPictureChild("ScreenOverlayChild.FadesTheFreeplaysStartIn", kWidth, kHeight, errors), 0)
+    // on the program's clock of fixed frames: the freeplay menu has slid in
+    // after its 60 frames however fast the machine draws them
+    EXPECT_EQ(apptest::RunPictureChild("ScreenOverlayChild.FadesTheFreeplaysStartIn", kWidth, kHeight, errors,
+                                       std::chrono::seconds(900), {{"VX_KIT_FRAME_MS", apptest::kFrameMs}}),
+              0)
         << errors;
 }
 

@@ -103,7 +103,10 @@ int RunChild(const std::string& test, const std::string& backend, std::string& e
         return -1;
     }
     std::map<std::string, std::string> env = apptest::ChildRunEnv(home, backend, kWidth, kHeight, "");
-    env.insert({{apptest::kChildVariable, "1"}});
+    // on the program's clock of a frame for each of the game's ticks: the
+    // opening flight takes its frames, not seconds of the machine's clock
+    // spent drawing
+    env.insert({{apptest::kChildVariable, "1"}, {"VX_KIT_FRAME_MS", apptest::kSceneFrameMs}});
     const int status = apptest::WaitExitWithin(
         apptest::SpawnProgram(binary.string(), env, {"--gtest_filter=TutorialHudChild." + test},
                               home.Errors()),

@@ -57,10 +57,15 @@ struct Size
 
 const Size kSizes[] = {{1024, 768}, {1280, 720}};
 
-// With VX_WORLD_PICTURES set to a folder, each child leaves its screenshots
+// Each child on the program's clock of a frame for each of the game's
+// ticks (VX_KIT_FRAME_MS): a flight, a cut-scene or minutes of play then
+// take their frames, not their seconds of the machine's clock, each of
+// which would be spent drawing frames as fast as they come. With
+// VX_WORLD_PICTURES set to a folder, each child leaves its screenshots
 // there (docs/ takes them as pictures of the world).
-void RunAtEverySize(const char* child, std::map<std::string, std::string> extra = {})
+void RunAtEverySize(const char* child)
 {
+    std::map<std::string, std::string> extra = {{"VX_KIT_FRAME_MS", apptest::kSceneFrameMs}};
     if (const char* folder = std::getenv("VX_WORLD_PICTURES"))
         extra["VX_WORLD_PICTURES"] = folder;
     for (const Size& size : kSizes)
@@ -88,8 +93,7 @@ TEST(WorldScreenEndToEnd, MissionOneShowsItsWorldInTheSun)
 
 TEST(WorldScreenEndToEnd, FreeplayShowsTheBaseAfterFiveMinutes)
 {
-    // each frame 20 ms of the program's clock, however fast it draws
-    RunAtEverySize("WorldScreenChild.FreeplayAfterFiveMinutes", {{"VX_KIT_FRAME_MS", apptest::kFrameMs}});
+    RunAtEverySize("WorldScreenChild.FreeplayAfterFiveMinutes");
 }
 
 TEST(WorldScreenEndToEnd, APersonWalksAcrossTwoShots)

@@ -120,6 +120,19 @@ class Batches(unittest.TestCase):
         for name in after:
             self.assertNotEqual(batch_of[name], batch_of["f2.cpp"], name)
 
+    def test_leaking_file_takes_the_last_place_of_a_batch_it_does_not_close_early(self):
+        # early in sorted order, the leaking file would close its batch
+        # after two files and leave seven in three batches of at most four
+        files = {f"f{i}.cpp": f"int F{i}() {{ return {i}; }}\n" for i in range(8)}
+        files["f1.cpp"] = "#define LEFT_BEHIND 1\nint F1() { return 1; }\n"
+        result = self.run_script(4, files)
+        members = {}
+        for batch, name in result:
+            members.setdefault(batch, []).append(name)
+        self.assertEqual(sorted(len(names) for names in members.values()), [4, 4])
+        leaking_batch = dict((name, batch) for batch, name in result)["f1.cpp"]
+        self.assertEqual(members[leaking_batch][-1], "f1.cpp")
+
 
 if __name__ == "__main__":
     unittest.main()
