@@ -9,6 +9,7 @@
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitImageDecode.h"
+#include "platform/kit/KitInput.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
