@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The sounds and particle effects the game's code plays by name that no
-other generator makes: animals (the wolves' howls, dogs, cats, cows ...),
-destruction (the missions' collapses, explosions and crashes), equipment,
+"""The sounds and particle effects the game's code (and the "Specs" files)
+play by name that no other generator makes: animals (the wolves' howls,
+dogs, cats, cows ...), destruction (the missions' collapses, explosions and crashes), equipment,
 vehicles, sirens and the freeplay's misc sounds, and the particle effects of
 the snow missions, the wheel loader, the boats and the water cannons.
 
@@ -300,6 +300,8 @@ SOUNDS = {
     "fx/vehicles/towtruck01.wav": lambda: mix(engine(2.0, 70, 2, 0.35, 122), clank(6, 500, 0.25, 0.25)),
     "fx/vehicles/tyresqueal02.wav": lambda: mix(sweep(1.0, 1500, 1100, 0.3), hiss(1.0, 0.2, 0.0, 123)),
     "fx/vehicles/watersplash01.wav": lambda: join(rumble(0.25, 700, 0.7, 3.0, 124), hiss(0.9, 0.45, 0.0, 125)),
+    # the freeplay weather's rain loop (data/data/specs/freeplayparameters.xml)
+    "fx/weather/rain.wav": lambda: mix(hiss(3.0, 0.3, 0.2, 126), join(*[clank(1, 2500 + 300 * (k % 4), 0.05, 0.08) for k in range(8)])),
 }
 
 

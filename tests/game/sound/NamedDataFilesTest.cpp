@@ -1,4 +1,4 @@
-// Every sound the game's code plays by its file name ("mod:Audio/...") and
+// Every sound the game's code or a "Specs" file names ("mod:Audio/...") and
 // every particle effect it starts by name ("base:Emitters/<name>.xml") is in
 // the sample data, so that no play-through meets a "Could not open" for
 // them. The game looks files up without regard to case, and so does the
@@ -44,16 +44,17 @@ std::set<std::string> DataFiles()
 
 bool IsSource(const fs::path& path)
 {
-    return path.extension() == ".cpp" || path.extension() == ".h";
+    return path.extension() == ".cpp" || path.extension() == ".h" || path.extension() == ".xml";
 }
 
-// Each match of the pattern's first group in the game's sources, with the
-// first source that names it. Only the lines holding the needle are matched
-// (the pattern on whole files is slow).
-std::map<std::string, std::string> NamesInGameSources(const std::regex& pattern, const std::string& needle)
+// Each match of the pattern's first group in the sources and XML files
+// under the folder, with the first file that names it. Only the lines
+// holding the needle are matched (the pattern on whole files is slow).
+std::map<std::string, std::string> NamesIn(const char* folder, const std::regex& pattern,
+                                           const std::string& needle)
 {
     std::map<std::string, std::string> names;
-    const fs::path root = vxtest::SourceDir() / "src/game";
+    const fs::path root = vxtest::SourceDir() / folder;
     for (const auto& entry : fs::recursive_directory_iterator(root))
     {
         if (!entry.is_regular_file() || !IsSource(entry.path()))
@@ -73,14 +74,16 @@ std::map<std::string, std::string> NamesInGameSources(const std::regex& pattern,
     return names;
 }
 
-TEST(NamedDataFiles, EverySoundTheGameCodePlaysIsInTheSampleData)
+TEST(NamedDataFiles, EverySoundTheGameCodeOrASpecsFileNamesIsInTheSampleData)
 {
     const std::set<std::string> files = DataFiles();
     // "mod:Audio/FX/Animals/wolf04.WAV" and "mod:/Audio/..." alike; names
     // made with a format ("explosion0%i.wav") are filled in at run time
     const std::regex sound(R"re(u?"mod:/?(Audio/[^"%]+\.(?:wav|ogg))")re", std::regex::icase);
-    const std::map<std::string, std::string> named = NamesInGameSources(sound, "mod:");
+    std::map<std::string, std::string> named = NamesIn("src/game", sound, "mod:");
     ASSERT_FALSE(named.empty()) << "no sound names found in src/game";
+    // and the "Specs" files (the freeplay weather's loops)
+    named.merge(NamesIn("data/data/specs", sound, "mod:"));
     size_t checked = 0;
     for (const auto& [name, source] : named)
     {
@@ -92,6 +95,7 @@ TEST(NamedDataFiles, EverySoundTheGameCodePlaysIsInTheSampleData)
     }
     // the wolves' howls of the snow mission among them
     EXPECT_TRUE(named.count("Audio/FX/Animals/wolf04.WAV") != 0);
+    EXPECT_TRUE(named.count("Audio/FX/weather/rain.wav") != 0);
     EXPECT_GT(checked, 0u);
 }
 
@@ -102,8 +106,8 @@ TEST(NamedDataFiles, EveryParticleEffectTheGameCodeStartsIsInTheSampleData)
     // straight to the particle manager or a vehicle's effect
     const std::regex constant(R"re(\bk\w*Effect\w*(?:\[\])?\s*(?:=\s*|\()"([^"]+)")re");
     const std::regex call(R"re(\b(?:CreateEffect|PlaceEffect|PlayEffect)\("([^"]+)")re");
-    std::map<std::string, std::string> named = NamesInGameSources(constant, "Effect");
-    named.merge(NamesInGameSources(call, "Effect(\""));
+    std::map<std::string, std::string> named = NamesIn("src/game", constant, "Effect");
+    named.merge(NamesIn("src/game", call, "Effect(\""));
     // the ground spots' shading technique, which is no particle effect
     named.erase("dirtspot");
     ASSERT_FALSE(named.empty()) << "no particle effect names found in src/game";
