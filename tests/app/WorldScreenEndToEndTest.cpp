@@ -161,6 +161,9 @@ class WorldScreenChild : public apptest::ScriptedChildTest
 protected:
     WorldScreenChild() { mSkipWithoutOffscreen = false; }
 
+    // Defined below, beside the measures it takes.
+    void ExpectASquadVehicleInTheRain();
+
     bool TakeShot(const std::string& name, Shot& shot)
     {
         if (!mPictures)
@@ -223,9 +226,12 @@ protected:
 
     // The radar's map clicked at the base, then the pointer off the radar
     // and the view settled.
-    void LookAtTheBase()
+    void LookAtTheBase() { LookAt(kit::Vector(5750.0f, 2850.0f, 0.0f)); }
+
+    // A click on the radar's map at the point, which the view then looks at;
+    // the pointer goes to the view's left third.
+    void LookAt(const kit::Vector& base)
     {
-        const kit::Vector base(5750.0f, 2850.0f, 0.0f);
         auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
         ASSERT_NE(radar, nullptr);
         float u = 0.0f, v = 0.0f;
@@ -360,6 +366,7 @@ TEST_F(WorldScreenChild, MissionOneOnceItTakesOrders)
     const RainMarks rain = MeasureRain(shot);
     EXPECT_GT(rain.pixels, 40) << "the rain shows";
     EXPECT_LT(rain.longestRun, shot.height / 8) << "rain in short streaks, not lines across the view";
+    ExpectASquadVehicleInTheRain();
 }
 
 namespace
@@ -475,6 +482,40 @@ const EGenericObject* PersonInView(const char* file, int width, int height)
 }
 
 } // namespace
+
+// Mission 1's first squad vehicle looked at through the radar while it
+// still rains: the vehicle shows in its own colours over the ground, which
+// the rain's pass does not draw again over it.
+void WorldScreenChild::ExpectASquadVehicleInTheRain()
+{
+    const EScene* scene = EScene::GetInstance();
+    ASSERT_NE(scene, nullptr);
+    const EGenericObject* vehicle = nullptr;
+    const EScene::ActorMap& squad = scene->GetSquadVehicles();
+    for (const auto* node = squad.First(); node != nullptr && vehicle == nullptr; node = squad.Next(node))
+    {
+        const auto* object = dynamic_cast<const EGenericObject*>(node->mValue);
+        if (object != nullptr && !object->IsHidden() && object->IsPlayerUnit())
+            vehicle = object;
+    }
+    ASSERT_NE(vehicle, nullptr);
+    // past the opening flight, which takes the camera
+    const auto flying = []
+    {
+        EMission* mission = Mission();
+        return mission != nullptr && mission->GetCutsceneController().IsCutsceneRunning();
+    };
+    ASSERT_TRUE(FramesUntil(flying, kFlightLimit));
+    ASSERT_TRUE(FramesUntil([&] { return !flying(); }, kFlightLimit));
+    ASSERT_NO_FATAL_FAILURE(LookAt(vehicle->GetPosition()));
+    ASSERT_GT(scene->GetRain().GetIntensity(), 0.2f) << "it still rains";
+    Shot shot;
+    ASSERT_TRUE(TakeShot("world-mission1-squad", shot));
+    const Area car = MeasureObject(shot, *vehicle);
+    ASSERT_GT(car.pixels, 1000) << "the vehicle is in view";
+    EXPECT_LT(car.grass, car.pixels / 2) << "the vehicle, not the ground, fills its box";
+    EXPECT_EQ(car.magenta, 0);
+}
 
 // Freeplay's first map five minutes of game time after its start, at three
 // times the speed: the radar's map clicked at the base, where the player's

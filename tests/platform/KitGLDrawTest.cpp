@@ -147,15 +147,15 @@ protected:
     } while (0)
 
 // A flat square facing the camera at distance 100, coloured per vertex,
-// without normals (unlit).
-std::shared_ptr<kit::MeshBufferObject> Square(uint32_t color, float distance = 100.0f)
+// without normals (unlit), half as wide as given.
+std::shared_ptr<kit::MeshBufferObject> Square(uint32_t color, float distance = 100.0f, float half = 30.0f)
 {
     struct V
     {
         float x, y, z;
         uint32_t color;
     };
-    const float s = 30.0f;
+    const float s = half;
     const V vertices[6] = {{distance, s, s, color}, {distance, -s, s, color},  {distance, -s, -s, color},
                            {distance, s, s, color}, {distance, -s, -s, color}, {distance, s, -s, color}};
     auto buffer = std::make_shared<kit::MeshBuffer>();
@@ -692,6 +692,36 @@ TEST_F(KitGLDraw, RenderLoopEntitiesAreDrawnIntoTheTargetAtTheirLightness)
     Present();
     EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 128, 128, 128, 6);
     EXPECT_RGB_NEAR(At(2, 2), 0, 0, 0, 2);
+}
+
+// A context with a render loop on the screen through the main camera, as
+// the weather draws over the scene: it shows only what its loop hands in,
+// depth-tested against the scene below it. The ground (seen by every
+// filter) stays behind the near square, and the weather's square behind
+// the near one is hidden where the near one stands.
+TEST_F(KitGLDraw, ALoopContextOverTheSceneDrawsOnlyItsObjectsDepthTested)
+{
+    auto ground = Square(0xFF00FF00u, 200.0f, 400.0f);
+    auto near = Square(0xFF0000FFu, 100.0f, 15.0f);
+    near->SetVisibleBitmask(1u);
+    constexpr uint32_t kWeatherBit = 1u << 27;
+    auto weather = Square(0xFFFF0000u, 150.0f, 45.0f);
+    weather->SetVisibleBitmask(kWeatherBit);
+    kit::RenderContext context;
+    context.SetCamera(&kit::GetMainCamera());
+    context.SetSize(kWidth, kHeight);
+    context.SetFOV(90.0f, 0.0f);
+    context.SetRenderFilterMask(kWeatherBit);
+    context.SetRenderLoop([&] { renderer.RenderMeshBufferObjects({weather.get()}, ~0u); });
+    renderer.AddContext(&context, "weather", 100.0f);
+    DrawWorld();
+    renderer.RemoveContext(&context);
+    Present();
+    // the near square at 100 spans 7 px either side of the middle, the
+    // weather's at 150 14 px
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 255, 0, 0, 4);
+    EXPECT_RGB_NEAR(At(kWidth / 2 + 11, kHeight / 2), 0, 0, 255, 4);
+    EXPECT_RGB_NEAR(At(kWidth / 2 + 30, kHeight / 2), 0, 255, 0, 4);
 }
 
 // The thermal camera's picture drawn as the thermal view draws it: the warm

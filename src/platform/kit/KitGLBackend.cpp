@@ -363,10 +363,16 @@ struct ViewContext
     }
 };
 
-bool SameView(const ContextView& a, const ContextView& b)
+// Whether two views look through the same camera at the same size.
+bool SameCamera(const ContextView& a, const ContextView& b)
 {
     return a.position.IsNear(b.position, 1e-4f) && a.rotation.IsNear(b.rotation, 1e-5f) && a.fovX == b.fovX &&
-           a.fovY == b.fovY && a.width == b.width && a.height == b.height && a.filterMask == b.filterMask;
+           a.fovY == b.fovY && a.width == b.width && a.height == b.height;
+}
+
+bool SameView(const ContextView& a, const ContextView& b)
+{
+    return SameCamera(a, b) && a.filterMask == b.filterMask;
 }
 
 } // namespace
@@ -602,7 +608,10 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         });
 
     // every context that saw something, in priority order; a context looking
-    // through the same view as one drawn before adds nothing
+    // through the same view as one drawn before adds nothing. One through
+    // the same camera with another filter (the weather over the scene)
+    // draws over the last one depth-tested against it; any other starts
+    // with a clear depth.
     mDrawnViews.clear();
     for (const ContextDraw& context : frame.contexts)
     {
@@ -613,9 +622,11 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
                                       [&](const ContextView* v) { return SameView(*v, context.view); });
         if (seen)
             continue;
+        const bool over = !mDrawnViews.empty() && SameCamera(*mDrawnViews.back(), context.view);
         mDrawnViews.push_back(&context.view);
-        Issue([] { glClear(GL_DEPTH_BUFFER_BIT); });
-        DrawWorld(context.view, frame);
+        if (!over)
+            Issue([] { glClear(GL_DEPTH_BUFFER_BIT); });
+        DrawWorld(context.view, frame, context.renderLoop ? &context : nullptr);
     }
     // debug output through the last world view, else the main context's
     ContextView mainView;
@@ -712,7 +723,7 @@ void GLFrameDrawer::DrawTargetContext(const ContextDraw& context, const FrameRec
     if (!context.loopEntities.empty() || !context.loopMeshes.empty() || !context.loopPasses.empty())
         DrawLoop(context, frame, *target);
     else if (context.entities > 0 || context.meshObjects > 0)
-        DrawWorld(context.view, frame);
+        DrawWorld(context.view, frame, context.renderLoop ? &context : nullptr);
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer);
     glBindTexture(GL_TEXTURE_2D, target->color);
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -1013,7 +1024,7 @@ bool GLFrameDrawer::EffectTextureMissing(const MeshBuffer& buffer)
     return true;
 }
 
-void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
+void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame, const ContextDraw* loop)
 {
     const ViewContext visibility(view);
     SetUpWorldProgram(view, frame);
@@ -1040,11 +1051,19 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     const float grey[4] = {0.8f, 0.8f, 0.8f, 1.0f};
     const Frustum frustum = visibility.context.GetViewFrustum();
     TimePass(kPassEntities);
-    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    if (loop != nullptr)
     {
-        const Entity* entity = game.GetEntity(i);
-        if (entity != nullptr && visibility.context.IsEntityVisible(*entity, frustum))
-            DrawWorldEntity(entity, grey, true);
+        for (const LoopEntityDraw& drawn : loop->loopEntities)
+            DrawWorldEntity(drawn.entity, grey, true);
+    }
+    else
+    {
+        for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+        {
+            const Entity* entity = game.GetEntity(i);
+            if (entity != nullptr && visibility.context.IsEntityVisible(*entity, frustum))
+                DrawWorldEntity(entity, grey, true);
+        }
     }
 
     // mesh buffer objects in draw order
@@ -1061,6 +1080,11 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame)
     GetMeshBufferObjects(mObjects);
     for (const MeshBufferObject* object : mObjects)
     {
+        // (a loop's objects are drawn in the world's order, and only while
+        // they live)
+        if (loop != nullptr &&
+            std::find(loop->loopObjects.begin(), loop->loopObjects.end(), object) == loop->loopObjects.end())
+            continue;
         const std::shared_ptr<MeshBuffer>& buffer = object->GetMeshBuffer();
         if (!buffer || buffer->IsLocked() || buffer->GetCurrentPrimitiveCount() == 0 ||
             buffer->GetLayout().positionOffset < 0)

@@ -210,8 +210,9 @@ private:
     // A texture's GL name wherever its pixels are: a render target drawn
     // before, filled in memory, or a file; 0 for none.
     uint32_t TextureName(const std::shared_ptr<Texture>& texture, const std::string& name);
-    // The world through the view.
-    void DrawWorld(const ContextView& view, const FrameRecord& frame);
+    // The world through the view; for a context with a render loop only
+    // what its loop handed in (its entities and mesh objects).
+    void DrawWorld(const ContextView& view, const FrameRecord& frame, const ContextDraw* loop = nullptr);
     // The world program with the view, the lights and the fog, and the
     // world's depth and blend states.
     void SetUpWorldProgram(const ContextView& view, const FrameRecord& frame);

@@ -564,7 +564,10 @@ void Renderer::RenderMeshBufferObjects(const std::vector<MeshBufferObject*>& obj
             continue;
         ++mLoopDraw->meshObjects;
         if (technique == nullptr)
+        {
+            mLoopDraw->loopObjects.push_back(object);
             continue;
+        }
         LoopMeshDraw drawn;
         drawn.buffer = std::make_shared<const MeshBuffer>(*buffer);
         drawn.position = object->GetPosition();
@@ -620,7 +623,8 @@ uint32_t NextOverlayOrder(const FrameRecord& frame)
 ContextDraw SpareContextDraw(FrameRecord& spare, size_t slot)
 {
     if (slot >= spare.contexts.size())
-        return ContextDraw{std::string(), 0.0f, 0, 0, ContextView(), std::string(), 0, 0, {}, {}, {}};
+        return ContextDraw{std::string(), 0.0f, 0, 0, ContextView(), std::string(), 0, 0, {}, {}, {},
+                           false,         {}};
     ContextDraw draw = std::move(spare.contexts[slot]);
     draw.entities = 0;
     draw.meshObjects = 0;
@@ -631,6 +635,8 @@ ContextDraw SpareContextDraw(FrameRecord& spare, size_t slot)
     draw.loopEntities.clear();
     draw.loopMeshes.clear();
     draw.loopPasses.clear();
+    draw.renderLoop = false;
+    draw.loopObjects.clear();
     return draw;
 }
 
@@ -667,6 +673,7 @@ void LetGoOfObjects(FrameRecord& spare)
         draw.loopEntities.clear();
         draw.loopMeshes.clear();
         draw.loopPasses.clear();
+        draw.loopObjects.clear();
     }
     for (Quad2D& quad : spare.quads)
     {
@@ -735,6 +742,7 @@ void Renderer::RenderContexts(float minPriority, float maxPriority, int32_t list
         draw.view.filterMask = context.GetRenderFilterMask();
         if (context.HasRenderLoop())
         {
+            draw.renderLoop = true;
             mLoopDraw = &draw;
             context.RunRenderLoop();
             mLoopDraw = nullptr;

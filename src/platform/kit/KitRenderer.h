@@ -275,6 +275,12 @@ struct ContextDraw
     std::vector<LoopEntityDraw> loopEntities;
     std::vector<LoopMeshDraw> loopMeshes;
     std::vector<LoopPassDraw> loopPasses;
+    // A context with a render loop draws what its loop handed in, not the
+    // world: the mesh objects it gave without a technique (drawn as the
+    // world draws them) and the entities above. Not to be read once the
+    // frame was presented.
+    bool renderLoop = false;
+    std::vector<const MeshBufferObject*> loopObjects;
 
     // The number of the next step of the context's render loop.
     int32_t NextLoopStep() const

@@ -25,6 +25,7 @@
 #include "game/scene/EModManager.h"
 #include "game/scene/EPersonPrototype.h"
 #include "game/world/EPrototypeFireChild.h"
+#include "game/world/ESceneCamera.h"
 #include "game/world/EntryExitPoint.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/BLXmlDocument.h"
@@ -1011,6 +1012,25 @@ protected:
         EActor::AsGenericObject(actor)->SetPosition(kit::Vector(3300, 4250, 0));
     }
 
+    // The first view of a game on the map: the scene's start camera,
+    // turned and as high as the scene's own, looking at the ambulance
+    // service's squad in front of its base.
+    void AddStartCamera()
+    {
+        ESceneCamera* camera = mScene->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        const kit::Vector rotation = mScene->GetCameraStartRotation();
+        const float height = mScene->GetCameraStartPosition().z;
+        camera->SetOrientation(rotation);
+        const kit::Vector ahead = camera->GetRotationMatrix().Column(0);
+        ASSERT_LT(ahead.z, -0.1f) << "the start camera looks down";
+        // the ground point the view's middle falls on, from the camera
+        const float along = height / -ahead.z;
+        const kit::Vector squad(5300.0f, 2900.0f, 0.0f);
+        mScene->SetCameraStart(kit::Vector(squad.x - ahead.x * along, squad.y - ahead.y * along, height),
+                               rotation);
+    }
+
     void MakeMap()
     {
         EPrototypeManager* manager = EPrototypeManager::GetInstance();
@@ -1202,6 +1222,7 @@ protected:
         nomp->SetActive(true, true);
         AddFireIncidentObjects();
         AddFireHydrant();
+        AddStartCamera();
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }
 };
