@@ -14,6 +14,8 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "gui/front/QORInterface.h"
+#include "platform/kit/KitEntity.h"
+#include "platform/kit/KitGame.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -31,6 +33,31 @@ constexpr int32_t kPersonType = 16;
 constexpr int32_t kNoTargetKind = 100;
 // How much higher the ground must lie than the traced point to win.
 constexpr float kGroundMargin = 50.0f;
+// How far outside an entity's box a physics hit still lies on its body.
+constexpr float kBodySlack = 5.0f;
+
+// Whether a physics hit lies on an entity's own body rather than on the
+// ground: an entity's body is a box about its model's bounds, higher and
+// wider than the triangles the engine's trace meets (a vehicle's hose reel
+// above its tank, a person's head above the shoulder the ray struck, a
+// building's box over its eaves), so a hit inside an entity's box is that
+// entity, which the engine's trace has already judged.
+bool OnAnEntitysBody(const kit::Vector& point)
+{
+    const kit::Game& game = kit::GetGame();
+    for (int32_t i = 0; i < game.GetEntityCount(); ++i)
+    {
+        const kit::Entity* entity = game.GetEntity(i);
+        if (entity == nullptr || entity->IsRemoved() || entity->GetModel() == nullptr)
+            continue;
+        const kit::BoundingBox box = entity->GetWorldBoundingBox();
+        if (box.IsValid() && point.x >= box.min.x - kBodySlack && point.x <= box.max.x + kBodySlack &&
+            point.y >= box.min.y - kBodySlack && point.y <= box.max.y + kBodySlack &&
+            point.z >= box.min.z - kBodySlack && point.z <= box.max.z + kBodySlack)
+            return true;
+    }
+    return false;
+}
 
 EMission* RunningMission()
 {
@@ -160,9 +187,11 @@ void CQorActions::Pick(float screenX, float screenY, EGenericObject** object, in
     int32_t child = 0;
     kit::Vector point(0.0f, 0.0f, 0.0f, 1.0f);
     BLTraceHit hit;
+    const kit::Entity* traced = nullptr;
     if (TraceFromScreen(screenX, screenY, kBLTraceEngine | kBLTracePhysics, &hit, -1, nullptr))
     {
         point = hit.point;
+        traced = hit.entity;
         EScene* scene = EScene::GetInstance();
         found = scene != nullptr && hit.entity != nullptr ? scene->FindGenericObjectByEntity(hit.entity)
                                                           : nullptr;
@@ -170,11 +199,19 @@ void CQorActions::Pick(float screenX, float screenY, EGenericObject** object, in
     }
     BLTraceHit ground;
     if (TraceFromScreen(screenX, screenY, kBLTracePhysics, &ground, -1, nullptr) &&
-        ground.point.z - kGroundMargin > point.z)
+        ground.point.z - kGroundMargin > point.z && !(traced != nullptr && OnAnEntitysBody(ground.point)))
     {
         point = ground.point;
         found = nullptr;
         child = 0;
+    }
+    else if (found == nullptr)
+    {
+        // where a click selects a unit the order is aimed at it too: the
+        // controller's pick holds a person by its outline on the screen,
+        // which the ray passes between its limbs
+        QOR::Game* game = QOR::Game::GetInstance();
+        found = game != nullptr ? game->PickObjectAt(screenX, screenY) : nullptr;
     }
     *object = found;
     *childId = child;
