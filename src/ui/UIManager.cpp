@@ -7,7 +7,6 @@
 #include "input/InputDevice.h"
 #include "input/InputManager.h"
 #include "input/MouseDevice.h"
-#include "render/BitmapFont.h"
 #include "render/BitmapManager.h"
 #include "render/CoreTime.h"
 #include "render/TextManager.h"
@@ -812,14 +811,11 @@ void UIManager::UpdateTooltip(float x, float y)
     float left = std::max(x + mTipOffsetX - m, 0.0f);
     float top = std::max(y + mTipOffsetY - m, 0.0f);
 
-    BitmapFont* font = texts->GetFont(mTipFont);
-    texts->SetCurrentFont(font);
+    texts->SetCurrentFont(texts->GetFont(mTipFont));
     BLColor color = mTipTextColor;
     color.SetAlpha(static_cast<uint8_t>(std::floor(static_cast<float>(color.GetAlpha()) * mTipAlpha + 0.5f)));
     texts->SetTextColor(color);
-    // the tooltip font's own line height, not whatever height the last text
-    // drawn left behind: the character spacing scales with it
-    texts->SetTextHeight(font != nullptr ? font->GetLineHeight() : texts->GetTextHeight());
+    texts->SetTextHeight(texts->GetTextHeight());
     texts->SetCharSpacing(mTipCharSpacing);
     texts->SetLineSpacing(mTipLineSpacing);
 

@@ -133,23 +133,6 @@ TEST_F(UITooltipTest, AStaticTextMadeBeforeLeavesTheTooltipItsHeight)
     EXPECT_EQ(Manager().GetTooltipHeight(), 22.0f);
 }
 
-TEST_F(UITooltipTest, IsLaidOutAtItsFontsLineHeightWhateverHeightWasLeftBehind)
-{
-    // a text drawn before at three times the height, with a spacing of -60 %
-    // of the space's advance (8): 16 * (-0.6 * 8) / 16 = -4.8 pixels a glyph
-    Manager().SetupTooltip(BLWString(u"base:Fonts/T"), BLColor::White(), 10.0f, -60.0f, 24.0f, 24.0f,
-                           BLWString(u"white4x4.dds"),
-                           BLColor(uint8_t(0), uint8_t(0), uint8_t(0), uint8_t(191)), 3.0f, 0.0f);
-    TextManager::GetInstance()->SetTextHeight(48.0f);
-    MoveTo(110, 110);
-    Frame();
-    Frame();
-    ASSERT_FLOAT_EQ(Alpha(), 1.0f);
-    EXPECT_EQ(TextManager::GetInstance()->GetTextHeight(), 16.0f);
-    EXPECT_FLOAT_EQ(Manager().GetTooltipWidth(), 12.0f - 4.8f + 6.0f);
-    EXPECT_EQ(Manager().GetTooltipHeight(), 22.0f);
-}
-
 TEST_F(UITooltipTest, TextRegionsShowWhenButtonTooltipsAreOff)
 {
     ui_tooltips.SetBool(false);

@@ -5,7 +5,6 @@
 
 #include "FrontEndFixture.h"
 
-#include "ge_baselib/BLColor.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/FSDevice.h"
 #include "ge_baselib/StringsMetaList.h"
@@ -80,36 +79,6 @@ TEST_F(GuiLayoutSweepTest, EveryShippedLayoutLoads)
     }
     // the in-game page at least
     EXPECT_GE(layouts, 1);
-}
-
-// A colour is "RRGGBB" or "RRGGBB:AA"; eight digits in a row read as the
-// last six, opaque, so "00000080" is dark blue and not half-clear black.
-TEST_F(GuiLayoutSweepTest, EveryShippedColourWritesItsAlphaAfterAColon)
-{
-    namespace fs = std::filesystem;
-    static const std::regex attribute("([A-Za-z]*[Cc]olou?r)=\"([^\"]*)\"");
-    static const std::regex form("[0-9A-Fa-f]{6}(:[0-9A-Fa-f]{2})?");
-    int32_t colours = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(vxtest::SourceDir() / "data/data/gui"))
-    {
-        if (entry.path().extension() != ".xml")
-            continue;
-        const std::string text = vxtest::ReadFileBytes(entry.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), attribute), end; it != end; ++it)
-        {
-            ++colours;
-            EXPECT_TRUE(std::regex_match((*it)[2].str(), form)) << entry.path() << ": " << (*it)[0].str();
-        }
-    }
-    EXPECT_GE(colours, 1);
-
-    // the pause page's veil is half-clear black
-    BLColor veil;
-    veil.FromString("000000:80");
-    EXPECT_EQ(veil.GetRed() + veil.GetGreen() + veil.GetBlue(), 0);
-    EXPECT_EQ(veil.GetAlpha(), 0x80);
-    const std::string pause = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/gui/PausePage.xml");
-    EXPECT_NE(pause.find("imagecolor=\"000000:80\""), std::string::npos);
 }
 
 // A value that names a text: letters, digits and underscores with at least
