@@ -124,7 +124,7 @@ inline void ImageSeeds()
         Seed("image", name, std::string(jpeg.begin(), jpeg.end()));
     }
     Seed("image", "dds-kitsample", RepoBytes("data/data/textures/kitsample.dds"));
-    Seed("image", "dds-contam", RepoBytes("data/media/Textures/contam_atomic.dds"));
+    Seed("image", "dds-contam", RepoBytes("data/data/textures/contam_atomic.dds"));
     Seed("image", "dds-firehose", RepoBytes("data/data/textures/firehose_c.dds"));
     Seed("image", "tga-sample", RepoBytes("data/media/Textures/Decals/sample_c.tga"));
     Seed("image", "tga24-bottomup", Tga(2, 2, 24, false));

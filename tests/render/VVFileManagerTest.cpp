@@ -4,6 +4,7 @@
 
 #include "render/VVFileManager.h"
 #include "../ge_baselib/FileSystemTestTree.h"
+#include "ge_baselib/FSDeviceMod.h"
 #include "platform/kit/KitFile.h"
 
 #include <memory>
@@ -85,6 +86,25 @@ TEST_F(VVFileManagerTest, OpensThroughTextureRulesDevicesAndDataDirectories)
     EXPECT_TRUE(mFiles->Exists("textures/rock_c.dds"));
     EXPECT_TRUE(mFiles->Exists("base:models/car/body.dds"));
     EXPECT_FALSE(mFiles->Exists("textures/none.dds"));
+}
+
+TEST_F(VVFileManagerTest, ModTexturesComeFromTheDataFolderNotTheMediaFolder)
+{
+    // "mod:" falls back to the base device itself, which has no media
+    // folder: only "base:" names reach the media folder through its mounts.
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    mMod = std::make_unique<FSDeviceMod>();
+    fs->Mount(W("mod"), W("../media"));
+    WriteFile("game/media/Textures/icon.dds", "media");
+    WriteFile("game/data/textures/badge.dds", "data");
+    mConsole->Forget();
+
+    EXPECT_EQ(Opened("mod:Textures/icon.dds"), "-");
+    EXPECT_TRUE(mConsole->Has("BLFileSystem::Open(\"mod:Textures/icon.dds\",BLFM_READ): Could not open"));
+    EXPECT_EQ(Opened("base:Textures/icon.dds"), "base:Textures/icon.dds=media");
+    // the data folder's "textures", whatever the case the name is spelt in
+    EXPECT_EQ(Opened("mod:Textures/badge.dds"), "mod:Textures/badge.dds=data");
+    EXPECT_TRUE(mFiles->Exists("mod:Textures/badge.dds"));
 }
 
 TEST_F(VVFileManagerTest, NamesLeavingTheProgramTreeAreNeitherFoundNorCreated)

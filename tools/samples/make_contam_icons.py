@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample contamination icons (data/media/Textures/contam_*.dds):
+"""Writes the sample contamination icons (data/data/textures/contam_*.dds):
 16 x 16 DXT1 pictures, a coloured disc with a dark or light sign on it and
 transparent corners. Run from the repository root."""
 
@@ -7,7 +7,7 @@ import math
 import struct
 from pathlib import Path
 
-OUT = Path("data/media/Textures")
+OUT = Path("data/data/textures")
 SIZE = 16
 
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the sample escape icon (data/media/Textures/escape_person.dds): a
+"""Writes the sample escape icon (data/data/textures/escape_person.dds): a
 16 x 16 DXT1 picture, a red disc with a white arrow pointing right and
 transparent corners. Run from the repository root."""
 
 import struct
 from pathlib import Path
 
-OUT = Path("data/media/Textures")
+OUT = Path("data/data/textures")
 SIZE = 16
 
 

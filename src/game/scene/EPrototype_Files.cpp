@@ -362,8 +362,11 @@ void EPrototype::ReadSmutPatches()
         for (const auto& fireChild : mFireChildren)
             fireChild->ClearSmutPatch();
     };
+    // The file is optional: a prototype without one is not a missing file.
     BLFileSystem* files = BLFileSystem::GetInstance();
-    BLFile* file = files != nullptr ? files->Open(SmutPathOf(mPath), BLFM_READ, true, 0) : nullptr;
+    const BLWString path = SmutPathOf(mPath);
+    BLFile* file =
+        files != nullptr && files->Exists(path, true) ? files->Open(path, BLFM_READ, true, 0) : nullptr;
     if (file == nullptr)
     {
         clearAll();

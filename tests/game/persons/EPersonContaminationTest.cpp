@@ -80,13 +80,16 @@ private:
     const char* mClass;
 };
 
-// "mod:Textures/..." read from the repository's media folder.
+// "mod:Textures/..." read from the repository's data folder, where "mod:"
+// finds them without a modification (the folder is spelt "textures" there;
+// the game looks it up without regard to case).
 bool ReadModFile(const std::string& name, std::vector<uint8_t>& bytes)
 {
-    const std::string prefix = "mod:";
+    const std::string prefix = "mod:Textures/";
     if (name.rfind(prefix, 0) != 0)
         return false;
-    std::ifstream in(vxtest::SourceDir() / "data/media" / name.substr(prefix.size()), std::ios::binary);
+    std::ifstream in(vxtest::SourceDir() / "data/data/textures" / name.substr(prefix.size()),
+                     std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -688,7 +691,7 @@ TEST(ContaminationIconSamples, TheFourIconsAreSixteenPixelPictures)
     for (const char* name :
          {"contam_atomic.dds", "contam_chemical.dds", "contam_biologic.dds", "contam_plusara.dds"})
     {
-        const std::string bytes = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/media/Textures" / name);
+        const std::string bytes = vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/textures" / name);
         kit::DecodedImage image;
         ASSERT_TRUE(kit::DecodeImage(name, std::vector<uint8_t>(bytes.begin(), bytes.end()), image)) << name;
         EXPECT_EQ(image.width, 16) << name;

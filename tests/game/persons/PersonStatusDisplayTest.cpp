@@ -356,7 +356,7 @@ TEST_F(PersonStatusDisplayTest, HidingThePersonInAGameHidesTheBar)
 TEST(EscapeIconSample, TheIconIsASixteenPixelPicture)
 {
     const std::string bytes =
-        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/media/Textures/escape_person.dds");
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/textures/escape_person.dds");
     kit::DecodedImage image;
     ASSERT_TRUE(
         kit::DecodeImage("escape_person.dds", std::vector<uint8_t>(bytes.begin(), bytes.end()), image));

@@ -648,9 +648,15 @@ TEST_F(PrototypeTest, SmutFileIsWrittenReadDeletedAndEmptied)
         }
         EXPECT_FALSE(read.GetFireChildren()[1]->HasSmutData());
     }
+    // the file is optional: its absence is not reported as a missing file,
+    // even while the file system reports the files it cannot open
     std::filesystem::remove(Path("game/data/Prototypes/Objects/barrel.smu"));
+    s_debuglevel.SetInt(1);
+    mConsole->Forget();
     EPrototype missing(0, BLWString(u""), Mod(path), EPrototype::LoadMode::kLoad);
     EXPECT_FALSE(missing.GetFireChildren()[0]->HasSmutData());
+    EXPECT_FALSE(mConsole->Has("barrel.smu"));
+    EXPECT_FALSE(mConsole->Has("Could not open"));
 }
 
 TEST_F(PrototypeTest, SmutSizesFromTheFileAreCheckedBeforeAnythingIsAllocated)

@@ -1,5 +1,6 @@
 // Every sound the game's code or a "Specs" file names ("mod:Audio/...") and
-// every particle effect it starts by name ("base:Emitters/<name>.xml") is in
+// every particle effect it starts by name ("base:Emitters/<name>.xml") and
+// every picture it shows through "mod:Textures/" is in
 // the sample data, so that no play-through meets a "Could not open" for
 // them. The game looks files up without regard to case, and so does the
 // sweep. The voices are left out: their files follow the voice tables and
@@ -118,6 +119,25 @@ TEST(NamedDataFiles, EveryParticleEffectTheGameCodeStartsIsInTheSampleData)
     }
     // the wheel loader's snow of the snow mission among them
     EXPECT_TRUE(named.count("m04_thud04") != 0);
+}
+
+TEST(NamedDataFiles, EveryTextureNamedThroughTheModDeviceIsInTheDataFolder)
+{
+    // Without a modification "mod:" reads the base device, the language and
+    // data folders, and none of the "base:" mounts: a "mod:Textures/..."
+    // picture in the media folder is never found.
+    const std::set<std::string> files = DataFiles();
+    const std::regex texture(R"re(u?"mod:/?(Textures/[^"%<]+\.(?:dds|tga))")re", std::regex::icase);
+    std::map<std::string, std::string> named = NamesIn("src/game", texture, "mod:");
+    named.merge(NamesIn("src/gui", texture, "mod:"));
+    for (const auto& [name, source] : named)
+    {
+        EXPECT_TRUE(files.count(Lower(name)) != 0)
+            << source << " shows \"mod:" << name << "\", which data/data lacks";
+    }
+    // the contamination icons of the persons and of the selection bar among them
+    EXPECT_TRUE(named.count("Textures/contam_biologic.dds") != 0);
+    EXPECT_TRUE(named.count("Textures/escape_person.dds") != 0);
 }
 
 } // namespace
