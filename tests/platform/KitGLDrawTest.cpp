@@ -724,6 +724,29 @@ TEST_F(KitGLDraw, ALoopContextOverTheSceneDrawsOnlyItsObjectsDepthTested)
     EXPECT_RGB_NEAR(At(kWidth / 2 + 30, kHeight / 2), 0, 255, 0, 4);
 }
 
+// The scene's context (the renderer node's, at its render size) through
+// the main camera draws the world after the main context: the screen shows
+// its picture alone. A square that only the main context's wider view sees
+// (at its left edge) is not drawn, the one in the middle is.
+TEST_F(KitGLDraw, TheSceneContextThroughTheMainCameraIsTheOnlyWorldDrawn)
+{
+    kit::GetMainRenderContext().SetFOV(0.0f, 45.0f);
+    auto middle = Square(0xFF00FF00u, 100.0f, 10.0f);
+    // at 100 the main view reaches 62 to the left, the square scene's 41
+    auto edge = Square(0xFF0000FFu, 100.0f, 8.0f);
+    edge->SetPosition(Vector(0.0f, 52.0f, 0.0f));
+    kit::RenderContext scene;
+    scene.SetCamera(&kit::GetMainCamera());
+    scene.SetSize(kHeight, kHeight);
+    scene.SetFOV(0.0f, 45.0f);
+    renderer.AddContext(&scene, "renderer node", 10.0f);
+    DrawWorld();
+    renderer.RemoveContext(&scene);
+    Present();
+    EXPECT_RGB_NEAR(At(kWidth / 2, kHeight / 2), 0, 255, 0, 4);
+    EXPECT_RGB_NEAR(At(7, kHeight / 2), 0, 0, 0, 4);
+}
+
 // The thermal camera's picture drawn as the thermal view draws it: the warm
 // things' heat in grey into the view's target, then the three passes over
 // two scratch targets and back into the view; the view's picture is shown

@@ -375,6 +375,38 @@ bool SameView(const ContextView& a, const ContextView& b)
     return SameCamera(a, b) && a.filterMask == b.filterMask;
 }
 
+// Whether a context puts the world on the screen.
+bool DrawsOnScreen(const ContextDraw& context)
+{
+    return (context.entities > 0 || context.meshObjects > 0) && context.target.empty();
+}
+
+// Whether the world that a context draws on the screen is drawn again whole
+// by the next context that draws there: one without a render loop looking
+// through the same camera with the same vertical field of view and clip
+// planes and a filter that lets through at least as much, at another size
+// (the scene's context at its render size, over the main context). That
+// one starts with a clear depth and covers every pixel of the first, so the
+// first adds nothing.
+bool DrawnAgainByNext(const std::vector<ContextDraw>& contexts, size_t index)
+{
+    const ContextDraw& context = contexts[index];
+    if (context.renderLoop)
+        return false;
+    for (size_t next = index + 1; next < contexts.size(); ++next)
+    {
+        const ContextDraw& later = contexts[next];
+        if (!DrawsOnScreen(later))
+            continue;
+        const ContextView& a = context.view;
+        const ContextView& b = later.view;
+        return !later.renderLoop && !SameCamera(a, b) && a.position.IsNear(b.position, 1e-4f) &&
+               a.rotation.IsNear(b.rotation, 1e-5f) && a.fovY == b.fovY && a.nearClip == b.nearClip &&
+               a.farClip == b.farClip && (a.filterMask & ~b.filterMask) == 0;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -608,15 +640,17 @@ void GLFrameDrawer::Draw(const FrameRecord& frame)
         });
 
     // every context that saw something, in priority order; a context looking
-    // through the same view as one drawn before adds nothing. One through
+    // through the same view as one drawn before adds nothing, nor does one
+    // that the next screen context draws again whole. One through
     // the same camera with another filter (the weather over the scene)
     // draws over the last one depth-tested against it; any other starts
     // with a clear depth.
     mDrawnViews.clear();
-    for (const ContextDraw& context : frame.contexts)
+    for (size_t index = 0; index < frame.contexts.size(); ++index)
     {
+        const ContextDraw& context = frame.contexts[index];
         // a context rendering into a texture leaves the screen alone
-        if ((context.entities == 0 && context.meshObjects == 0) || !context.target.empty())
+        if (!DrawsOnScreen(context) || DrawnAgainByNext(frame.contexts, index))
             continue;
         const bool seen = std::any_of(mDrawnViews.begin(), mDrawnViews.end(),
                                       [&](const ContextView* v) { return SameView(*v, context.view); });
