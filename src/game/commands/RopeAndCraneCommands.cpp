@@ -213,7 +213,8 @@ bool ECommandLift::CheckTargetImpl(GameObject& unit, ObjectHandle& target, int32
         return false;
     if (person.IsParamedic())
     {
-        if (victim.GetStateByteC() == 0 || victim.IsContaminated())
+        // examined by a doctor (a mark that stays when he walks on)
+        if (victim.GetStateByteD() == 0 || victim.IsContaminated())
             return false;
         if (victim.GetLifeState() != kLifeStateDead &&
             victim.GetLife() < kParamedicHealthShare * victim.GetMaxLife())

@@ -47,7 +47,9 @@ public:
     EPerson* Examined(float share)
     {
         EPerson* victim = AddVictim(kPersonInjured);
+        // examined, his doctor still at him
         victim->mTreated = 1;
+        victim->mTreated2 = 1;
         victim->mMaxLife = 1000.0f;
         victim->mLife = share * 1000.0f;
         return victim;
@@ -94,7 +96,8 @@ TEST_F(RopeCommandsTest, AParamedicLiftsOnlyExaminedCleanPersonsInFairHealthOrDe
          },
          false},
         {"contaminated", [](EPerson& v) { v.mContaminated[0] = 1; }, false},
-        {"not examined", [](EPerson& v) { v.mTreated = 0; }, false},
+        {"not examined", [](EPerson& v) { v.mTreated2 = 0; }, false},
+        {"examined, the doctor gone on", [](EPerson& v) { v.mTreated = 0; }, true},
         {"held", [](EPerson& v) { v.SetFlags(0x80000000u); }, false},
         {"reserved for helicopters", [](EPerson& v) { v.SetFlags(0x40000000u); }, false},
     };

@@ -1033,10 +1033,13 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesBothHighRisePersonsOutOneAFlight)
 namespace mission05maptest
 {
 
-// Once the doctor (sent by the caller) has treated the injured person ashore
-// until he is stable, the paramedic pair lays him on its stretcher and carries him into the
-// ambulance, which drives him off through the gate and comes back; the
-// player empties it, and the pair is ready for the next.
+// Once the doctor (sent by the caller, or come by himself) has treated the
+// injured person ashore to full life, the paramedic pair lays him on its
+// stretcher and carries him into the ambulance, which drives him off
+// through the gate and comes back; the player empties it, and the pair is
+// ready for the next. A doctor who walks on to the next injured leaves the
+// healed one no longer marked as treated, his life falling again slowly:
+// the pair fetches him all the same.
 void Mission05MapTest::CareFor(EPerson* patient)
 {
     EPerson* doctor = Person("doctor");
@@ -1045,9 +1048,14 @@ void Mission05MapTest::CareFor(EPerson* patient)
     ASSERT_TRUE(doctor != nullptr && paramedics != nullptr && ambulance != nullptr);
     ASSERT_NE(patient, nullptr);
     const int32_t id = patient->GetId();
-    FramesUntil([patient] { return patient->mTreated != 0 && patient->mLife >= patient->mMaxLife; },
-                20 * 120);
-    ASSERT_GE(patient->mLife, patient->mMaxLife) << Text(patient->GetName());
+    // examined, and healed to full or left by the doctor once he was
+    const auto healed = [patient]
+    {
+        return patient->mTreated2 != 0 && (patient->mLife >= patient->mMaxLife ||
+                                           (patient->mMedicId == -1 && patient->mUnderTreatment == 0));
+    };
+    FramesUntil(healed, 20 * 120);
+    ASSERT_TRUE(healed()) << Text(patient->GetName());
     ASSERT_TRUE(Order(paramedics, "Lift", patient)) << Text(patient->GetName());
     FramesUntil([paramedics, id] { return paramedics->mCarriedPersonId == id && paramedics->HasNoActions(); },
                 20 * 120);
@@ -1112,6 +1120,69 @@ TEST_F(Mission05MapTest, TheAmbulanceTakesTheInjuredBroughtAshoreOff)
     EXPECT_LT(std::hypot(ambulance->GetPosition().x - harbour::kCareX,
                          ambulance->GetPosition().y - (harbour::kQuayY - 900.0f)),
               100.0f);
+    EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// Two drowning persons brought ashore while the doctor waits on the quay:
+// he goes to one by himself, heals him and walks on to the other. The
+// paramedic pair fetches the first all the same, though the doctor has left
+// him, and the ambulance takes him off.
+TEST_F(Mission05MapTest, TheDoctorWalksOnAndThePairFetchesTheOneHeLeft)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    EPerson* doctor = Person("doctor");
+    ASSERT_TRUE(boat != nullptr && doctor != nullptr);
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    ASSERT_TRUE(SendTo(doctor, ashore + kit::Vector(-150.0f, -150.0f, 0.0f)));
+    std::vector<EPerson*> rescued;
+    for (const char* name : {"ertrunkener01", "ertrunkener02", "ertrunkener03", "ertrunkener04",
+                             "ertrunkener05", "ertrunkener06", "ertrunkener07"})
+    {
+        EPerson* person = Person(name);
+        if (person != nullptr && person->GetRoleType() == kPersonRoleDrowning && !person->IsHidden() &&
+            rescued.size() < 2)
+            rescued.push_back(person);
+    }
+    ASSERT_EQ(rescued.size(), 2u);
+    for (EPerson* person : rescued)
+    {
+        ASSERT_TRUE(Order(boat, "PickUp", person));
+        FramesUntil([person] { return person->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+        ASSERT_NE(person->GetRoleType(), kPersonRoleDrowning);
+    }
+    GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+    ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr));
+    FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+    ASSERT_EQ(boat->GetNumTransported(), 0);
+    Frame();
+    const int32_t injured = mission->GetCounter("Injured Persons");
+    // nobody ordered him: the doctor starts on one of them by himself
+    FramesUntil(
+        [&] { return rescued[0]->mMedicId == doctor->GetId() || rescued[1]->mMedicId == doctor->GetId(); },
+        20 * 120);
+    const bool firstTaken = rescued[0]->mMedicId == doctor->GetId();
+    ASSERT_TRUE(firstTaken || rescued[1]->mMedicId == doctor->GetId());
+    EPerson* first = firstTaken ? rescued[0] : rescued[1];
+    EPerson* second = firstTaken ? rescued[1] : rescued[0];
+    // healed, he leaves the first for the second and heals him too
+    FramesUntil([second] { return second->mUnderTreatment != 0; }, 20 * 120);
+    ASSERT_NE(second->mUnderTreatment, 0);
+    EXPECT_EQ(first->mTreated, 0);
+    EXPECT_EQ(second->mMedicId, doctor->GetId());
+    CareFor(first);
+    if (HasFatalFailure())
+        return;
+    EXPECT_GE(second->mLife, 0.9f * second->mMaxLife);
+    Frame();
+    EXPECT_EQ(mission->GetCounter("Injured Persons"), injured - 1);
     EXPECT_TRUE(mResults.empty());
 }
 
