@@ -35,7 +35,10 @@ constexpr int kHeight = 768;
 TEST(FreeplayPickEndToEnd, TheCommandBarAimsAtTheUnitAClickSelects)
 {
     std::string errors;
-    EXPECT_EQ(apptest::RunPictureChild("FreeplayPickChild.*", kWidth, kHeight, errors), 0) << errors;
+    EXPECT_EQ(apptest::RunPictureChild("FreeplayPickChild.*", kWidth, kHeight, errors,
+                                       std::chrono::seconds(600), {{"VX_KIT_FRAME_MS", apptest::kFrameMs}}),
+              0)
+        << errors;
 }
 
 // ---- The child's half.

@@ -45,8 +45,9 @@ constexpr int kHeight = 768;
 TEST(VoiceOrderEndToEnd, SpokenWordsOpenTheVehicleDialogAndSendABoughtSquadCarToTheIncident)
 {
     std::string errors;
-    EXPECT_EQ(
-        apptest::RunPictureChild("VoiceOrderChild.*", kWidth, kHeight, errors, std::chrono::seconds(600)), 0)
+    EXPECT_EQ(apptest::RunPictureChild("VoiceOrderChild.*", kWidth, kHeight, errors,
+                                       std::chrono::seconds(600), {{"VX_KIT_FRAME_MS", apptest::kFrameMs}}),
+              0)
         << errors;
 }
 
