@@ -55,6 +55,11 @@ class FreeplayFromTheMenu : public Child
 protected:
     static EFreeplay* Freeplay() { return EFreeplay::GetController(); }
 
+    // The frames a front-end page may take to slide out and the next to
+    // slide in: the slides run on the clock, and on a quiet machine's clock
+    // a frame of the menus takes a few milliseconds.
+    static constexpr int kMenuSlideLimit = 3000;
+
     // From the main menu to the running freeplay on the first map, the
     // order menu awake.
     void StartTheFirstMapByClicks()
@@ -69,13 +74,15 @@ protected:
                        AtRest(mainMenu->GetButton("freeplay2"));
             }));
         CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
-        ASSERT_TRUE(this->Click(mainMenu->GetButton("freeplay2"),
-                                [&]
-                                {
-                                    return QORInterface::IsAttached(&freeplayMenu) &&
-                                           AtRest(freeplayMenu.GetMapButton(0, false)) &&
-                                           AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
-                                }));
+        ASSERT_TRUE(this->Click(
+            mainMenu->GetButton("freeplay2"),
+            [&]
+            {
+                return QORInterface::IsAttached(&freeplayMenu) &&
+                       AtRest(freeplayMenu.GetMapButton(0, false)) &&
+                       AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
+            },
+            kMenuSlideLimit));
         ASSERT_TRUE(
             this->Click(freeplayMenu.GetMapButton(0, false), [&]
                         { return freeplayMenu.GetSelectedMap() == freeplayMenu.GetMapButton(0, false); }));

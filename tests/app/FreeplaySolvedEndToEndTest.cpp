@@ -14,6 +14,7 @@
 #include "FreeplayFromTheMenu.h"
 #include "ScreenRect.h"
 #include "TutorialByInput.h"
+#include "WorldClicks.h"
 #include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
@@ -104,28 +105,9 @@ protected:
         return nullptr;
     }
 
-    // The navigator's points text.
-    static std::string PointsOnTheHud()
-    {
-        UIElement* navigator = QORInterface::GetIngameDialog(QorIngame::kNavigator);
-        UIBase* found = navigator != nullptr ? navigator->FindById(BLString("points")) : nullptr;
-        const auto* text = dynamic_cast<const UIStaticText*>(found);
-        return text != nullptr ? Narrow(text->GetText()) : std::string();
-    }
-    static UIElement* PointsText()
-    {
-        UIElement* navigator = QORInterface::GetIngameDialog(QorIngame::kNavigator);
-        return navigator != nullptr ? dynamic_cast<UIElement*>(navigator->FindById(BLString("points")))
-                                    : nullptr;
-    }
-    static bool HudShowsPoints(int32_t points)
-    {
-        std::string digits;
-        for (const char c : PointsOnTheHud())
-            if (c >= '0' && c <= '9')
-                digits += c;
-        return digits == std::to_string(points);
-    }
+    static std::string PointsOnTheHud() { return apptest::NavigatorPoints(); }
+    static UIElement* PointsText() { return apptest::NavigatorPointsText(); }
+    static bool HudShowsPoints(int32_t points) { return apptest::NavigatorShowsPoints(points); }
 
     // A left click on the radar where it shows the point: the camera goes
     // there, as a player takes it to a mark.
@@ -221,17 +203,7 @@ protected:
     // a folder, a copy there to look at.
     static bool Shot(const std::string& name, Picture& shot)
     {
-        if (!apptest::TakeScreenShot(name, shot, kWidth, kHeight))
-            return false;
-        if (const char* keep = std::getenv("VX_FREEPLAY_SHOTS"))
-        {
-            const std::filesystem::path file =
-                std::filesystem::path(sys::ProgramFile()).parent_path() / (name + ".bmp");
-            std::error_code error;
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-        }
-        return true;
+        return apptest::KeptScreenShot(name, shot, kWidth, kHeight);
     }
 
     apptest::TutorialByInput mPlay{apptest::TutorialPlayer{[this](const std::function<void()>& feed)
