@@ -102,8 +102,6 @@ EVehicle* TankerOnTheMap()
 class FreeplayFireChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
 {
 protected:
-    static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
-
     // The incidents left to the random fire, which may come first and soon:
     // the scheduler draws and starts it as it does any incident.
     static EFreeplayEvent* OnlyTheRandomFire()

@@ -103,7 +103,6 @@ class FreeplayFireOutChild : public apptest::FreeplayFromTheMenu<apptest::Steppe
 {
 protected:
     static EScene& Scene() { return *EScene::GetInstance(); }
-    static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
 
     // The incidents left to the random fire, which may come first and soon:
     // the scheduler draws and starts it as it does any incident.

@@ -7,6 +7,7 @@
 
 #include "ChildProgram.h"
 #include "game/freeplay/EFreeplay.h"
+#include "game/freeplay/EFreeplayEvent.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "gui/front/QORInterface.h"
@@ -54,6 +55,19 @@ class FreeplayFromTheMenu : public Child
 {
 protected:
     static EFreeplay* Freeplay() { return EFreeplay::GetController(); }
+    static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
+
+    // The first incident that runs; null while none does.
+    static EFreeplayEvent* RunningIncident()
+    {
+        EFreeplay* freeplay = Freeplay();
+        if (freeplay == nullptr)
+            return nullptr;
+        for (const auto& event : freeplay->GetEvents())
+            if (event->IsActive())
+                return event.get();
+        return nullptr;
+    }
 
     // The frames a front-end page may take to slide out and the next to
     // slide in: the slides run on the clock, and on a quiet machine's clock

@@ -102,20 +102,6 @@ EVehicle* SquadCarOnTheMap()
 class FreeplayOrderChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
 {
 protected:
-    static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
-
-    // The first incident that runs; null while none does.
-    static EFreeplayEvent* RunningIncident()
-    {
-        EFreeplay* freeplay = Freeplay();
-        if (freeplay == nullptr)
-            return nullptr;
-        for (const auto& event : freeplay->GetEvents())
-            if (event->IsActive())
-                return event.get();
-        return nullptr;
-    }
-
     // The navigator's text of that id.
     static std::string OnTheHud(const char* id)
     {

@@ -98,20 +98,6 @@ std::string NearestCell(const kit::Vector& point)
 class VoiceOrderChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
 {
 protected:
-    static int32_t Budget() { return Freeplay() != nullptr ? Freeplay()->GetBudget() : -1; }
-
-    // The first incident that runs; null while none does.
-    static EFreeplayEvent* RunningIncident()
-    {
-        EFreeplay* freeplay = Freeplay();
-        if (freeplay == nullptr)
-            return nullptr;
-        for (const auto& event : freeplay->GetEvents())
-            if (event->IsActive())
-                return event.get();
-        return nullptr;
-    }
-
     // One spoken word, as the recogniser issues it, and the frames until
     // the next: no one speaks two words within a frame.
     void Say(const std::string& word)

@@ -1,6 +1,7 @@
 #include "platform/kit/KitGLBackend.h"
 
 #include "platform/kit/KitError.h"
+#include "platform/kit/KitFile.h"
 #include "platform/kit/KitGLShared.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitImageDecode.h"
