@@ -14,6 +14,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorSettings.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -29,11 +30,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 // A mission that counts the popup's closing notices.
 class CountingMission : public EMission

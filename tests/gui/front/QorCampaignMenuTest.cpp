@@ -14,6 +14,7 @@
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorMissionList.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
@@ -31,10 +32,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class CampaignMenuTest : public CampaignScreensTest
 {

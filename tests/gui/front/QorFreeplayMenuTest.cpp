@@ -18,6 +18,7 @@
 #include "gui/front/QorFreeplayResult.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorSettings.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -33,10 +34,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class FreeplayMenuTest : public CampaignScreensTest
 {

@@ -34,6 +34,7 @@
 #include "gui/front/QorPublishScore.h"
 #include "gui/hud/QorNavigator.h"
 #include "render/TextManager.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -50,10 +51,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class EmptyPage : public CQorPage
 {

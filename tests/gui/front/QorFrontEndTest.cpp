@@ -21,6 +21,7 @@
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorSettings.h"
 #include "gui/hud/QorTutorialInstruction.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
@@ -57,10 +58,7 @@ public:
     std::vector<const UIBase*> closed;
 };
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class FrontEnd : public FrontEndTest
 {

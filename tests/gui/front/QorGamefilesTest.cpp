@@ -23,6 +23,7 @@
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorTutorialInstruction.h"
 #include "platform/kit/KitTexture.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -39,10 +40,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class EmptyPage : public CQorPage
 {

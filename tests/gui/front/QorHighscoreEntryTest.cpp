@@ -21,6 +21,7 @@
 #include "net/GVerDaxLayer.h"
 #include "net/NetAppHooks.h"
 #include "support/HttpStub.h"
+#include "support/NarrowText.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
 #include "ui/UITextEdit.h"
@@ -36,11 +37,7 @@ namespace
 
 using nettest::HttpStub;
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class HighscoreEntryTest : public CampaignScreensTest
 {

@@ -19,6 +19,7 @@
 #include "gui/front/QorShowLocalCampaignHighscore.h"
 #include "gui/front/QorShowLocalHighscore.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
@@ -31,11 +32,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 BLFileTime Day(int32_t year, int32_t month, int32_t day)
 {

@@ -13,6 +13,7 @@
 #include "gui/front/QorCampaignMenu.h"
 #include "gui/front/QorFreeplayHighscore.h"
 #include "gui/front/QorSettings.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
@@ -24,11 +25,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class HighscorePagesTest : public CampaignScreensTest
 {

@@ -19,6 +19,7 @@
 #include "gui/front/QorLoadingPage.h"
 #include "gui/front/QorPlusaraProgressWindow.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
@@ -32,10 +33,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 // The element's place in its (full-screen) parent.
 float PosX(const UIElement* element)

@@ -30,6 +30,7 @@
 #include "platform/kit/KitGame.h"
 #include "render/BitmapManager.h"
 #include "render/GameEntities.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
 #include "ui/UIRenderState.h"
@@ -45,11 +46,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 template <typename T>
 T* Find(UIContainer& dialog, const char* id)

@@ -17,6 +17,7 @@
 #include "gui/front/QorNotice.h"
 #include "gui/front/QorOptionsMenu.h"
 #include "gui/front/QorSettings.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIDualButton.h"
@@ -53,10 +54,7 @@ ConsoleVar t_gamma("r_gamma", 1.0f, kSaved);
 ConsoleVar* const kStartSettings[] = {&t_resolutionX, &t_resolutionY, &t_lighting, &t_upscale,
                                       &t_shadows,     &t_post,        &t_effects,  &t_antialias};
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class OptionsMenuTest : public FrontEndTest
 {

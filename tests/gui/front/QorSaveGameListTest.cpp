@@ -19,6 +19,7 @@
 #include "gui/front/QorMainMenu.h"
 #include "gui/front/QorSaveGameList.h"
 #include "platform/kit/KitTexture.h"
+#include "support/NarrowText.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIEvents.h"
 #include "ui/UIManager.h"
@@ -35,10 +36,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 struct SaveFile
 {

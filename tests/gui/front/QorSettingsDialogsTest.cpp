@@ -20,6 +20,7 @@
 #include "input/InputManager.h"
 #include "input/MouseCursor.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "ui/GuiFrame.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -39,10 +40,7 @@ namespace
 ConsoleVar t_verMajor("k7_ver_major", 2);
 ConsoleVar t_verMinor("k7_ver_minor", 0);
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class SettingsDialogsTest : public FrontEndTest
 {

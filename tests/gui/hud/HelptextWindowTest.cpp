@@ -10,6 +10,7 @@
 #include "game/persons/PersonRole.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/hud/QorInfos.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
@@ -22,10 +23,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(BLWString(text).ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 // Every character is 10 units wide.
 float TenEach(const BLWString& text)

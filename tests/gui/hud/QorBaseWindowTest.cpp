@@ -15,6 +15,7 @@
 #include "game/freeplay/EFreeplay.h"
 #include "ge_baselib/EMemoryArchive.h"
 #include "ge_baselib/StringsMetaList.h"
+#include "gui/front/QORInterface.h"
 #include "gui/front/QorScrollText.h"
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/HudMessageHooks.h"

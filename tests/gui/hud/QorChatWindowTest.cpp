@@ -6,6 +6,7 @@
 #include "../front/FrontEndFixture.h"
 
 #include "game/controller/Game.h"
+#include "support/NarrowText.h"
 #include "ui/UIBox.h"
 #include "ui/UIStaticText.h"
 #include "ui/UITextEdit.h"
@@ -18,11 +19,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class QorChatWindowTest : public FrontEndTest
 {

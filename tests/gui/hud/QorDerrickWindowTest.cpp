@@ -10,6 +10,7 @@
 #include "game/controller/GameHooks.h"
 #include "game/controller/SaveGameHooks.h"
 #include "ge_baselib/EMemoryArchive.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIStaticText.h"
 
@@ -24,10 +25,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class QorDerrickWindowTest : public HudLayoutTest
 {

@@ -16,6 +16,7 @@
 #include "ge_baselib/FSDeviceBase.h"
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/hud/QorObjectives.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 
 #include <filesystem>
@@ -28,11 +29,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class QorMessageTickerTest : public GuiTest
 {

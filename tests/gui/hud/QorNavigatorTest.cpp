@@ -28,6 +28,7 @@
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorBlinkText.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
@@ -42,10 +43,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(BLWString(text).ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class QorNavigatorTest : public HudLayoutTest
 {

@@ -20,6 +20,7 @@
 #include "ge_baselib/FSDeviceBase.h"
 #include "gui/hud/HudMessageHooks.h"
 #include "gui/hud/SupervisorPlayer.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
 #include "ui/UISelectable.h"
@@ -36,11 +37,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class QorObjectivesTest : public GuiTest
 {

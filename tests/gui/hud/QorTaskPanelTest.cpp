@@ -9,6 +9,7 @@
 #include "game/controller/SessionHooks.h"
 #include "game/freeplay/EFreeplay.h"
 #include "gui/hud/HudMessageHooks.h"
+#include "support/NarrowText.h"
 #include "ui/UIStaticText.h"
 
 #include <memory>
@@ -19,11 +20,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class QorTaskPanelTest : public HudLayoutTest
 {

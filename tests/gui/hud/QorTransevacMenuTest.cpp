@@ -23,6 +23,7 @@
 #include "ge_baselib/StringsMetaList.h"
 #include "gui/front/QorBlinkText.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
@@ -45,10 +46,7 @@ const uint8_t kNone = 0;
 const BLColor kWhite(kFull, kFull, kFull, kFull);
 const BLColor kRed(kFull, kNone, kNone, kFull);
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 // The "mod" device over a temporary folder: reads only.
 class TempModDevice : public FSDeviceForward

@@ -26,6 +26,7 @@
 #include "gui/hud/QorMessageTicker.h"
 #include "gui/hud/QorSupervisor.h"
 #include "platform/system/SysFolders.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIEvents.h"
 #include "ui/UISelectable.h"
@@ -46,11 +47,7 @@ namespace guitest
 namespace
 {
 
-std::string Narrow(const BLWString& text)
-{
-    const BLString narrow = text.ToNarrow();
-    return narrow.GetText() != nullptr ? narrow.GetText() : "";
-}
+using vxtest::Narrow;
 
 class SupervisorPlayerTest : public GuiTest
 {
