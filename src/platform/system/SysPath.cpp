@@ -469,9 +469,37 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
     const bool trailing = path.size() > 1 && path.back() == '/';
     const auto parts = SplitComponents(path);
 
-    std::string prefix = absolute ? "/" : "";
-    bool spelledExactly = true;
+    // The walk below starts after the leading parts that exist as spelled.
+    // A path that exists has every leading part existing as well, so those
+    // are found by asking for the parent first (most paths asked for miss,
+    // if at all, in their last part) and then by halving, instead of one
+    // lstat a part: the program's start asks for thousands of paths.
+    std::vector<std::string> leading(parts.size() + 1);
+    leading[0] = absolute ? "/" : "";
     for (size_t i = 0; i < parts.size(); ++i)
+        leading[i + 1] = JoinPath(leading[i], parts[i]);
+    size_t start = 0;
+    if (parts.size() >= 2)
+    {
+        size_t missing = parts.size() - 1;
+        if (Exists(leading[missing]))
+            start = missing;
+        else
+        {
+            while (missing - start > 1)
+            {
+                const size_t middle = start + (missing - start) / 2;
+                if (Exists(leading[middle]))
+                    start = middle;
+                else
+                    missing = middle;
+            }
+        }
+    }
+
+    std::string prefix = std::move(leading[start]);
+    bool spelledExactly = true;
+    for (size_t i = start; i < parts.size(); ++i)
     {
         const std::string_view part = parts[i];
         const bool last = i + 1 == parts.size();
