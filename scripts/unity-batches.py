@@ -204,9 +204,11 @@ def internal_names(text):
             statement.append((kind, tok))
             internal = "anon" in stack or any(t == "static" for _, t in statement)
             add(names if internal else public, declared_name(statement))
-            # extern "C" { ... } opens no body
-            if [t for _, t in statement[:2]] == ["extern", '"C"']:
+            # extern "C" { ... } opens no body (but extern "C" int f() { ... }
+            # does: the names inside it are the function's own)
+            if [t for _, t in statement] == ["extern", '"C"', "{"]:
                 stack.append("named")
+                statement = []
             else:
                 stack.append("block")
                 words = [t for k, t in statement if k == "name"]

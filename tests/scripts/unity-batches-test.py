@@ -41,6 +41,9 @@ class InternalNames(unittest.TestCase):
             # nor are the tests a macro defines, in an anonymous namespace or not
             ("namespace {\nTEST_F(Fixture, Works)\n{\n    EXPECT_TRUE(true);\n}\n}\nTEST(Suite, Works) {}\n",
              set()),
+            # a function of C linkage has a body of its own, a linkage block none
+            ("extern \"C\" int Entry(const char* data)\n{\n    static const bool once = true;\n    return once;\n}\n"
+             "extern \"C\"\n{\nstatic int gInBlock = 0;\n}\n", {"gInBlock"}),
         ]
         for text, expected in cases:
             with self.subTest(text=text):
