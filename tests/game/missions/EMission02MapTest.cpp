@@ -153,6 +153,12 @@ const SampleFile kTownUsed[] = {
     {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model"},
     {"Models/Vehicles/Civil/truck.model", "data/data/models/vehicles/civil/truck.model"},
     {kTownLiftArm, "data/data/prototypes/objects/objectchildren/fgr_t_liftarm01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
+     "data/data/models/objects/objectchildren/fgr_t_liftarm01.model"},
+    {"Prototypes/Objects/ObjectChildren/fgr_t_strap01.k7p",
+     "data/data/prototypes/objects/objectchildren/fgr_t_strap01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_strap01.model",
+     "data/data/models/objects/objectchildren/fgr_t_strap01.model"},
 };
 // The unit kinds the mission counts: the command each is given (the
 // paramedic is one by its prototype).
