@@ -1067,8 +1067,6 @@ TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
         }
         else
         {
-            // the engineers have done their work; the hotel burns down
-            m->mGasOff = m->mPowerOff = true;
             const int32_t guest = NamedPerson(u"guest")->GetId();
             // the hotel, alight since the squad arrived, burns through its
             // fuel and collapses
