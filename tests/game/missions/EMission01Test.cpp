@@ -572,9 +572,8 @@ TEST_F(Mission01Test, TheStoryRunsFromArrivalToTheWin)
     EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(0));
     EXPECT_TRUE(mission.mFireOut);
 
-    // the victim treated and driven off
-    mission.OnActionFinished("EActionLiftPerson", Info(mParamedic, mVictim->GetId()));
-    EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_07"));
+    // the victim driven off (the paramedics' lift, and its hint, are played
+    // by orders on the sample crossroads)
     mission.OnTransportedAdded(mAmbulance, mVictim);
     EXPECT_TRUE(Hinted("HINT_M01_TUTORIAL_08"));
     CarryVictimOff(mission);
@@ -803,7 +802,7 @@ TEST_F(Mission01Test, WithoutTheVictimTheMissionCannotBeWon)
     EXPECT_EQ(mission.GetResult(), 0);
 }
 
-TEST_F(Mission01Test, WithoutSquadVehiclesTheArrivalHintsNeverPlay)
+TEST_F(Mission01Test, WithoutSquadVehiclesTheArrivalHookNeverPlaysTheHints)
 {
     Person(u"o1", 100, 100);
     EMission01& mission = Started();

@@ -81,6 +81,10 @@ constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
 constexpr const char* kTownShed = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
 constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kTownStretcherCrew = "Prototypes/Persons/Samples/paramedics.k7p";
+// The flag of a person the rescue helicopter may winch up.
+constexpr uint32_t kTownRopeRescuable = 0x1000000;
+// The lift arm the helicopter's rope hangs from.
+constexpr const char* kTownLiftArm = "Prototypes/Objects/ObjectChildren/fgr_t_liftarm01.k7p";
 
 // The town's own vehicles: the counted types the sample set lacks, and the
 // convoy's truck.
@@ -148,6 +152,13 @@ const SampleFile kTownUsed[] = {
     {"Models/Vehicles/Fire/asf.model", "data/data/models/vehicles/fire/asf.model"},
     {"Models/Vehicles/Heli/bh.model", "data/data/models/vehicles/heli/bh.model"},
     {"Models/Vehicles/Civil/truck.model", "data/data/models/vehicles/civil/truck.model"},
+    {kTownLiftArm, "data/data/prototypes/objects/objectchildren/fgr_t_liftarm01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_liftarm01.model",
+     "data/data/models/objects/objectchildren/fgr_t_liftarm01.model"},
+    {"Prototypes/Objects/ObjectChildren/fgr_t_strap01.k7p",
+     "data/data/prototypes/objects/objectchildren/fgr_t_strap01.k7p"},
+    {"Models/Objects/ObjectChildren/fgr_t_strap01.model",
+     "data/data/models/objects/objectchildren/fgr_t_strap01.model"},
 };
 // The unit kinds the mission counts: the command each is given (the
 // paramedic is one by its prototype).
@@ -355,8 +366,23 @@ protected:
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;
             vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            if (kind.type == EMission02::kAirlift)
+                FitTheRope(vehicle);
             ASSERT_TRUE(vehicle.Save());
         }
+    }
+    // The helicopter winches a person off a roof on the rope that hangs
+    // from the lift arm at its door, and takes it aboard.
+    static void FitTheRope(EVehiclePrototype& helicopter)
+    {
+        EPrototype liftArm(EPrototype::kTypeObject, BLWString(u""), BLWString(u"liftarm"), Mod(kTownLiftArm));
+        EPrototypeChild* arm = helicopter.AddChild(&liftArm);
+        arm->mId = 1;
+        arm->mName = BLWString(u"liftarm");
+        arm->SetPosition(kit::Vector(-10.0f, 80.0f, 35.0f));
+        helicopter.mTransportCount = 2;
+        for (const char* order : {"FlyTo", "EvacuatePerson"})
+            helicopter.AddCommand(BLString(order));
     }
 
     void MakeMap()
@@ -403,8 +429,13 @@ protected:
         // the roof persons stand on their roof houses
         const kit::Vector roof1 = TownSpot(0, 11);
         const kit::Vector roof2 = TownSpot(0, 3);
-        place(kTownPerson, u"06_persononroof01", roof1);
-        place(kTownPerson, u"06_persononroof02", roof2);
+        // (only the helicopter's rope reaches them up there)
+        for (const auto& [name, roof] : {std::pair{u"06_persononroof01", roof1}, {u"06_persononroof02", roof2}})
+        {
+            EGenericObject* person = place(kTownPerson, name, roof);
+            ASSERT_NE(person, nullptr);
+            person->SetFlags(kTownRopeRescuable);
+        }
         for (const TownUnit& unit : kTownUnits)
         {
             auto* person = static_cast<EPerson*>(place(unit.prototype, unit.name, TownSpot(3, index++)));
@@ -1305,6 +1336,42 @@ TEST_F(Mission02MapTest, TheTownIsWonByTheDoctorsCureAndTheFireFoundAtItsSource)
     EXPECT_FLOAT_EQ(rating.mTotal, 1.0f);
     EXPECT_GT(rating.mScore, 100000);
     EXPECT_EQ(rating.mMedal, 1);
+}
+
+// The player sends the helicopter to a roof person: it flies over to him,
+// winches him up on its rope and takes him aboard, which the mission counts
+// as the roof airlift, so that its reminder stays silent.
+TEST_F(Mission02MapTest, TheHelicopterTakesARoofPersonUpOnItsRope)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    EVehicle* helicopter = nullptr;
+    const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+    for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
+    {
+        EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+        if (vehicle != nullptr && vehicle->GetFunctionType() == EMission02::kAirlift)
+            helicopter = vehicle;
+    }
+    auto* roof = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
+    ASSERT_TRUE(helicopter != nullptr && roof != nullptr);
+    EXPECT_GT(helicopter->GetDistance(roof), 1000.0f);
+    ASSERT_TRUE(Order(game, helicopter, "EvacuatePerson", roof)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_TRUE(helicopter->HasAction("EActionFlyTo"));
+    EXPECT_FALSE(m->mRoofPersonAirlifted);
+    FramesUntil(
+        game, [helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+    EXPECT_TRUE(m->mRoofPersonAirlifted);
+    EXPECT_EQ(helicopter->GetNumTransported(), 1);
+    EXPECT_EQ(roof->mLifeState, kPersonHealthy);
+    // the reminder's time passes without it
+    EXPECT_TRUE(m->GetTimers().IsRunning(BLString("Timer_Hint14")));
+    FramesUntil(
+        game, [m] { return !m->GetTimers().IsRunning(BLString("Timer_Hint14")); }, 20 * 80);
+    EXPECT_FALSE(m->GetTimers().IsRunning(BLString("Timer_Hint14")));
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_14"), 0);
 }
 
 TEST_F(Mission02MapTest, AHurtPersonIsCarriedOffByTheAmbulanceAndTheTownIsStillWon)

@@ -800,7 +800,7 @@ TEST_F(Mission02Test, TheCatIsLostByFireOrChainsawOnTheFlaggedTree)
 
 // ---- Building 04 ----
 
-TEST_F(Mission02Test, Building04RevealsItsPersonOnceAndRefusesTheJumpPad)
+TEST_F(Mission02Test, Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsInstallHookCountsTheLadderOnly)
 {
     EPerson* person = Person(u"04_injured", 0, 0);
     EOpenHouse* building = OpenHouse(u"04_building", 0, 0);
@@ -836,7 +836,7 @@ TEST_F(Mission02Test, Building04RevealsItsPersonOnceAndRefusesTheJumpPad)
 
 // ---- The hanging persons ----
 
-TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessItsPadWasBlownUp)
+TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessTheBlowupHookSawItsPadBlownUp)
 {
     EPerson* first = Person(u"09_hangingperson01", 0, 0, 300);
     EPerson* second = Person(u"09_hangingperson02", 500, 0, 300);
@@ -965,7 +965,7 @@ TEST_F(Mission02Test, TheCoinChoosesTheLastOrTheFirstUnusedIllPerson)
 
 // ---- Other notices ----
 
-TEST_F(Mission02Test, EquipmentAirliftAndHealNoticesSetTheirFlags)
+TEST_F(Mission02Test, TheFetchTheAirliftHookAndTheHealOrderSetTheirFlags)
 {
     EPerson* roof = Person(u"06_persononroof01", 0, 0);
     EPerson* squad = Person(u"ff", 0, 0, 0, 2);

@@ -33,6 +33,7 @@
 #include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
+#include "game/scene/EditorHooks.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
 #include "game/sound/EVoiceTable.h"
@@ -493,7 +494,14 @@ protected:
         ASSERT_NE(place(openHouse, u"rechts_hotel", 10000.0f, 6500.0f), nullptr);
         EPrototype* burningHotel = prototypes->GetPrototype(Mod(kBurningHotelFile));
         ASSERT_NE(burningHotel, nullptr);
-        ASSERT_NE(place(burningHotel, u"rechts_hotel_burning", 10000.0f, 6500.0f), nullptr);
+        // the hotel is alight when the squad arrives: the map's maker set
+        // its fire burning, and the map keeps the fire's state
+        EGenericObject* hotelOnFire = place(burningHotel, u"rechts_hotel_burning", 10000.0f, 6500.0f);
+        ASSERT_NE(hotelOnFire, nullptr);
+        GetEditorHooks().editorExists = [] { return true; };
+        hotelOnFire->IgniteFireObjectById(1);
+        GetEditorHooks().editorExists = nullptr;
+        ASSERT_TRUE(hotelOnFire->IsBurning());
         ASSERT_NE(place(house, u"crash_ruin", 10000.0f, 6500.0f), nullptr);
         ASSERT_NE(place(house, u"rechts_shop", 11500.0f, 4000.0f), nullptr);
 
@@ -859,7 +867,13 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
     auto* m = static_cast<EMission03*>(game->GetMission());
+    // the hotel on the right side is alight from the map's load on
+    EGenericObject* hotel = mScene->GetGenericObject(m->mHotelBurningId);
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_TRUE(hotel->IsBurning());
     RunOpening(game, m);
+    EXPECT_TRUE(hotel->IsBurning());
+    EXPECT_EQ(m->GetCounter("Burning Houses"), 1);
     EXPECT_EQ(mResults, std::vector<int32_t>{});
 
     // the player's orders through the controller, each to the unit alone
@@ -976,6 +990,12 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_EQ(mResults, std::vector<int32_t>{1});
     // the countdown finds the person safe: no cabin cutscene
     EXPECT_FALSE(m->mInCabinCutscene);
+    // meanwhile the hotel, beyond the squad's reach until the bridge was
+    // laid, has burned down and collapsed on its guest
+    EXPECT_FALSE(hotel->IsBurning());
+    EXPECT_TRUE(hotel->IsHidden());
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M03_23"), 1);
+    EXPECT_EQ(m->GetCounter("Person deaths"), 1);
 }
 
 TEST_F(Mission03MapTest, TheHazardsHarmWhatEntersTheirAreasThroughTheFrames)
@@ -1047,13 +1067,11 @@ TEST_F(Mission03MapTest, TheLossesThroughTheControllersFrames)
         }
         else
         {
-            // the engineers have done their work; the hotel burns down
-            m->mGasOff = m->mPowerOff = true;
             const int32_t guest = NamedPerson(u"guest")->GetId();
-            // the hotel catches fire, burns through its fuel and collapses
+            // the hotel, alight since the squad arrived, burns through its
+            // fuel and collapses
             EGenericObject* hotel = mScene->GetGenericObject(m->mHotelBurningId);
             ASSERT_NE(hotel, nullptr);
-            hotel->IgniteFireObjectById(1);
             EXPECT_TRUE(hotel->IsBurning());
             FramesUntil(
                 game, [m] { return m->mInHotelCutscene; }, 20 * 900);

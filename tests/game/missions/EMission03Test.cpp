@@ -881,7 +881,9 @@ TEST_F(Mission03Test, TheUseActionTakesTheSwitchesOwnTimes)
     }
 }
 
-TEST_F(Mission03Test, TowingTheBlockingCarReleasesTheAreaOnceAndAgainFindsNothing)
+// The hooks at the ends of the crane's lift and of the tow; the crane and the
+// bridge truck are played by orders in the sample site's win run.
+TEST_F(Mission03Test, TheLiftAndTowHooksReleaseTheAreaOnlyForTheBlockingCarAndOnce)
 {
     MakeSite();
     EMission03& m = Running();
@@ -901,7 +903,7 @@ TEST_F(Mission03Test, TowingTheBlockingCarReleasesTheAreaOnceAndAgainFindsNothin
     EXPECT_EQ(m.mBlockingCarId, -1);
 }
 
-TEST_F(Mission03Test, TheInstalledBridgeReleasesTheRightSide)
+TEST_F(Mission03Test, TheInstallHookReleasesTheRightSideOnlyOnceTheBridgeIsInstalled)
 {
     MakeSite();
     EVehicle* boat = Vehicle(u"blf", EMission03::kTypeBoat, 9000.0f, 9000.0f);
@@ -923,7 +925,9 @@ TEST_F(Mission03Test, TheInstalledBridgeReleasesTheRightSide)
         EXPECT_EQ(right->GetFlags() & EMission03::kFlagIgnored, 0u);
 }
 
-TEST_F(Mission03Test, TheCabinPersonsJumpOntoTheCushionSavesItWithTheAchievementOnce)
+// The jump's hooks; the cushion laid out and the jump are played by orders
+// in the sample site's win run.
+TEST_F(Mission03Test, TheJumpOnPadHooksSaveOnlyTheCabinPersonWithTheAchievementOnce)
 {
     MakeSite();
     EMission03& m = Running();

@@ -612,7 +612,7 @@ TEST_F(Mission04WolvesTest, APackWolfDiesAndFadesAway)
 
 // ---- Dogs and their handlers ----
 
-TEST_F(Mission04WolvesTest, ADogHandlerPairsWithTheDogHeBroughtAndTheOneHeLinks)
+TEST_F(Mission04WolvesTest, ADogHandlerPairsWithTheDogHeBroughtAndTheLinkHookWithTheOneHeLinks)
 {
     EPerson* handler = Handler(1000, 1000);
     EPerson* other = Person(u"unit", 1000, 1400, kPersonRoleSquad);

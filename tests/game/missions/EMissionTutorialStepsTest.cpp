@@ -325,7 +325,7 @@ TEST_F(TutorialStepsTest, TheFireExerciseRunsOnItsCrewsActions)
 // units' own actions. The whole exercise, the treatment and the flight off
 // included, is played by orders on the sample training ground
 // (TutorialPlayTest).
-TEST_F(TutorialStepsTest, TheLandingAndTheSetDownCountOnlyWithinReachOfTheirMarkers)
+TEST_F(TutorialStepsTest, TheFlightAndSetDownHooksCountOnlyWithinReachOfTheirMarkers)
 {
     EMissionTutorial& mission = StartedInGame();
     // the street helicopter arrives and is chosen

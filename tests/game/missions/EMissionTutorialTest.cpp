@@ -660,7 +660,7 @@ TEST_F(TutorialTest, ADamagedRecordIsRefused)
 
 // ---- Background scenes ----
 
-TEST_F(TutorialTest, ARescueHelicopterTakesOffOnTheLastBoarding)
+TEST_F(TutorialTest, ARescueHelicopterTakesOffOnTheLastBoardingAndTheFlightHookSendsItHome)
 {
     MakeGround();
     EMissionTutorial& mission = Started();
