@@ -430,7 +430,8 @@ protected:
         const kit::Vector roof1 = TownSpot(0, 11);
         const kit::Vector roof2 = TownSpot(0, 3);
         // (only the helicopter's rope reaches them up there)
-        for (const auto& [name, roof] : {std::pair{u"06_persononroof01", roof1}, {u"06_persononroof02", roof2}})
+        for (const auto& [name, roof] :
+             {std::pair{u"06_persononroof01", roof1}, {u"06_persononroof02", roof2}})
         {
             EGenericObject* person = place(kTownPerson, name, roof);
             ASSERT_NE(person, nullptr);
@@ -1358,7 +1359,8 @@ TEST_F(Mission02MapTest, TheHelicopterTakesARoofPersonUpOnItsRope)
     auto* roof = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
     ASSERT_TRUE(helicopter != nullptr && roof != nullptr);
     EXPECT_GT(helicopter->GetDistance(roof), 1000.0f);
-    ASSERT_TRUE(Order(game, helicopter, "EvacuatePerson", roof)) << ::testing::PrintToString(mConsole->Lines());
+    ASSERT_TRUE(Order(game, helicopter, "EvacuatePerson", roof))
+        << ::testing::PrintToString(mConsole->Lines());
     EXPECT_TRUE(helicopter->HasAction("EActionFlyTo"));
     EXPECT_FALSE(m->mRoofPersonAirlifted);
     FramesUntil(
