@@ -999,17 +999,27 @@ protected:
             EActor::AsGenericObject(mScene->GetActor(unit))->SetCommandable(true, 0);
     }
 
-    // A hydrant by the main road in front of the northern house, where a
-    // firefighter's hose is coupled when the engine's cannon cannot reach.
-    void AddFireHydrant()
+    // The hydrants a firefighter's hose is coupled to where the engine's
+    // cannon cannot reach: by the main road in front of the northern house,
+    // between the southern house and the base's house, and at the forest's
+    // edge, each within a hose's walk of what burns about it.
+    void AddFireHydrants()
     {
         EPrototype* prototype =
             EPrototypeManager::GetInstance()->GetPrototype(Mod("Prototypes/Objects/Samples/hydrant.k7p"));
         ASSERT_NE(prototype, nullptr);
-        EActor* actor = mScene->CreateObject(prototype, 740);
-        ASSERT_NE(actor, nullptr);
-        actor->SetName(BLWString(u"Hydrant_north"));
-        EActor::AsGenericObject(actor)->SetPosition(kit::Vector(3300, 4250, 0));
+        const std::tuple<int32_t, const char16_t*, kit::Vector> hydrants[] = {
+            {740, u"Hydrant_north", kit::Vector(3300, 4250, 0)},
+            {741, u"Hydrant_south", kit::Vector(5500, 2350, 0)},
+            {742, u"Hydrant_forest", kit::Vector(1950, 5250, 0)},
+        };
+        for (const auto& [id, name, position] : hydrants)
+        {
+            EActor* actor = mScene->CreateObject(prototype, id);
+            ASSERT_NE(actor, nullptr);
+            actor->SetName(BLWString(name));
+            EActor::AsGenericObject(actor)->SetPosition(position);
+        }
     }
 
     // The first view of a game on the map: the scene's start camera,
@@ -1221,7 +1231,7 @@ protected:
         nomp->SetPositionRaw(kit::Vector(9000, 1000, 0));
         nomp->SetActive(true, true);
         AddFireIncidentObjects();
-        AddFireHydrant();
+        AddFireHydrants();
         AddStartCamera();
         ASSERT_TRUE(WriteSceneAsMap(kSampleMap));
     }

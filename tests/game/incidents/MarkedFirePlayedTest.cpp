@@ -17,15 +17,18 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
 #include "game/scene/DefaultRadar.h"
+#include "game/scene/EMaterial.h"
 #include "game/scene/SceneSaveParts.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EFireObject.h"
 #include "platform/system/SysLocalTime.h"
 #include "platform/system/SysTime.h"
+#include "support/VxTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -104,6 +107,64 @@ TEST_F(MarkedFirePlayedTest, AChristmasTreeOnTheTenthOfDecemberShowsBurnsAndUnlo
     EXPECT_TRUE(Called("finish " + std::to_string(number) + " 0 0"));
     EXPECT_TRUE(Called("ticker Tree failed"));
     EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(34));
+}
+
+// The forest fire on the sample map with the shipped materials: the marked
+// tree and the forest trees within BurnRange are lit together and burn as
+// forest burns, charging for most of a minute and burning minutes, not
+// seconds; a crate beyond the range stays cold, and the incident runs until
+// the last tree is out and then fails, the forest burnt down.
+TEST_F(MarkedFirePlayedTest, TheForestFireBurnsTheMarkedTreeAndTheForestAroundItForMinutes)
+{
+    std::filesystem::copy_file(vxtest::SourceDir() / "data/data/specs/materials.xml",
+                               Path("game/data/Specs/materials.xml"),
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteParameters(Section("EFPForestFire", "<BurnRange value=\"1200\"/>"),
+                    "<ScoreForestFire value=\"3\"/>");
+    auto* forest = static_cast<EFPForestFire*>(Start(EFreeplay::kEndless, u"EFPForestFire"));
+    ASSERT_NE(forest, nullptr);
+    const EMaterial* treeLarge = mScene->GetMaterial(BLString("treeLarge"));
+    ASSERT_NE(treeLarge, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return forest->IsActive(); }, 20 * 60));
+    const int32_t number = forest->GetRunningNumber();
+    EXPECT_TRUE(Called("entry ID_FREEPLAY_EVENT_FORESTFIRE " + std::to_string(number)));
+    std::vector<EFireObject*> trees;
+    for (int32_t id : {630, 640, 650, 660})
+        for (EFireObject* fire : fireincident::FireObjectsOf(*mScene->GetGenericObject(id)))
+        {
+            EXPECT_TRUE(fire->IsFireBurning()) << id;
+            EXPECT_EQ(fire->GetCulpritId(), number) << id;
+            trees.push_back(fire);
+        }
+    ASSERT_EQ(trees.size(), 4u);
+    const std::vector<EFireObject*> crate = fireincident::FireObjectsOf(*mScene->GetGenericObject(610));
+    ASSERT_FALSE(crate.empty());
+
+    // half a minute on: still charging towards the material's heat, most
+    // of the fuel left
+    ASSERT_FALSE(RunUntil([&] { return !forest->IsActive(); }, 20 * 30));
+    for (EFireObject* fire : trees)
+    {
+        EXPECT_TRUE(fire->IsFireBurning());
+        EXPECT_GT(fire->GetTemperature(), 0.5f * treeLarge->mMaxTemperature);
+        EXPECT_LT(fire->GetTemperature(), treeLarge->mMaxTemperature);
+        EXPECT_GT(fire->GetFuel(), 0.9f);
+    }
+    // two minutes on: at full heat, still burning
+    ASSERT_FALSE(RunUntil([&] { return !forest->IsActive(); }, 20 * 90));
+    for (EFireObject* fire : trees)
+    {
+        EXPECT_TRUE(fire->IsFireBurning());
+        EXPECT_FLOAT_EQ(fire->GetTemperature(), treeLarge->mMaxTemperature);
+    }
+    for (EFireObject* fire : crate)
+        EXPECT_FALSE(fire->IsFireBurning());
+
+    // left alone the forest burns down: failed
+    ASSERT_TRUE(RunUntil([&] { return !forest->IsActive(); }, 20 * 300));
+    for (EFireObject* fire : trees)
+        EXPECT_LE(fire->GetFuel(), 0.0f);
+    EXPECT_TRUE(Called("finish " + std::to_string(number) + " 0 0"));
 }
 
 // The strike's seed finds a passer-by within the strike radius.
