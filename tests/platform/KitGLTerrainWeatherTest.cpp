@@ -185,7 +185,9 @@ TEST_F(KitGLDraw, TheTerrainTakesThePointLightsAndTheFogOfItsFrame)
     for (const bool mapped : {false, true})
     {
         SCOPED_TRACE(mapped ? "with a normal map" : "without a normal map");
-        buffer->SetChannelTexture(1, mapped ? plain(255, 128, 128) : nullptr);
+        // (a map of normals a little aslant: one all straight up is drawn as
+        // no map)
+        buffer->SetChannelTexture(1, mapped ? plain(250, 128, 150) : nullptr);
         renderer.SetLinearDepthFog(false, 0, 0.0f, 0.0f);
         EXPECT_RGB_NEAR(centre(), 0, 0, 0, 2);
         auto lamp = kit::LightSource::Create(kit::LightType::Point, Vector(80, 0, 0), 100.0f, 1.0f);

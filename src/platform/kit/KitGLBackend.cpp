@@ -568,6 +568,7 @@ void GLFrameDrawer::Shutdown()
     }
     mTextures.clear();
     mShownRows.clear();
+    mFlatNormalMaps.clear();
     for (auto& entry : mMemoryTextures)
     {
         if (entry.second.name != 0)
@@ -1180,6 +1181,10 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
             if (normal && !normal->IsRenderable())
                 normalMap =
                     normal->GetLevel0().empty() ? GetTexture(normal->GetFilename()) : MemoryTexture(normal);
+            // a map of normals all straight up changes nothing: the ground
+            // is drawn without it
+            if (mFlatNormalMaps.count(normalMap) != 0)
+                normalMap = 0;
             TechniqueSpecular(technique->GetParameterText(), specular.data());
         }
         TimePass(terrain                                        ? kPassTerrain

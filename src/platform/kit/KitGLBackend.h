@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kit
@@ -114,6 +115,8 @@ private:
         bool Whole() const;
     };
     static ShownRows RowsShown(const uint8_t* rgba, int32_t width, int32_t height);
+    // Notes whether the texture of the name is a flat normal map.
+    void NoteFlatNormals(uint32_t name, const uint8_t* rgba, size_t pixels);
     // a vertex of a weather mesh cut to its texture's rows
     struct CutGpuVertex
     {
@@ -334,6 +337,9 @@ private:
     // the rows that show of the textures read from files, by GL name
     std::unordered_map<uint32_t, ShownRows> mShownRows;
     std::vector<CutGpuVertex> mCutVertices;
+    // the textures (file or memory) whose every texel is the normal straight
+    // up: as a normal map they change nothing
+    std::unordered_set<uint32_t> mFlatNormalMaps;
     std::unordered_map<const void*, GpuMesh> mMeshes;
     std::unordered_map<const void*, GpuTexture> mMemoryTextures;
     std::unordered_map<std::string, GpuTarget> mTargets;
