@@ -9,14 +9,17 @@
 #
 # VX_BENCH_KIT_CPUS, VX_BENCH_MISSION_CPUS and VX_BENCH_FREEPLAY_CPUS pick
 # the cores (default 0,1, 2,3 and 4,5), VX_JOBS how many compiles run at
-# once (default: every core).
+# once (default: every core); VX_BENCH_NO_BUILD=1 runs what was built last
+# (to compare builds made with a switch, say).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh util-linux
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 build=build/bench-draw
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCHMARKS=ON
-cmake --build "$build" -j "${VX_JOBS:-$(nproc)}" --target kit_draw_benchmark mission_draw_benchmark vantorix4100
+if [ "${VX_BENCH_NO_BUILD:-0}" != 1 ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BUILD_TESTS=OFF -DVX_BUILD_BENCHMARKS=ON
+  cmake --build "$build" -j "${VX_JOBS:-$(nproc)}" --target kit_draw_benchmark mission_draw_benchmark vantorix4100
+fi
 size=${1:-1280x720}
 frames=${2:-600}
 

@@ -226,8 +226,13 @@ int main(int argc, char** argv)
         if (pass.pictures == 0)
             continue;
         const double ms = pass.gpuMs / static_cast<double>(pass.pictures);
-        std::printf("%s, pass \"%s\", GPU a frame (share) | %.2f ms (%.1f %%) | - | -\n", what.c_str(),
-                    pass.name, ms, passMs > 0.0 ? 100.0 * ms / passMs : 0.0);
+        // the overdraw: fragments written a frame for each pixel of the screen
+        const double overdraw = static_cast<double>(pass.samples) / static_cast<double>(pass.pictures) /
+                                (static_cast<double>(width) * static_cast<double>(height));
+        std::printf(
+            "%s, pass \"%s\", GPU a frame (share), fragments a screen pixel | %.2f ms (%.1f %%), %.2f | - "
+            "| -\n",
+            what.c_str(), pass.name, ms, passMs > 0.0 ? 100.0 * ms / passMs : 0.0, overdraw);
     }
     if (!passes.empty())
         std::printf("%s, passes timed | %lld of %d frames | - | -\n", what.c_str(),

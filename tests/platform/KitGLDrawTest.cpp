@@ -2,6 +2,7 @@
 // known scenes, checked by measured properties of the picture read back.
 // Without a usable EGL driver every test here is skipped.
 
+#include "KitGLDrawFixture.h"
 #include "KitTestModels.h"
 
 #include "platform/kit/KitCamera.h"
@@ -31,22 +32,15 @@
 #include <png.h>
 
 using kit::Vector;
+using kittest::Box;
+using kittest::kHeight;
+using kittest::KitGLDraw;
+using kittest::kWidth;
+using kittest::Rgb;
+using kittest::Square;
 
 namespace
 {
-
-constexpr int32_t kWidth = 96;
-constexpr int32_t kHeight = 64;
-
-struct Rgb
-{
-    int r, g, b;
-};
-
-struct Box
-{
-    int x1 = kWidth, y1 = kHeight, x2 = -1, y2 = -1;
-};
 
 // PNG bytes of an RGBA image through libpng.
 std::string PngBytes(int32_t width, int32_t height, const std::vector<uint8_t>& rgba)
@@ -62,111 +56,6 @@ std::string PngBytes(int32_t width, int32_t height, const std::vector<uint8_t>& 
     std::string bytes(size, '\0');
     EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
     return bytes;
-}
-
-class KitGLDraw : public kittest::KitFixture
-{
-protected:
-    void SetUp() override
-    {
-        KitFixture::SetUp();
-        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
-        backend = owned.get();
-        renderer.SetBackend(std::move(owned));
-        kit::VideoConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        if (!renderer.InitEngine(config))
-            return vxtest::EndWithoutOffscreen(renderer.GetLastError());
-        kit::GetMainRenderContext().SetSize(kWidth, kHeight);
-        kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);
-    }
-
-    void TearDown() override
-    {
-        renderer.DeInitEngine();
-        KitFixture::TearDown();
-    }
-
-    // Presents the frame drawn so far and reads the picture back.
-    void Present()
-    {
-        renderer.UpdateScreen();
-        ASSERT_TRUE(backend->ReadBackBuffer(picture));
-        ASSERT_EQ(picture.width, kWidth);
-        ASSERT_EQ(picture.height, kHeight);
-    }
-
-    Rgb At(int x, int y) const
-    {
-        const size_t i = (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
-        return Rgb{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]};
-    }
-
-    // The box of pixels brighter than the black background.
-    Box Drawn() const
-    {
-        Box box;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-            {
-                const Rgb p = At(x, y);
-                if (p.r + p.g + p.b > 24)
-                {
-                    box.x1 = std::min(box.x1, x);
-                    box.y1 = std::min(box.y1, y);
-                    box.x2 = std::max(box.x2, x);
-                    box.y2 = std::max(box.y2, y);
-                }
-            }
-        return box;
-    }
-
-    // The main context drawn once, looking along +x from the origin.
-    void DrawWorld()
-    {
-        kit::GetMainCamera().SetPosition(Vector(0, 0, 0));
-        kit::GetMainCamera().SetOrientation(Vector(0, 0, 0));
-        renderer.AddContext(&kit::GetMainRenderContext(), "main", 1.0f);
-        renderer.RenderContexts(-1e30f, 1e30f);
-    }
-
-    vxtest::ScopedEnv frames{"VX_KIT_FRAMES", std::nullopt};
-    kit::Renderer renderer;
-    kit::RenderBackend* backend = nullptr;
-    kit::Image picture;
-};
-
-#define EXPECT_RGB_NEAR(pixel, R, G, B, tolerance)                                                           \
-    do                                                                                                       \
-    {                                                                                                        \
-        const Rgb p_ = (pixel);                                                                              \
-        EXPECT_NEAR(p_.r, (R), (tolerance));                                                                 \
-        EXPECT_NEAR(p_.g, (G), (tolerance));                                                                 \
-        EXPECT_NEAR(p_.b, (B), (tolerance));                                                                 \
-    } while (0)
-
-// A flat square facing the camera at distance 100, coloured per vertex,
-// without normals (unlit), half as wide as given.
-std::shared_ptr<kit::MeshBufferObject> Square(uint32_t color, float distance = 100.0f, float half = 30.0f)
-{
-    struct V
-    {
-        float x, y, z;
-        uint32_t color;
-    };
-    const float s = half;
-    const V vertices[6] = {{distance, s, s, color}, {distance, -s, s, color},  {distance, -s, -s, color},
-                           {distance, s, s, color}, {distance, -s, -s, color}, {distance, s, -s, color}};
-    auto buffer = std::make_shared<kit::MeshBuffer>();
-    kit::VertexLayout layout;
-    layout.stride = sizeof(V);
-    layout.positionOffset = 0;
-    layout.colorOffset = 12;
-    EXPECT_TRUE(buffer->AllocateVertices(layout, 6));
-    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
-    buffer->UnlockVertices();
-    return kit::MeshBufferObject::Create(buffer);
 }
 
 } // namespace
@@ -1348,24 +1237,29 @@ TEST_F(KitGLDraw, TheEnvironmentChoosesWhetherEveryFrameIsDrawn)
 }
 
 // The pass timing gives each pass of the picture the driver's time of its
-// draw calls: a world box lands in the entities, a screen of overlay quads
-// in the overlay, a render target in its own pass; every timed picture is
-// counted, drawn every frame or only when read, and switching the timing
-// off and on forgets the times.
+// draw calls and the fragments they wrote: a world box lands in the
+// entities, a screen of overlay quads in the overlay (twenty fragments a
+// pixel), a render target in its own pass; every timed picture is counted,
+// drawn every frame or only when read, and switching the timing off and on
+// forgets the times.
 TEST_F(KitGLDraw, ThePassTimingNamesThePassesThatDrew)
 {
     files["box.model"] = kittest::BoxGltf(Vector(10, 10, 10));
     kit::VideoConfig config;
     config.width = kWidth;
     config.height = kHeight;
-    auto gpuMs = [](const std::vector<kit::PassTime>& passes, const std::string& name)
+    auto find = [](const std::vector<kit::PassTime>& passes, const std::string& name)
     {
         for (const kit::PassTime& pass : passes)
             if (name == pass.name)
-                return pass.gpuMs;
+                return pass;
         ADD_FAILURE() << "no pass " << name;
-        return -1.0;
+        return kit::PassTime{"", -1.0, 0, 0};
     };
+    auto gpuMs = [&](const std::vector<kit::PassTime>& passes, const std::string& name)
+    { return find(passes, name).gpuMs; };
+    auto samples = [&](const std::vector<kit::PassTime>& passes, const std::string& name)
+    { return find(passes, name).samples; };
     for (const kit::OffscreenDrawing drawing :
          {kit::OffscreenDrawing::kEveryFrame, kit::OffscreenDrawing::kWhenRead})
     {
@@ -1404,9 +1298,9 @@ TEST_F(KitGLDraw, ThePassTimingNamesThePassesThatDrew)
         renderer.UpdateScreen();
         ASSERT_TRUE(backend->ReadBackBuffer(picture));
         backend->GetPassTimes(passes);
-        ASSERT_EQ(passes.size(), 7u);
-        const char* const names[] = {"render targets", "clear", "entities", "terrain",
-                                     "other meshes",   "debug", "overlay"};
+        ASSERT_EQ(passes.size(), 9u);
+        const char* const names[] = {"render targets", "clear",   "entities", "terrain", "other meshes",
+                                     "effects",        "weather", "debug",    "overlay"};
         for (size_t i = 0; i < passes.size(); ++i)
         {
             EXPECT_STREQ(passes[i].name, names[i]);
@@ -1432,22 +1326,32 @@ TEST_F(KitGLDraw, ThePassTimingNamesThePassesThatDrew)
         renderer.RemoveContext(&context);
         renderer.RemoveContext(&kit::GetMainRenderContext());
         backend->GetPassTimes(passes);
-        ASSERT_EQ(passes.size(), 7u);
+        ASSERT_EQ(passes.size(), 9u);
         EXPECT_EQ(passes.front().pictures, every ? 4 : 2);
         EXPECT_GT(gpuMs(passes, "entities"), 0.0);
         EXPECT_GT(gpuMs(passes, "overlay"), 0.0);
         EXPECT_GT(gpuMs(passes, "render targets"), 0.0);
         EXPECT_EQ(gpuMs(passes, "terrain"), 0.0);
         EXPECT_EQ(gpuMs(passes, "debug"), 0.0);
+        // the quads of the pictures drawn with them (all three, or the one
+        // read), over every pixel
+        const uint64_t screen = static_cast<uint64_t>(kWidth) * kHeight;
+        const uint64_t quadded = every ? 3 : 1;
+        EXPECT_GE(samples(passes, "overlay"), quadded * 20 * screen);
+        EXPECT_LT(samples(passes, "overlay"), (quadded * 20 + 1) * screen);
+        EXPECT_GT(samples(passes, "entities"), 0u);
+        EXPECT_LT(samples(passes, "entities"), quadded * screen);
+        EXPECT_EQ(samples(passes, "terrain"), 0u);
 
         backend->SetPassTiming(false);
         backend->GetPassTimes(passes);
         EXPECT_TRUE(passes.empty());
         backend->SetPassTiming(true);
         backend->GetPassTimes(passes);
-        ASSERT_EQ(passes.size(), 7u);
+        ASSERT_EQ(passes.size(), 9u);
         EXPECT_EQ(passes.front().pictures, 0);
         EXPECT_EQ(gpuMs(passes, "overlay"), 0.0);
+        EXPECT_EQ(samples(passes, "overlay"), 0u);
         kit::GetGame().Clear();
     }
 }

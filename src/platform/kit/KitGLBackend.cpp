@@ -430,14 +430,24 @@ bool GLFrameDrawer::Init(int32_t width, int32_t height, std::string& error)
     // and one without it, used in frames without point lights. A software
     // rasteriser pays for the loop in every pixel even when it runs no
     // round, about half of a lit pixel's cost.
-    const std::string fragment = kWorldFragment;
-    const std::string withPoints = fragment.substr(0, fragment.find('\n') + 1) + "#define POINT_LIGHTS\n" +
-                                   fragment.substr(fragment.find('\n') + 1);
+    const auto defining = [](const char* source, const char* name)
+    {
+        const std::string text = source;
+        return text.substr(0, text.find('\n') + 1) + "#define " + name + "\n" +
+               text.substr(text.find('\n') + 1);
+    };
+    const std::string withPoints = defining(kWorldFragment, "POINT_LIGHTS");
     mWorldPlainProgram = LinkProgram(kWorldVertex, kWorldFragment, error);
     mWorldPointsProgram = mWorldPlainProgram ? LinkProgram(kWorldVertex, withPoints.c_str(), error) : 0;
     mWorldProgram = mWorldPlainProgram;
-    mOverlayProgram = mWorldPointsProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
-    if (mWorldPointsProgram == 0 || mOverlayProgram == 0 || !InitLoopPrograms(error))
+    // the terrain's, with and without its normal map
+    const std::string mappedVertex = defining(kTerrainVertex, "NORMAL_MAP");
+    const std::string mappedFragment = defining(kTerrainFragment, "NORMAL_MAP");
+    mTerrainProgram = mWorldPointsProgram ? LinkProgram(kTerrainVertex, kTerrainFragment, error) : 0;
+    mTerrainMappedProgram =
+        mTerrainProgram ? LinkProgram(mappedVertex.c_str(), mappedFragment.c_str(), error) : 0;
+    mOverlayProgram = mTerrainMappedProgram ? LinkProgram(kOverlayVertex, kOverlayFragment, error) : 0;
+    if (mOverlayProgram == 0 || !InitLoopPrograms(error))
         return false;
 
     glGenTextures(1, &mColor);
@@ -557,6 +567,8 @@ void GLFrameDrawer::Shutdown()
             glDeleteTextures(1, &entry.second);
     }
     mTextures.clear();
+    mShownRows.clear();
+    mFlatNormalMaps.clear();
     for (auto& entry : mMemoryTextures)
     {
         if (entry.second.name != 0)
@@ -583,8 +595,11 @@ void GLFrameDrawer::Shutdown()
     ShutdownLoopPrograms();
     glDeleteProgram(mWorldPlainProgram);
     glDeleteProgram(mWorldPointsProgram);
+    glDeleteProgram(mTerrainProgram);
+    glDeleteProgram(mTerrainMappedProgram);
     glDeleteProgram(mOverlayProgram);
-    mWorldProgram = mWorldPlainProgram = mWorldPointsProgram = mOverlayProgram = 0;
+    mWorldProgram = mWorldPlainProgram = mWorldPointsProgram = mTerrainProgram = mTerrainMappedProgram =
+        mOverlayProgram = 0;
     mReady = false;
 }
 
@@ -847,11 +862,13 @@ void GLFrameDrawer::SetUpWorldProgram(const ContextView& view, const FrameRecord
 
     const GLuint frameProgram = mWorldProgram;
     const GLuint other = frameProgram == mWorldPointsProgram ? mWorldPlainProgram : 0;
+    const GLuint terrain = mTerrainProgram;
+    const GLuint mappedTerrain = mTerrainMappedProgram;
     Issue(
-        [frameProgram, other, u]
+        [frameProgram, other, terrain, mappedTerrain, u]
         {
             SetWorldStates();
-            for (const GLuint program : {other, frameProgram})
+            for (const GLuint program : {terrain, mappedTerrain, other, frameProgram})
             {
                 if (program == 0)
                     continue;
@@ -1079,6 +1096,8 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
     };
     const Locations framed = locations(mWorldProgram);
     const Locations plain = mWorldProgram == mWorldPlainProgram ? framed : locations(mWorldPlainProgram);
+    const Locations ground = locations(mTerrainProgram);
+    const Locations mappedGround = locations(mTerrainMappedProgram);
 
     // entities with their models
     Game& game = GetGame();
@@ -1102,9 +1121,9 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
 
     // mesh buffer objects in draw order
     Issue(
-        [framed, plain]
+        [framed, plain, ground, mappedGround]
         {
-            for (const Locations& build : {plain, framed})
+            for (const Locations& build : {ground, mappedGround, plain, framed})
             {
                 glUseProgram(build.program);
                 glUniform4f(build.tint, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -1129,10 +1148,8 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
         const BoundingBox& box = object->GetVisibilityBoundingBox();
         if (box.IsValid() && !frustum.TouchesBox(object->GetWorldVisibilityBox()))
             continue;
-        const GpuMesh* mesh = MeshFor(buffer);
         std::array<float, 16> model;
         ModelMatrix(object->GetRotation(), Vector(1.0f, 1.0f, 1.0f), object->GetPosition(), model.data());
-        const bool lit = mesh->hasNormals;
         // (every texture is uploaded before anything is bound for the draw:
         // an upload binds the texture it fills)
         const GLuint texture = BaseTextureName(*buffer);
@@ -1140,6 +1157,16 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
         const std::shared_ptr<Technique> technique = buffer->GetDefaultTechnique();
         static const std::string kNoEffect;
         const std::string& effect = technique ? technique->GetEffectName() : kNoEffect;
+        const bool weather = effect.rfind("weather", 0) == 0;
+        // the weather's triangles cut to where their texture shows
+        MeshDraw draw;
+        const GpuMesh* mesh = weather ? WeatherMeshFor(buffer, texture, draw) : nullptr;
+        if (mesh == nullptr)
+        {
+            mesh = MeshFor(buffer);
+            draw = MeshDrawOf(*buffer, *mesh);
+        }
+        const bool lit = mesh->hasNormals;
         const bool mirrorX = effect == "terrain_mirror_x" || effect == "terrain_mirror_xy";
         const bool mirrorY = effect == "terrain_mirror_y" || effect == "terrain_mirror_xy";
         // the terrain's colour texture keeps the specular strength in its
@@ -1154,13 +1181,22 @@ void GLFrameDrawer::DrawWorld(const ContextView& view, const FrameRecord& frame,
             if (normal && !normal->IsRenderable())
                 normalMap =
                     normal->GetLevel0().empty() ? GetTexture(normal->GetFilename()) : MemoryTexture(normal);
+            // a map of normals all straight up changes nothing: the ground
+            // is drawn without it
+            if (mFlatNormalMaps.count(normalMap) != 0)
+                normalMap = 0;
             TechniqueSpecular(technique->GetParameterText(), specular.data());
         }
-        const MeshDraw draw = MeshDrawOf(*buffer, *mesh);
-        TimePass(terrain ? kPassTerrain : kPassMeshes);
+        TimePass(terrain                                        ? kPassTerrain
+                 : weather                                      ? kPassWeather
+                 : effect.find("particle") != std::string::npos ? kPassEffects
+                                                                : kPassMeshes);
+        // the ground is lit at its vertices, the sun's light on its normal
+        // map aside
         const Locations& build =
-            !lit || !PointLightReaches(box.IsValid() ? object->GetWorldVisibilityBox() : box) ? plain
-                                                                                              : framed;
+            terrain && lit ? (normalMap != 0 ? mappedGround : ground)
+            : !lit || !PointLightReaches(box.IsValid() ? object->GetWorldVisibilityBox() : box) ? plain
+                                                                                                : framed;
         const bool switchProgram = build.program != current;
         current = build.program;
         Issue(

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kit
@@ -99,6 +100,29 @@ private:
         int32_t count = 0;
         bool indexed = false;
         bool hasNormals = false;
+        // a weather mesh cut to its texture's rows: the triangles cut and
+        // the texture they were cut for
+        int32_t cutFrom = -1;
+        uint32_t cutTexture = 0;
+    };
+    // the rows of a texture that hold any colour: first to end, of height
+    struct ShownRows
+    {
+        int32_t first = 0;
+        int32_t end = 0;
+        int32_t height = 0;
+        // every row shows
+        bool Whole() const;
+    };
+    static ShownRows RowsShown(const uint8_t* rgba, int32_t width, int32_t height);
+    // Notes whether the texture of the name is a flat normal map.
+    void NoteFlatNormals(uint32_t name, const uint8_t* rgba, size_t pixels);
+    // a vertex of a weather mesh cut to its texture's rows
+    struct CutGpuVertex
+    {
+        float position[3];
+        float uv[2];
+        uint8_t color[4];
     };
     // a texture filled in memory (UpdateLevel0), uploaded again when it
     // was filled again
@@ -181,6 +205,8 @@ private:
         kPassEntities,
         kPassTerrain,
         kPassMeshes,
+        kPassEffects,
+        kPassWeather,
         kPassDebug,
         kPassOverlay,
         kPassCount,
@@ -228,6 +254,12 @@ private:
     // A mesh buffer uploaded before, through the program in use.
     static MeshDraw MeshDrawOf(const MeshBuffer& buffer, const GpuMesh& mesh);
     static void DrawMesh(const MeshDraw& draw);
+    // A weather mesh (rain, hail) uploaded cut to the rows its texture
+    // shows, and its draw call; null for one that is drawn whole (its
+    // texture shows every row, or its vertices are not a plain list with
+    // texture coordinates alone).
+    const GpuMesh* WeatherMeshFor(const std::shared_ptr<MeshBuffer>& buffer, uint32_t texture,
+                                  MeshDraw& draw);
     uint32_t BaseTextureName(const MeshBuffer& buffer);
     // Whether the buffer is an effect (a particle layer or the weather, by
     // its technique) whose texture file cannot be read: such an effect is
@@ -268,6 +300,9 @@ private:
     uint32_t mWorldProgram = 0;
     uint32_t mWorldPlainProgram = 0;
     uint32_t mWorldPointsProgram = 0;
+    // the terrain's: lit at its vertices
+    uint32_t mTerrainProgram = 0;
+    uint32_t mTerrainMappedProgram = 0;
     // the point lights of the frame being drawn, by place and reach
     struct PointReach
     {
@@ -299,6 +334,12 @@ private:
     GpuMesh mStreamMesh;
     std::unique_ptr<Font> mFont;
     std::unordered_map<std::string, uint32_t> mTextures;
+    // the rows that show of the textures read from files, by GL name
+    std::unordered_map<uint32_t, ShownRows> mShownRows;
+    std::vector<CutGpuVertex> mCutVertices;
+    // the textures (file or memory) whose every texel is the normal straight
+    // up: as a normal map they change nothing
+    std::unordered_set<uint32_t> mFlatNormalMaps;
     std::unordered_map<const void*, GpuMesh> mMeshes;
     std::unordered_map<const void*, GpuTexture> mMemoryTextures;
     std::unordered_map<std::string, GpuTarget> mTargets;
@@ -310,6 +351,8 @@ private:
     struct PassQuery
     {
         uint32_t query;
+        // the fragments written beside the time
+        uint32_t samples;
         Pass pass;
         // the last query of its picture
         bool last = false;
@@ -318,8 +361,11 @@ private:
     bool mInTarget = false;
     Pass mOpenPass = kPassCount;
     std::deque<PassQuery> mPassQueries;
-    std::vector<uint32_t> mFreeQueries;
+    // (a query keeps the kind it was first begun as: the timer queries and
+    // the fragment counts have a free list each)
+    std::array<std::vector<uint32_t>, 2> mFreeQueries;
     std::array<uint64_t, kPassCount> mPassNs{};
+    std::array<uint64_t, kPassCount> mPassSamples{};
     int64_t mTimedPictures = 0;
     // the picture's draw calls kept until it is read (see SetDrawOnRead)
     bool mDrawOnRead = false;

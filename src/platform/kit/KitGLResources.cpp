@@ -42,6 +42,9 @@ uint32_t GLFrameDrawer::GetTexture(const std::string& name, bool quiet)
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.rgba.data());
+        mShownRows[texture] = RowsShown(image.rgba.data(), image.width, image.height);
+        NoteFlatNormals(texture, image.rgba.data(),
+                        static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
         glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -90,6 +93,7 @@ uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
         glBindTexture(GL_TEXTURE_2D, entry.name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, level0.data());
+        mFlatNormalMaps.erase(entry.name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
@@ -124,10 +128,26 @@ uint32_t GLFrameDrawer::MemoryTexture(const std::shared_ptr<Texture>& texture)
     glBindTexture(GL_TEXTURE_2D, entry.name);
     // the image's top row comes first, as in the files the kit decodes
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    NoteFlatNormals(entry.name, rgba.data(), pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     return entry.name;
+}
+
+void GLFrameDrawer::NoteFlatNormals(uint32_t name, const uint8_t* rgba, size_t pixels)
+{
+    // straight up is (128, 128, 255) give or take the rounding
+    bool flat = pixels > 0;
+    for (size_t i = 0; i < pixels && flat; ++i)
+    {
+        const uint8_t* p = rgba + i * 4;
+        flat = std::abs(p[0] - 128) <= 1 && std::abs(p[1] - 128) <= 1 && p[2] >= 254;
+    }
+    if (flat)
+        mFlatNormalMaps.insert(name);
+    else
+        mFlatNormalMaps.erase(name);
 }
 
 GLFrameDrawer::GpuMesh* GLFrameDrawer::MeshFor(const std::shared_ptr<MeshBuffer>& buffer)
@@ -261,6 +281,7 @@ void GLFrameDrawer::DropStaleMeshes()
     {
         if (it->second.owner.expired())
         {
+            mFlatNormalMaps.erase(it->second.name);
             glDeleteTextures(1, &it->second.name);
             it = mMemoryTextures.erase(it);
         }

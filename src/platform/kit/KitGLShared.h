@@ -15,6 +15,10 @@ struct ContextView;
 // The world's vertex stage: position, normal, texture coordinates, colour
 // and tangent; uniforms uViewProjection, uModel and uMirror.
 extern const char* const kWorldVertex;
+// The terrain's program: lit at its vertices, with the world program's
+// uniforms (those of the normal map aside).
+extern const char* const kTerrainVertex;
+extern const char* const kTerrainFragment;
 
 // 0 with the compiler's or linker's message in error.
 uint32_t CompileShader(uint32_t kind, const char* source, std::string& error);

@@ -352,6 +352,9 @@ struct PassTime
     // the GPU time summed over `pictures` pictures
     double gpuMs;
     int64_t pictures;
+    // the fragments its draw calls wrote (passed the depth test), summed
+    // over the same pictures: per picture and screen pixel, its overdraw
+    uint64_t samples = 0;
 };
 
 class RenderBackend
