@@ -893,8 +893,8 @@ TEST_F(Mission05MapTest, TheRescueBoatTakesEveryDrowningPersonOutAndTheObjective
     EXPECT_EQ(rescueAll(), 2);
     EXPECT_TRUE(mission->GetObjectives().IsSet(objective));
     EXPECT_EQ(mission->GetCounter("Drowning"), 0);
-    // only those the whirlpool took during the opening flight were lost
-    EXPECT_EQ(mission->mLostInWater, 3);
+    // nobody was lost to the whirlpool
+    EXPECT_EQ(mission->mLostInWater, 0);
     EXPECT_TRUE(mResults.empty());
     // down to the bottom, the ship's objective goes with it; the high-rise
     // persons are still to be rescued
@@ -1184,6 +1184,149 @@ TEST_F(Mission05MapTest, TheDoctorWalksOnAndThePairFetchesTheOneHeLeft)
     Frame();
     EXPECT_EQ(mission->GetCounter("Injured Persons"), injured - 1);
     EXPECT_TRUE(mResults.empty());
+}
+
+} // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The win by the player's orders: the rescue boat takes the drowning out of
+// the water two a trip and brings them ashore before the whirlpool reaches
+// them, the doctor, the paramedic pair and the ambulance take each of them
+// off, the rope helicopter takes both high-rise persons out, and once the
+// ship goes down the crew that jumped off is brought ashore and taken off
+// too. With nobody lost in the water the harbour's achievement is shown;
+// when its window has closed the mission is won.
+TEST_F(Mission05MapTest, NobodyLostInTheWaterWinsTheMissionWithTheHarbourAchievement)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("rescueboat");
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    EPerson* doctor = Person("doctor");
+    ASSERT_TRUE(boat != nullptr && helicopter != nullptr && doctor != nullptr);
+    const char* const inTheWater[] = {
+        "ertrunkener01", "ertrunkener02", "ertrunkener03",      "ertrunkener04",      "ertrunkener05",
+        "ertrunkener06", "ertrunkener07", "SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"};
+    const auto afloat = [&]
+    {
+        std::vector<EPerson*> persons;
+        for (const char* name : inTheWater)
+        {
+            EPerson* person = Person(name);
+            if (person != nullptr && person->GetRoleType() == kPersonRoleDrowning && !person->IsHidden())
+                persons.push_back(person);
+        }
+        return persons;
+    };
+    const kit::Vector ashore(harbour::kStageX, harbour::kStageY - 200.0f, 0.0f);
+    // the identifiers of those brought ashore: the ambulance's delivery
+    // takes them out of the world
+    std::vector<int32_t> brought;
+    // trips of two until nobody is left in the water
+    const auto rescueAll = [&]
+    {
+        for (int32_t trip = 0; trip < 6 && !afloat().empty() && mResults.empty(); ++trip)
+        {
+            for (int32_t place = 0; place < 2 && !afloat().empty(); ++place)
+            {
+                EPerson* next = afloat().front();
+                ASSERT_TRUE(Order(boat, "PickUp", next)) << Text(next->GetName());
+                FramesUntil([next] { return next->GetRoleType() != kPersonRoleDrowning; }, 120 * 20);
+                ASSERT_NE(next->GetRoleType(), kPersonRoleDrowning) << Text(next->GetName());
+                brought.push_back(next->GetId());
+            }
+            GetCommandBarHooks().clickedPosition = [ashore] { return ashore; };
+            ASSERT_TRUE(Order(boat, "ShipAnchor", nullptr));
+            FramesUntil([boat] { return boat->HasNoActions(); }, 120 * 20);
+            ASSERT_EQ(boat->GetNumTransported(), 0);
+        }
+        ASSERT_TRUE(afloat().empty());
+        Frame();
+    };
+    // the injured brought ashore healed and driven off, one by one
+    const BLString injuredCaredFor("M05_OBJECTIVE_04");
+    const auto careFor = [&]
+    {
+        for (int32_t id : brought)
+        {
+            EPerson* person = mScene->GetPerson(id);
+            if (person == nullptr || person->mLifeState < kPersonInjured)
+                continue;
+            ASSERT_TRUE(Order(doctor, "Heal", person)) << Text(person->GetName());
+            CareFor(person);
+            if (HasFatalFailure())
+                return;
+        }
+    };
+    const BLString drowningSaved("M05_OBJECTIVE_06");
+    rescueAll();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(mission->GetObjectives().IsSet(drowningSaved));
+    EXPECT_EQ(brought.size(), 7u);
+    EXPECT_FALSE(mission->GetObjectives().IsSet(injuredCaredFor));
+    careFor();
+    if (HasFatalFailure())
+        return;
+
+    // both high-rise persons out before any fire reaches them
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    for (const char* name : {"highriseAp", "highriseBp"})
+    {
+        EPerson* person = Person(name);
+        ASSERT_NE(person, nullptr);
+        ASSERT_TRUE(Order(helicopter, "EvacuatePerson", person)) << name;
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        GetCommandBarHooks().clickedPosition = [quay] { return quay; };
+        ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
+        ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
+                                        nullptr, 0, false, false));
+        FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+        ASSERT_EQ(helicopter->GetNumTransported(), 0) << name;
+    }
+    Frame();
+    EXPECT_TRUE(mission->GetObjectives().IsSet(BLString("M05_OBJECTIVE_07")));
+
+    // the cargo time has run out, the ship goes down and its crew jumps:
+    // the drowning's objective stands open until they are ashore too
+    FramesUntil([this] { return CrewInTheWater() == 3; }, 400 * 20);
+    ASSERT_EQ(CrewInTheWater(), 3);
+    Frame();
+    EXPECT_FALSE(mission->GetObjectives().IsSet(drowningSaved));
+    rescueAll();
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(mission->GetObjectives().IsSet(drowningSaved));
+    EXPECT_EQ(brought.size(), 10u);
+    careFor();
+    if (HasFatalFailure())
+        return;
+    Frame();
+    EXPECT_EQ(mission->GetCounter("Injured Persons"), 0);
+    EXPECT_TRUE(mission->GetObjectives().IsSet(injuredCaredFor));
+    FramesUntil([mission] { return mission->mShipSunk; }, 2000 * 20);
+    ASSERT_TRUE(mission->mShipSunk);
+    EXPECT_EQ(mission->mLostInWater, 0);
+    // one doctor and one ambulance: some of those long in the water die
+    // before their turn, fewer than the mission allows
+    EXPECT_LT(mission->GetCounter("Civil deaths"), 8);
+
+    // the harbour's achievement comes first, the win once its window closed
+    // (the window belongs to the front end, which reports its closing)
+    FramesUntil([this] { return !mAchievements.empty() || !mResults.empty(); }, 20 * 20);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{5});
+    EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(5));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_TRUE(mResults.empty());
+    mission->OnAchievementWindowClosed();
+    FramesUntil([this] { return !mResults.empty(); }, 20 * 20);
+    EXPECT_EQ(mResults, std::vector<int32_t>{1});
+    EXPECT_EQ(mission->mFailReason, 0);
+    EXPECT_EQ(mAchievements, std::vector<int32_t>{5});
 }
 
 } // namespace mission05maptest

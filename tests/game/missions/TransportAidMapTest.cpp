@@ -524,16 +524,19 @@ protected:
         const auto path = [this](const char16_t* name, std::initializer_list<std::pair<float, float>> points)
         {
             auto* made = static_cast<EPath*>(mScene->CreatePath());
-            ASSERT_NE(made, nullptr);
+            EXPECT_NE(made, nullptr);
             made->SetName(BLWString(name));
             made->GetCentreLine().SetRecordUndo(false);
             for (const auto& [px, py] : points)
                 made->GetCentreLine().AddPoint(kit::Vector(px, py, 0.0f), false);
             made->SetWidth(made->GetCentreLine().GetPoint(0), 100.0f);
             made->mDeleteAtEnd = false;
+            return made;
         };
-        // the drowning persons drift from where they float to the
-        // whirlpool's edge; the seventh from the jump points
+        // the drowning persons drift west from where they float, out of the
+        // way of the boats the whirlpool takes round, and slowly enough for
+        // the rescue boat to reach them all first; the seventh from the
+        // jump points
         // (made after the objects: the map's own identifiers come first)
         x = 5200.0f;
         for (int32_t n = 1; n <= 6; ++n)
@@ -541,7 +544,8 @@ protected:
             const BLWString name = BLWString::Formatted(u"ertrunkener%02d", n);
             path(name.GetText(),
                  {{x, kBasinY + 1200.0f},
-                  {kWhirlpoolX - 900.0f + 300.0f * static_cast<float>(n), kWhirlpoolY - 800.0f}});
+                  {kWhirlpoolX - 2700.0f + 50.0f * static_cast<float>(n), kWhirlpoolY + 300.0f}})
+                ->mSpeed = 0.15f;
             x += 250.0f;
         }
         path(u"ertrunkener07", {{7600.0f, kBasinY + 800.0f}, {7300.0f, kWhirlpoolY - 400.0f}});
@@ -558,10 +562,11 @@ protected:
                           {kWhirlpoolX - 300.0f, kWhirlpoolY},
                           {kWhirlpoolX, kWhirlpoolY - 150.0f},
                           {kWhirlpoolX, kWhirlpoolY}});
-        // (the boats' round keeps clear of where the colliding ship ends)
-        path(u"strudel_FMB", {{kWhirlpoolX + 400.0f, kWhirlpoolY + 500.0f},
-                              {kWhirlpoolX - 100.0f, kWhirlpoolY + 600.0f},
-                              {kWhirlpoolX - 500.0f, kWhirlpoolY + 100.0f},
+        // (the boats' round keeps clear of where the colliding ship ends
+        // and of the drowning)
+        path(u"strudel_FMB", {{kWhirlpoolX + 300.0f, kWhirlpoolY - 200.0f},
+                              {kWhirlpoolX - 200.0f, kWhirlpoolY + 250.0f},
+                              {kWhirlpoolX - 450.0f, kWhirlpoolY - 50.0f},
                               {kWhirlpoolX, kWhirlpoolY}});
     }
 
