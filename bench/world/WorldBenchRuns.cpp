@@ -299,6 +299,20 @@ bool GenerateBenchMaps(BenchWorld& world, BenchMaps& maps, const std::string& on
            (!wanted("router") || GenerateMap(world, router, kRouterMap, maps.router));
 }
 
+namespace
+{
+
+// The mean wall time of a tick without the router's slice, in ms.
+double MeanTickWallMs(const SimulationRun& run)
+{
+    double sum = 0.0;
+    for (const double seconds : run.tickSeconds)
+        sum += seconds;
+    return sum * 1000.0 / static_cast<double>(std::max<size_t>(1, run.tickSeconds.size()));
+}
+
+} // namespace
+
 SimulationRun RunSimulation(BenchWorld& world, const GeneratedMap& map, const char* file, int32_t seconds)
 {
     SimulationRun run;
@@ -557,7 +571,8 @@ void MeasureSimulation(BenchWorld& world, const BenchMaps& maps, const Options& 
     const double tickCpuMs =
         first.tickCpuSeconds * 1000.0 / static_cast<double>(std::max<size_t>(1, first.frameSeconds.size()));
     rows.push_back(
-        {"1. world ticks without the router's slices, CPU time", Format("%.2f ms per tick", tickCpuMs),
+        {"1. world ticks without the router's slices, CPU time",
+         Format("%.2f ms per tick", tickCpuMs) + Format(" (%.2f ms wall)", MeanTickWallMs(first)),
          "<= 1.5 ms", Verdict(tickCpuMs <= 1.5),
          "the thread's CPU time of each frame up to the route finder's slice (less bent by other "
          "load than the wall time); " +
@@ -726,8 +741,9 @@ void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& opti
                         "no hardware counter here: scripts/bench-router-instructions.sh counts them with "
                         "callgrind"});
     }
-    rows.push_back({"3. router, CPU per expanded item", Format("%.2f us", perItemCpu), "-", "-",
-                    Format("%.2f us wall; ", perItemWall) + Format("%.0f items in all", totalItems)});
+    rows.push_back({"3. router, CPU per expanded item",
+                    Format("%.2f us", perItemCpu) + Format(" (%.2f us wall)", perItemWall), "-", "-",
+                    Format("%.0f items in all", totalItems)});
     rows.push_back(
         {"3. router, expanded items per search",
          "median " + Format("%.0f", Quantile(items, 0.5)) + ", p99 " + Format("%.0f", Quantile(items, 0.99)),
@@ -741,8 +757,10 @@ void MeasureRouter(BenchWorld& world, const BenchMaps& maps, const Options& opti
          << Format("%.2f s wall", totalWall) << "); budget " << static_cast<int64_t>(budgetItems)
          << " expanded items a slice, " << slices << " slices for all, " << firstSlice
          << " searches done in the first";
-    rows.push_back({"3. router, sliced-to-whole CPU of the same searches", Format("%.2f", ratio), "<= 1.15",
-                    Verdict(ratio > 0.0 && ratio <= 1.15), note.str()});
+    const double wallRatio = totalWall > 0.0 ? slicedWall / totalWall : 0.0;
+    rows.push_back({"3. router, sliced-to-whole CPU of the same searches",
+                    Format("%.2f", ratio) + Format(" (%.2f by wall time, the polling included)", wallRatio),
+                    "<= 1.15", Verdict(ratio > 0.0 && ratio <= 1.15), note.str()});
     rows.push_back({"3. router, 99th percentile of one local search",
                     Format("%.0f us CPU", p99Cpu) + Format(" (%.0f us wall)", p99), "< 200 us",
                     Verdict(p99Cpu < 200.0),
@@ -799,7 +817,8 @@ void MeasureFullScene(BenchWorld& world, const BenchMaps& maps, const Options& o
     rows.push_back(
         {"2. full scene, world ticks without the router's slices, CPU time",
          Format("%.2f ms per tick", run.tickCpuSeconds * 1000.0 /
-                                        static_cast<double>(std::max<size_t>(1, run.frameSeconds.size()))),
+                                        static_cast<double>(std::max<size_t>(1, run.frameSeconds.size()))) +
+             Format(" (%.2f ms wall)", MeanTickWallMs(run)),
          "-", "-",
          "the thread's CPU time of each frame up to the route finder's slice; " +
              Format("%.1fx", static_cast<double>(options.seconds) / std::max(1e-9, run.tickCpuSeconds)) +

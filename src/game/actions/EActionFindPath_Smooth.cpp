@@ -141,8 +141,9 @@ bool EActionFindPath::TryShortcut(int32_t piece, int32_t i, int32_t j, ERouterCu
          search.GetStatus() == ERouterSearch::kStatusComputing && slice < kMaxShortcutSlices; ++slice)
         search.Compute(kShortcutBudget);
 
-    ERouterPath result;
-    if (search.GetResult(result) != ERouterSearch::kStatusFound || result.GetNodeCount() != 2 ||
+    // read in place: the search ends here
+    const ERouterPath& result = search.GetPath();
+    if (search.GetStatus() != ERouterSearch::kStatusFound || result.GetNodeCount() != 2 ||
         result.GetCurveCount() != 2)
         return false;
     curve = result.GetCurve(1);

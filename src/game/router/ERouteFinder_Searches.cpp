@@ -162,7 +162,8 @@ int32_t ERouteFinder::GetSearchResult(EGenericObject* object, ERouterPath& path)
     SearchEntry* entry = FindSearchEntry(object);
     if (entry == nullptr)
         return ERouterSearch::kStatusNoPath;
-    const int32_t status = entry->search->GetResult(path);
+    // a search that answered is discarded next: its path moves out
+    const int32_t status = entry->search->HandOverResult(path);
     if (status != ERouterSearch::kStatusComputing)
         DiscardSearch(entry);
     return status;

@@ -135,10 +135,6 @@ struct SpareStorage
     ERouterLocalSearch::ExpandedCornerSet expandedCorners;
     ERouterLocalSearch::MoveMap moves;
     ERouterLocalSearch::ParentMap parents;
-    // the room of the search's own volume: its outline (cleared) and its
-    // terrain name
-    ERouterPolygon outline;
-    BLString terrainName;
 
     size_t Room() const
     {
@@ -147,6 +143,17 @@ struct SpareStorage
     }
 };
 constexpr size_t kSpareStorage = 8;
+
+// The room of an ended search's own volume: its outline (cleared) and its
+// terrain name. Many searches wait at once, each holding its copy from its
+// start on, so more of these are kept than of the graph's containers; they
+// are small.
+struct SpareOutline
+{
+    ERouterPolygon outline;
+    BLString terrainName;
+};
+constexpr size_t kSpareOutlines = 256;
 // Room beyond this many bytes per array is given back rather than handed
 // on: the search that takes it may stay small and wait for many frames, and
 // it would hold the room all that time.
@@ -163,6 +170,18 @@ const BLString& EmptyName()
 {
     static const BLString* empty = new BLString();
     return *empty;
+}
+
+// Never destroyed, like the node blocks.
+std::vector<SpareOutline>& SpareOutlines()
+{
+    static std::vector<SpareOutline>* spares = []
+    {
+        auto* made = new std::vector<SpareOutline>();
+        made->reserve(kSpareOutlines);
+        return made;
+    }();
+    return *spares;
 }
 
 // Never destroyed, like the node blocks.
@@ -286,6 +305,12 @@ void ERouterLocalSearch::operator delete(void* block, size_t size) noexcept
 
 void ERouterLocalSearch::TakeSpareStorage()
 {
+    std::vector<SpareOutline>& outlines = SpareOutlines();
+    if (!outlines.empty())
+    {
+        mCollisionBox.SwapOutlineStorage(outlines.back().outline, outlines.back().terrainName);
+        outlines.pop_back();
+    }
     std::vector<SpareStorage>& spares = Spares();
     if (spares.empty())
         return;
@@ -297,7 +322,6 @@ void ERouterLocalSearch::TakeSpareStorage()
     mExpandedCorners.swap(spare.expandedCorners);
     mMoves.swap(spare.moves);
     mParents.swap(spare.parents);
-    mCollisionBox.SwapOutlineStorage(spare.outline, spare.terrainName);
     spares.pop_back();
 }
 
@@ -318,12 +342,17 @@ void ERouterLocalSearch::KeepSpareStorage()
     kept.expandedCorners.swap(mExpandedCorners);
     kept.moves.swap(mMoves);
     kept.parents.swap(mParents);
-    mCollisionBox.SwapOutlineStorage(kept.outline, kept.terrainName);
-    kept.outline.Clear();
-    // emptied in its own room: the next search may end before it takes its
-    // object's volume, and must not carry this one's terrain
-    if (!kept.terrainName.IsEmpty())
-        kept.terrainName = EmptyName();
+    std::vector<SpareOutline>& outlines = SpareOutlines();
+    if (outlines.size() < kSpareOutlines)
+    {
+        SpareOutline& outline = outlines.emplace_back();
+        mCollisionBox.SwapOutlineStorage(outline.outline, outline.terrainName);
+        outline.outline.Clear();
+        // emptied in its own room: the next search may end before it takes
+        // its object's volume, and must not carry this one's terrain
+        if (!outline.terrainName.IsEmpty())
+            outline.terrainName = EmptyName();
+    }
     LimitRoom(kept.nodes);
     kept.open.LimitRoom(kKeptRoomBytes);
     LimitRoom(kept.cornerNodes);

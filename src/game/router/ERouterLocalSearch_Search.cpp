@@ -374,6 +374,7 @@ void ERouterLocalSearch::CollectMoveChain(int32_t bestMoveId, std::vector<int32_
 
 void ERouterLocalSearch::BuildPath(const std::vector<int32_t>& chain)
 {
+    TakePathRoom();
     mPath.Clear();
     mPath.SetType(ERouterPath::kTypeCurve);
     if (chain.empty())

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace
 {
@@ -104,6 +105,45 @@ bool ERouterPath::IsReversing(int32_t node) const
     if (mType == kTypePolylineForward || mType == kTypeCurveForward)
         return false;
     return (mNodes[node].mMoveFlags & kMoveReverse) != 0;
+}
+
+ERouterPath::ERouterPath(ERouterPath&& other) noexcept
+    : mType(other.mType), mChanged(other.mChanged), mTrail(other.mTrail), mTrailCurve(other.mTrailCurve)
+{
+    std::swap(mNodes, other.mNodes);
+    std::swap(mCurves, other.mCurves);
+    other.mType = kTypeEmpty;
+    other.ForgetTrail();
+}
+
+ERouterPath& ERouterPath::operator=(ERouterPath&& other) noexcept
+{
+    // a path without storage (a fresh one) has nothing to hand over: this
+    // one empties into its own room
+    if (other.GetRoomBytes() == 0)
+    {
+        mType = other.mType;
+        mNodes.Clear();
+        mCurves.Clear();
+    }
+    else if (this != &other)
+    {
+        std::swap(mType, other.mType);
+        SwapStorage(other);
+    }
+    mChanged = true;
+    ForgetTrail();
+    return *this;
+}
+
+void ERouterPath::SwapStorage(ERouterPath& other) noexcept
+{
+    std::swap(mNodes, other.mNodes);
+    std::swap(mCurves, other.mCurves);
+    mChanged = true;
+    other.mChanged = true;
+    ForgetTrail();
+    other.ForgetTrail();
 }
 
 void ERouterPath::Clear()

@@ -44,13 +44,30 @@ public:
     ERouterPath() = default;
     explicit ERouterPath(int32_t type) : mType(type) {}
     ERouterPath(const ERouterPath& other) = default;
+    // Takes everything with the storage; the other path is left empty.
+    ERouterPath(ERouterPath&& other) noexcept;
     // Copies type, nodes and curves and marks the path changed.
     ERouterPath& operator=(const ERouterPath& other);
+    // Takes type, nodes and curves with their storage (the other path is
+    // left with this one's; from a path without storage this one keeps its
+    // own, emptied) and marks the path changed.
+    ERouterPath& operator=(ERouterPath&& other) noexcept;
 
     // Type 0, no nodes and no curves; the storage stays for reuse.
     void Clear();
     // Releases the storage of both arrays as well.
     void Free();
+    // Trades the nodes and curves, storage and values, with the other
+    // path's (the types stay): a holder of paths built again and again (a
+    // route search's result) hands the room of one on to the next. Both
+    // are marked changed.
+    void SwapStorage(ERouterPath& other) noexcept;
+    // The bytes of room the two arrays hold.
+    size_t GetRoomBytes() const
+    {
+        return static_cast<size_t>(mNodes.GetCapacity()) * sizeof(ERouterPathNode) +
+               static_cast<size_t>(mCurves.GetCapacity()) * sizeof(ERouterCurve);
+    }
 
     // Building; each marks the path changed.
     // Appends a node at the 2-D distance from the last one (0 for the

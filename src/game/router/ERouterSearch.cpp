@@ -34,7 +34,58 @@ ERouterSearch::ERouterSearch(int32_t kind, EGenericObject* object, const kit::Ve
 
 ERouterSearch::ERouterSearch(int32_t kind) : mKind(kind) {}
 
-ERouterSearch::~ERouterSearch() = default;
+namespace
+{
+
+// The result paths' storage of ended searches, emptied, for the results of
+// later ones (main thread only; never destroyed). A handful suffice: a
+// search takes one when it builds its result and ends soon after.
+constexpr size_t kSparePaths = 16;
+// Room beyond this is given back rather than kept.
+constexpr size_t kKeptPathBytes = 64 * 1024;
+
+std::vector<ERouterPath>& SparePaths()
+{
+    static std::vector<ERouterPath>* spares = []
+    {
+        auto* made = new std::vector<ERouterPath>();
+        made->reserve(kSparePaths);
+        return made;
+    }();
+    return *spares;
+}
+
+} // namespace
+
+ERouterSearch::~ERouterSearch()
+{
+    const size_t room = mPath.GetRoomBytes();
+    std::vector<ERouterPath>& spares = SparePaths();
+    if (room == 0 || room > kKeptPathBytes || spares.size() >= kSparePaths)
+        return;
+    spares.emplace_back();
+    spares.back().SwapStorage(mPath);
+    spares.back().Clear();
+}
+
+void ERouterSearch::TakePathRoom()
+{
+    std::vector<ERouterPath>& spares = SparePaths();
+    if (mPath.GetRoomBytes() > 0 || spares.empty())
+        return;
+    mPath.SwapStorage(spares.back());
+    spares.pop_back();
+}
+
+int32_t ERouterSearch::HandOverResult(ERouterPath& path)
+{
+    if (mStatus == kStatusFound || mStatus == kStatusCutShort)
+    {
+        path = std::move(mPath);
+        return mStatus;
+    }
+    return GetResult(path);
+}
 
 int32_t ERouterSearch::GetWeightFor(const EGenericObject* object)
 {

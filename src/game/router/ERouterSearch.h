@@ -69,6 +69,10 @@ public:
     virtual void Compute(double budget) = 0;
     // The status; a found path is copied into the caller's path.
     virtual int32_t GetResult(ERouterPath& path) = 0;
+    // GetResult for a search that is discarded next: a found path moves
+    // into the caller's path, whose storage the search takes in exchange
+    // (and hands on to a later search's result when it ends).
+    int32_t HandOverResult(ERouterPath& path);
     virtual void DebugDraw() {}
 
     // The share of the budget a search for the object gets.
@@ -90,6 +94,9 @@ protected:
     // What GetResult answers in every search: while computing the caller's
     // path stays as it is; a found path (status 3 or 4) is copied into it.
     int32_t ReportResult(ERouterPath& path) const;
+    // Gives the result path the storage of a path handed back by an ended
+    // search when it has none of its own; call before building it.
+    void TakePathRoom();
 
     int32_t mKind;
     // not owned; the route finder deletes the search when the object goes

@@ -520,6 +520,7 @@ void ERouterStreetSearch::BuildRoute(const EStreetNetwork& network, const std::v
     }
     std::vector<kit::Vector>& points = GetChainScratch().points;
     MakeLanePoints(network, chain, points);
+    TakePathRoom();
     BuildStreetPath(points, mPath);
     mStatus = kStatusFound;
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -82,6 +83,15 @@ bool EVolumeSet::operator==(const EVolumeSet& other) const
     return mCount == other.mCount && std::equal(begin(), end(), other.begin());
 }
 
+namespace
+{
+
+// The room a list grows to from nothing, one push at a time (1, 2, 4, 7,
+// ...): the least room of each spare class.
+constexpr int32_t kSpareRoom[] = {1, 2, 4, 7, 11, 17, 26, 40, 61, 92};
+
+} // namespace
+
 void EVolumeGrid::EnsureCells()
 {
     if (!mCells.empty())
@@ -89,6 +99,8 @@ void EVolumeGrid::EnsureCells()
     const size_t count = static_cast<size_t>(mColumns) * static_cast<size_t>(mRows);
     mCells.resize(count);
     mSingle.assign(count, nullptr);
+    for (std::vector<CellList>& spares : mSpareLists)
+        spares.reserve(kSparesPerClass);
 }
 
 const EVolumeGrid::CellList& EVolumeGrid::GetCell(int32_t column, int32_t row) const
@@ -174,16 +186,107 @@ void EVolumeGrid::NoteCellCount(int32_t column, int32_t row)
     mSingle[CellAt(column, row)] = list.GetCount() == 1 ? list[0] : nullptr;
 }
 
+int32_t EVolumeGrid::SpareClass(int32_t room)
+{
+    static_assert(sizeof kSpareRoom / sizeof kSpareRoom[0] == kSpareClasses);
+    int32_t found = -1;
+    while (found + 1 < kSpareClasses && kSpareRoom[found + 1] <= room)
+        ++found;
+    return found;
+}
+
+void EVolumeGrid::ListInCell(int32_t column, int32_t row, ECollisionObject* volume)
+{
+    CellList& list = mCells[CellAt(column, row)];
+    const int32_t count = list.GetCount();
+    if (count == list.GetCapacity())
+    {
+        // full (or without storage): the least spare room that holds one
+        // more, the items moved into it and the list's own room kept
+        for (int32_t c = std::max(0, SpareClass(count + 1)); c < kSpareClasses; ++c)
+        {
+            std::vector<CellList>& spares = mSpareLists[c];
+            const auto roomy =
+                std::find_if(spares.rbegin(), spares.rend(),
+                             [count](const CellList& spare) { return spare.GetCapacity() > count; });
+            if (roomy == spares.rend())
+                continue;
+            CellList taken = std::move(*roomy);
+            *roomy = std::move(spares.back());
+            spares.pop_back();
+            for (int32_t i = 0; i < count; ++i)
+                taken.PushBack(list[i]);
+            std::swap(taken, list);
+            if (taken.GetCapacity() > 0)
+            {
+                taken.Clear();
+                std::vector<CellList>& own = mSpareLists[SpareClass(taken.GetCapacity())];
+                if (own.size() < kSparesPerClass)
+                    own.push_back(std::move(taken));
+            }
+            break;
+        }
+    }
+    list.PushBack(volume);
+    NoteCellCount(column, row);
+}
+
+void EVolumeGrid::UnlistFromCell(int32_t column, int32_t row, const ECollisionObject* volume)
+{
+    CellList& list = mCells[CellAt(column, row)];
+    RemoveFirst(list, volume);
+    const int32_t count = list.GetCount();
+    const int32_t own = SpareClass(list.GetCapacity());
+    if (own >= 0 && mSpareLists[own].size() < kSparesPerClass)
+    {
+        if (count == 0)
+        {
+            mSpareLists[own].push_back(std::move(list));
+            list = CellList();
+        }
+        else if (own > 0 && count <= kSpareRoom[own - 1] && !mSpareLists[own - 1].empty() &&
+                 mSpareLists[own - 1].back().GetCapacity() >= count)
+        {
+            // down to the room of the class below: the items move into a
+            // spare of that room and this room goes to the spares, so that
+            // a volume passing through a listed cell leaves the room it
+            // grew there for the next such cell
+            CellList smaller = std::move(mSpareLists[own - 1].back());
+            mSpareLists[own - 1].pop_back();
+            for (int32_t i = 0; i < count; ++i)
+                smaller.PushBack(list[i]);
+            std::swap(smaller, list);
+            smaller.Clear();
+            mSpareLists[own].push_back(std::move(smaller));
+        }
+    }
+    NoteCellCount(column, row);
+}
+
+void EVolumeGrid::MakeSpares()
+{
+    mSparesMade = true;
+    for (int32_t c = 0; c < kPrefilledClasses; ++c)
+    {
+        std::vector<CellList>& spares = mSpareLists[c];
+        while (spares.size() < kSparesPerClass >> c)
+        {
+            CellList spare;
+            for (int32_t k = 0; k < kSpareRoom[c]; ++k)
+                spare.PushBack(nullptr);
+            spare.Clear();
+            spares.push_back(std::move(spare));
+        }
+    }
+}
+
 void EVolumeGrid::ListInRange(ECollisionObject* volume, const VolumeCellRange& range)
 {
     EnsureCells();
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
     {
         for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
-        {
-            mCells[CellAt(column, row)].PushBack(volume);
-            NoteCellCount(column, row);
-        }
+            ListInCell(column, row, volume);
     }
 }
 
@@ -223,10 +326,7 @@ void EVolumeGrid::AddShapedVolume(ECollisionObject* volume)
                                  outline.CrossesSegment(cx + sideX, cy + sideY, cx, cy + sideY) ||
                                  outline.CrossesSegment(cx, cy + sideY, cx, cy);
             if (touched)
-            {
-                mCells[CellAt(column, row)].PushBack(volume);
-                NoteCellCount(column, row);
-            }
+                ListInCell(column, row, volume);
         }
     }
 }
@@ -236,6 +336,8 @@ void EVolumeGrid::UpdateVolume(ECollisionObject* volume)
     const VolumeCellRange range = GetCellRange(volume->GetBoundsMin(), volume->GetBoundsMax());
     if (range == StoredRange(*volume))
         return;
+    if (!mSparesMade && !mCells.empty())
+        MakeSpares();
     RemoveVolume(volume);
     StoreRange(*volume, range);
     ListInRange(volume, range);
@@ -250,8 +352,7 @@ void EVolumeGrid::RemoveVolume(ECollisionObject* volume)
     {
         for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
         {
-            RemoveFirst(mCells[CellAt(column, row)], volume);
-            NoteCellCount(column, row);
+            UnlistFromCell(column, row, volume);
         }
     }
 }

@@ -210,6 +210,17 @@ private:
     int32_t CellAt(int32_t column, int32_t row) const { return column + row * mColumns; }
     // Appends the volume to every cell of the range.
     void ListInRange(ECollisionObject* volume, const VolumeCellRange& range);
+    // Appends the volume to one cell's list; an empty list without storage
+    // takes a spare one first.
+    void ListInCell(int32_t column, int32_t row, ECollisionObject* volume);
+    // Takes the first occurrence of the volume out of the cell's list; a
+    // list left empty gives its storage to the spares.
+    void UnlistFromCell(int32_t column, int32_t row, const ECollisionObject* volume);
+    // The spare class of the room (-1 below the first).
+    static int32_t SpareClass(int32_t room);
+    // Fills the first spare classes (moving volumes spread over more cells
+    // than they started in).
+    void MakeSpares();
     // The number of a new query. Before the counter would pass INT32_MAX
     // every listed volume's mark goes back to 0 and counting starts again
     // at 1, so that no stale mark ever equals a new number.
@@ -253,5 +264,19 @@ private:
     // most listed cells hold one volume, and eight neighbours share a cache
     // line here where each list lives in storage of its own.
     std::vector<ECollisionObject*> mSingle;
+    // The storage of lists that emptied, by room (class c holds room of at
+    // least kSpareRoom[c] volumes and less than the next class's), for the
+    // next list that gets its first volume or outgrows its room: a moving
+    // volume leaves cells as it enters others, so that moving grows no
+    // storage once the cells in use at one time have had theirs. At most
+    // kSparesPerClass are kept a class (room taken up front); a list
+    // emptied beyond that keeps its storage.
+    static constexpr int32_t kSpareClasses = 10;
+    static constexpr size_t kSparesPerClass = 1024;
+    // Classes filled when a volume first moves (after a map's volumes were
+    // listed): kSparesPerClass in the first, half as many in each next one.
+    static constexpr int32_t kPrefilledClasses = 3;
+    bool mSparesMade = false;
+    std::vector<CellList> mSpareLists[kSpareClasses];
     int32_t mQueryCounter = 0;
 };

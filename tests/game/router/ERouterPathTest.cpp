@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -325,6 +326,64 @@ TEST(ERouterPath, ACopyHoldsExactlyTheSourcesNodesAndCurves)
     expectSame(target, ERouterPath());
     target = longer;
     expectSame(target, longer);
+}
+
+TEST(ERouterPath, AMoveHandsOverNodesCurvesAndRoomAndAFreshPathLeavesTheRoomWhereItIs)
+{
+    const auto made = [](int32_t count)
+    {
+        ERouterPath path(ERouterPath::kTypeCurve);
+        for (int32_t i = 0; i < count; ++i)
+            path.AppendPoint(kit::Vector(10.0f * static_cast<float>(i), 3.0f, 0.0f),
+                             0.2f * static_cast<float>(i), i == 0 ? 0 : 1);
+        return path;
+    };
+    const ERouterPath model = made(6);
+    ERouterPath source = model;
+    ERouterPath target = made(2);
+    target.SetChanged(false);
+    const size_t sourceRoom = source.GetRoomBytes();
+    const size_t targetRoom = target.GetRoomBytes();
+    ASSERT_GT(sourceRoom, 0u);
+    target = std::move(source);
+    ASSERT_EQ(target.GetNodeCount(), 6);
+    ASSERT_EQ(target.GetCurveCount(), 6);
+    EXPECT_EQ(target.GetType(), ERouterPath::kTypeCurve);
+    EXPECT_TRUE(target.IsChanged());
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        EXPECT_TRUE(target.GetNode(i).mPosition.IsNear(model.GetNode(i).mPosition, 0.0f)) << i;
+        EXPECT_EQ(target.GetNode(i).mDistance, model.GetNode(i).mDistance) << i;
+        EXPECT_EQ(target.GetNode(i).mDirection, model.GetNode(i).mDirection) << i;
+    }
+    EXPECT_EQ(target.GetLength(), model.GetLength());
+    // the rooms changed hands
+    EXPECT_EQ(target.GetRoomBytes(), sourceRoom);
+    EXPECT_EQ(source.GetRoomBytes(), targetRoom);
+
+    // from a path without storage: emptied, typed, its room kept
+    const size_t room = target.GetRoomBytes();
+    target = ERouterPath(ERouterPath::kTypePolyline);
+    EXPECT_EQ(target.GetNodeCount(), 0);
+    EXPECT_EQ(target.GetCurveCount(), 0);
+    EXPECT_EQ(target.GetType(), ERouterPath::kTypePolyline);
+    EXPECT_EQ(target.GetRoomBytes(), room);
+    // and it fills again in that room
+    target = model;
+    EXPECT_EQ(target.GetNodeCount(), 6);
+    EXPECT_EQ(target.GetRoomBytes(), room);
+
+    // a path made from another takes it whole and leaves it empty
+    ERouterPath taken(std::move(target));
+    EXPECT_EQ(taken.GetNodeCount(), 6);
+    EXPECT_EQ(taken.GetLength(), model.GetLength());
+    EXPECT_EQ(taken.GetRoomBytes(), room);
+    EXPECT_EQ(target.GetNodeCount(), 0);
+    EXPECT_EQ(target.GetCurveCount(), 0);
+    EXPECT_EQ(target.GetType(), ERouterPath::kTypeEmpty);
+    target.AppendPoint(kit::Vector(1.0f, 2.0f, 0.0f), 0.0f, 0);
+    EXPECT_EQ(target.GetNodeCount(), 1);
+    EXPECT_TRUE(target.GetNode(0).mPosition.IsNear(kit::Vector(1.0f, 2.0f, 0.0f), 0.0f));
 }
 
 TEST(ERouterPath, AppendingPointsMeasuresTheGroundDistance)

@@ -35,6 +35,7 @@ public:
 
     void Compute(double budget) override { mBudget += budget; }
     int32_t GetResult(ERouterPath& path) override { return ReportResult(path); }
+    using ERouterSearch::TakePathRoom;
     void Finish(int32_t status, const ERouterPath& path)
     {
         mStatus = status;
@@ -178,6 +179,38 @@ TEST_F(RouterSearchTest, ResultReachesTheCallerOnlyOnceFound)
         EXPECT_EQ(result.GetNodeCount(), 3);
         EXPECT_FLOAT_EQ(result.GetLength(), 150.0f);
     }
+}
+
+TEST_F(RouterSearchTest, AHandedOverResultMovesIntoTheCallerAndItsRoomServesALaterResult)
+{
+    ERouterPath callers(ERouterPath::kTypeCurve);
+    for (int32_t i = 0; i < 5; ++i)
+        callers.AppendPoint(Vector(7.0f * static_cast<float>(i), 7, 7), 0.0f, 0);
+    {
+        TestSearch search(ERouterSearch::kKindLocal, nullptr, Vector(), Matrix3(), nullptr, 0);
+        // not found: the caller's path stays as it is
+        for (int32_t status : {ERouterSearch::kStatusComputing, ERouterSearch::kStatusNoPath})
+        {
+            search.Finish(status, SamplePath());
+            EXPECT_EQ(search.HandOverResult(callers), status);
+            EXPECT_EQ(callers.GetType(), ERouterPath::kTypeCurve);
+            EXPECT_EQ(callers.GetNodeCount(), 5);
+        }
+        search.Finish(ERouterSearch::kStatusCutShort, SamplePath());
+        EXPECT_EQ(search.HandOverResult(callers), ERouterSearch::kStatusCutShort);
+        EXPECT_EQ(callers.GetType(), ERouterPath::kTypePolyline);
+        ASSERT_EQ(callers.GetNodeCount(), 3);
+        EXPECT_FLOAT_EQ(callers.GetLength(), 150.0f);
+        EXPECT_TRUE(callers.GetNode(2).mPosition.IsNear(Vector(100, 50, 0), 0.0f));
+    }
+    // the search ended holding the caller's old room; a later one takes a
+    // kept room, empty, for its result
+    TestSearch later(ERouterSearch::kKindLocal, nullptr, Vector(), Matrix3(), nullptr, 0);
+    EXPECT_EQ(later.GetPath().GetRoomBytes(), 0u);
+    later.TakePathRoom();
+    EXPECT_GT(later.GetPath().GetRoomBytes(), 0u);
+    EXPECT_EQ(later.GetPath().GetNodeCount(), 0);
+    EXPECT_EQ(later.GetPath().GetCurveCount(), 0);
 }
 
 TEST_F(RouterSearchTest, RecordRoundTripKeepsObjectTargetAndTheSavedWeight)

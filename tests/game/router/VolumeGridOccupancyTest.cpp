@@ -140,6 +140,93 @@ TEST_F(VolumeGridOccupancyTest, QueriesAnswerAsAPlainScanOfEveryCellAsVolumesCom
     EXPECT_GT(nonEmpty, 500);
 }
 
+TEST_F(VolumeGridOccupancyTest, CellListsHoldTheirVolumesInListingOrderWhileTheirRoomChangesHands)
+{
+    // Piles of volumes in a few cells, moved about so that lists fill past
+    // their room, empty and fill again: every cell lists exactly the
+    // volumes whose bounds reach into it, in the order they were listed.
+    constexpr int32_t kFirst = 200;
+    constexpr int32_t kCells = 3;
+    std::mt19937 engine(7);
+    std::uniform_real_distribution<float> where(CellEdge(kFirst), CellEdge(kFirst + kCells) - 1.0f);
+    std::uniform_real_distribution<float> size(1.0f, 100.0f);
+    std::uniform_int_distribution<size_t> pick(0, 59);
+    std::vector<std::unique_ptr<Block>> blocks;
+    std::vector<std::vector<const ECollisionObject*>> model(kCells * kCells);
+    const auto cellsOf = [this](const ECollisionObject& volume)
+    { return mGrid->GetCellRange(volume.GetBoundsMin(), volume.GetBoundsMax()); };
+    const auto list = [&](const ECollisionObject* volume, const VolumeCellRange& range, bool in)
+    {
+        for (int32_t row = range.minRow; row <= range.maxRow; ++row)
+            for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
+            {
+                std::vector<const ECollisionObject*>& cell =
+                    model[static_cast<size_t>((row - kFirst) * kCells + column - kFirst)];
+                if (in)
+                    cell.push_back(volume);
+                else
+                    cell.erase(std::find(cell.begin(), cell.end(), volume));
+            }
+    };
+    std::vector<bool> listed(60, false);
+    for (int32_t i = 0; i < 60; ++i)
+    {
+        const float x = where(engine);
+        const float y = where(engine);
+        blocks.push_back(
+            std::make_unique<Block>(x, y, std::min(x + size(engine), CellEdge(kFirst + kCells) - 1.0f),
+                                    std::min(y + size(engine), CellEdge(kFirst + kCells) - 1.0f)));
+    }
+    int32_t longest = 0;
+    for (int32_t step = 0; step < 4000; ++step)
+    {
+        const size_t at = pick(engine);
+        Block* block = blocks[at].get();
+        if (!listed[at])
+        {
+            mGrid->AddVolume(block);
+            list(block, cellsOf(*block), true);
+            listed[at] = true;
+        }
+        else if (step % 3 == 0)
+        {
+            mGrid->RemoveVolume(block);
+            list(block, cellsOf(*block), false);
+            listed[at] = false;
+        }
+        else
+        {
+            // the old cells are left before the new ones are entered
+            const VolumeCellRange before = cellsOf(*block);
+            const kit::Vector half = block->GetBox().GetExtents();
+            const float x = std::min(where(engine), CellEdge(kFirst + kCells) - 1.0f - 2.0f * half.x);
+            const float y = std::min(where(engine), CellEdge(kFirst + kCells) - 1.0f - 2.0f * half.y);
+            block->SetCenter(kit::Vector(x + half.x, y + half.y, 50.0f));
+            mGrid->UpdateVolume(block);
+            const VolumeCellRange after = cellsOf(*block);
+            if (!(after == before))
+            {
+                list(block, before, false);
+                list(block, after, true);
+            }
+        }
+        for (int32_t row = 0; row < kCells; ++row)
+            for (int32_t column = 0; column < kCells; ++column)
+            {
+                const EVolumeGrid::CellList& cell = mGrid->GetCell(kFirst + column, kFirst + row);
+                const std::vector<const ECollisionObject*>& want =
+                    model[static_cast<size_t>(row * kCells + column)];
+                ASSERT_EQ(cell.GetCount(), static_cast<int32_t>(want.size()))
+                    << step << " " << column << " " << row;
+                for (int32_t i = 0; i < cell.GetCount(); ++i)
+                    ASSERT_EQ(cell[i], want[static_cast<size_t>(i)]) << step << " " << i;
+                longest = std::max(longest, cell.GetCount());
+            }
+    }
+    // the piles grew past several rooms (1, 2, 4, 7, 11, ...)
+    EXPECT_GT(longest, 12);
+}
+
 TEST_F(VolumeGridOccupancyTest, TheWholeGridAndItsLastColumnAreScanned)
 {
     // one volume in each corner cell of the grid and one in the last
