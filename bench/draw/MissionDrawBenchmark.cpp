@@ -15,8 +15,10 @@
 // Prints frames per second by wall time and the CPU time a frame (the main
 // thread's and the whole process's, the rasteriser's threads included)
 // against the goal of 30 frames a second on two cores, in the rows of the
-// world benchmark's table (figure | value | goal | verdict), and fails when
-// the backend did not draw every timed frame's picture.
+// world benchmark's table (figure | value | goal | verdict), then each
+// pass's driver time and the fragments it wrote for each screen pixel (its
+// overdraw); fails when the backend did not draw every timed frame's
+// picture.
 
 #include "app/GameApp.h"
 #include "game/controller/Game.h"
