@@ -7,6 +7,7 @@
 #include "input/InputDevice.h"
 #include "input/InputManager.h"
 #include "input/MouseDevice.h"
+#include "render/BitmapFont.h"
 #include "render/BitmapManager.h"
 #include "render/CoreTime.h"
 #include "render/TextManager.h"
@@ -811,11 +812,17 @@ void UIManager::UpdateTooltip(float x, float y)
     float left = std::max(x + mTipOffsetX - m, 0.0f);
     float top = std::max(y + mTipOffsetY - m, 0.0f);
 
-    texts->SetCurrentFont(texts->GetFont(mTipFont));
+    BitmapFont* font = texts->GetFont(mTipFont);
+    texts->SetCurrentFont(font);
     BLColor color = mTipTextColor;
     color.SetAlpha(static_cast<uint8_t>(std::floor(static_cast<float>(color.GetAlpha()) * mTipAlpha + 0.5f)));
     texts->SetTextColor(color);
-    texts->SetTextHeight(texts->GetTextHeight());
+    // the tooltip's font at its own line height, whatever height the text
+    // drawn last left behind
+    if (font != nullptr && font->GetLineHeight() > 0.0f)
+        texts->SetTextHeight(font->GetLineHeight());
+    else
+        texts->SetTextHeight(texts->GetTextHeight());
     texts->SetCharSpacing(mTipCharSpacing);
     texts->SetLineSpacing(mTipLineSpacing);
 

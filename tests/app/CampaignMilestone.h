@@ -226,7 +226,7 @@ protected:
     {
         if (!mPictures)
             return true;
-        if (!TakeScreenShot("milestone-" + name, shot, kWidth, kHeight))
+        if (!TakeScreenShot("milestone-" + name, shot, mWidth, mHeight))
             return false;
         // with VX_MILESTONE_SHOTS naming a folder, a copy there to look at
         if (const char* keep = std::getenv("VX_MILESTONE_SHOTS"))
@@ -305,8 +305,8 @@ protected:
                              QorIngame::kObjectives, QorIngame::kBaseWindow, QorIngame::kVehicleInfo})
         {
             const UIElement* dialog = QORInterface::GetIngameDialog(id);
-            if (Shown(dialog) && Area(ScreenRect(dialog)) > 0)
-                shown.emplace_back(id, ScreenRect(dialog));
+            if (Shown(dialog) && Area(PixelRect(dialog)) > 0)
+                shown.emplace_back(id, PixelRect(dialog));
         }
         return shown;
     }
@@ -389,7 +389,7 @@ protected:
             return;
         for (const char* id : {"campaign", "quit"})
         {
-            const Rect bar = ScreenRect(MainMenu()->GetButton(id));
+            const Rect bar = PixelRect(MainMenu()->GetButton(id));
             EXPECT_GT(Share(shot, Rect{bar.x + 1, bar.y + 4, 7, bar.height - 8}, ButtonRed), 0.8)
                 << when << ": the bar " << id;
             EXPECT_GT(Count(shot, Inset(bar, 4), Ink), 20) << when << ": the label of " << id;
@@ -400,10 +400,10 @@ protected:
     {
         if (!mPictures)
             return;
-        const Rect window = ScreenRect(notice->GetBackground());
+        const Rect window = PixelRect(notice->GetBackground());
         EXPECT_GT(Share(shot, Rect{window.x + 4, window.y + 4, 60, 20}, NoticePanel), 0.9)
             << what << ": the notice";
-        EXPECT_GT(Count(shot, ScreenRect(notice->GetMessageText()), Light), 30) << what << ": the question";
+        EXPECT_GT(Count(shot, PixelRect(notice->GetMessageText()), Light), 30) << what << ": the question";
     }
     // A mission's loading page once loaded: its bar full, its briefing's
     // text, its mission panel.
@@ -411,11 +411,11 @@ protected:
     {
         if (!mPictures)
             return;
-        const Rect bar = ScreenRect(page->GetProgressBar());
+        const Rect bar = PixelRect(page->GetProgressBar());
         const Rect middle{bar.x, bar.y + bar.height * 0.5f, bar.width, 1.0f};
         EXPECT_GT(Share(shot, middle, Orange), 0.95) << what << ": the bar";
-        EXPECT_GT(Count(shot, ScreenRect(page->GetBriefing()), Light), 50) << what << ": the briefing";
-        const Rect box = ScreenRect(Child(page, "CampaignMissionselect"));
+        EXPECT_GT(Count(shot, PixelRect(page->GetBriefing()), Light), 50) << what << ": the briefing";
+        const Rect box = PixelRect(Child(page, "CampaignMissionselect"));
         EXPECT_GT(Share(shot, Rect{box.x + 4, box.y + 4, box.width - 8, box.height * 0.3f}, MissionPanel),
                   0.9)
             << what << ": the panel";
@@ -454,12 +454,12 @@ protected:
         ASSERT_TRUE(ShotAfterFrames("campaignmenu", campaignShot));
         if (mPictures)
         {
-            const Rect panelRect = ScreenRect(panel);
+            const Rect panelRect = PixelRect(panel);
             // the rows cover its upper part: its lower half shows the panel
             const Rect lower{panelRect.x + 4, panelRect.y + panelRect.height * 0.6f, panelRect.width - 8,
                              panelRect.height * 0.35f};
             EXPECT_GT(Share(campaignShot, lower, MissionPanel), 0.9);
-            EXPECT_GT(Count(campaignShot, ScreenRect(Child(mPlayedRow, "textNameNormal")), Ink), 20);
+            EXPECT_GT(Count(campaignShot, PixelRect(Child(mPlayedRow, "textNameNormal")), Ink), 20);
         }
     }
 
@@ -496,23 +496,34 @@ protected:
         {
             EXPECT_GE(hud.size(), 2u) << "HUD windows in play";
         }
-        // A result screen shows no HUD: where its windows stood in play
-        // their colours are gone (but where the result's own panel lies over
-        // them).
+        // A result screen stands over the paused game, which the pause page
+        // dims, and hides the HUD's base window: where the HUD's windows
+        // stood in play no text shows at its brightness any more (but where
+        // the result's own panel lies over them).
+        int hudTextInPlay = 0;
+        for (const HudWindow& window : hud)
+            hudTextInPlay += Count(play, window.rect, Light);
+        if (mPictures)
+        {
+            EXPECT_GT(hudTextInPlay, 50) << "the HUD's texts in play";
+        }
         const auto expectNoHud = [&](const Shot& shot, const UIElement* dialogPanel, const char* when)
         {
+            EXPECT_FALSE(Shown(QORInterface::GetIngameDialog(QorIngame::kBaseWindow))) << when;
+            EXPECT_TRUE(Shown(QORInterface::GetIngameDialog(QorIngame::kPausePage))) << when;
             if (!mPictures)
                 return;
-            const Rect over = ScreenRect(dialogPanel);
+            const Rect over = PixelRect(dialogPanel);
             for (const HudWindow& window : hud)
             {
-                const Dominant& colour = window.colour;
-                const auto near = [&](const uint8_t* p)
-                { return Near(p, colour.rgb[0], colour.rgb[1], colour.rgb[2], 12); };
-                const int left = Count(shot, window.rect, near);
-                const int underPanel = Count(shot, over, near);
-                EXPECT_LT(left - std::min(left, underPanel), Area(window.rect) / 20)
-                    << when << ": HUD window " << static_cast<int>(window.id);
+                const Rect& r = window.rect;
+                const float left = std::max(r.x, over.x);
+                const float top = std::max(r.y, over.y);
+                const Rect both{left, top,
+                                std::max(0.0f, std::min(r.x + r.width, over.x + over.width) - left),
+                                std::max(0.0f, std::min(r.y + r.height, over.y + over.height) - top)};
+                const int text = Count(shot, r, Light) - Count(shot, both, Light);
+                EXPECT_LE(text, Area(r) / 500) << when << ": HUD window " << static_cast<int>(window.id);
             }
         };
 
@@ -530,14 +541,14 @@ protected:
         if (mPictures)
         {
             // the panel shows where none of its parts lie: its lower left
-            const Rect panelRect = ScreenRect(resultPanel);
+            const Rect panelRect = PixelRect(resultPanel);
             EXPECT_GT(Share(result, Rect{panelRect.x + 4, panelRect.y + panelRect.height - 60, 200, 50},
                             ResultPanel),
                       0.95);
-            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textTitle")), Amber), 30) << "the title";
-            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textEfficiency")), Amber), 10)
+            EXPECT_GT(Count(result, PixelRect(Child(&succeeded, "textTitle")), Amber), 30) << "the title";
+            EXPECT_GT(Count(result, PixelRect(Child(&succeeded, "textEfficiency")), Amber), 10)
                 << "the efficiency";
-            EXPECT_GT(Count(result, ScreenRect(Child(&succeeded, "textTime")), Light), 10) << "the time";
+            EXPECT_GT(Count(result, PixelRect(Child(&succeeded, "textTime")), Light), 10) << "the time";
             // each bar as wide as its rating
             const MissionRating& rating = succeeded.GetResult();
             const std::pair<const char*, float> bars[] = {{"bmpTimeScale", rating.mTime},
@@ -545,12 +556,12 @@ protected:
                                                           {"bmpPropertyDmgScale", rating.mDamage}};
             for (const auto& [id, value] : bars)
             {
-                Rect bar = ScreenRect(Child(&succeeded, id));
+                Rect bar = PixelRect(Child(&succeeded, id));
                 bar.width = succeeded.GetBarWidth();
                 const Rect middle{bar.x, bar.y + bar.height * 0.5f, bar.width, 1.0f};
                 EXPECT_NEAR(Share(result, middle, Orange), std::clamp(value, 0.0f, 1.0f), 0.05) << id;
             }
-            EXPECT_GT(Share(result, Inset(ScreenRect(Child(&succeeded, "btnContinue")), 3), ButtonRed), 0.5);
+            EXPECT_GT(Share(result, Inset(PixelRect(Child(&succeeded, "btnContinue")), 3), ButtonRed), 0.5);
         }
 
         // ---- Continue: the medal reward when one was earned, its score
@@ -570,13 +581,13 @@ protected:
             expectNoHud(medalShot, medalPanel, "the medal reward");
             if (mPictures)
             {
-                const Rect panelRect = ScreenRect(medalPanel);
+                const Rect panelRect = PixelRect(medalPanel);
                 EXPECT_GT(Share(medalShot,
                                 Rect{panelRect.x + 4, panelRect.y + panelRect.height - 60, 200, 50},
                                 ResultPanel),
                           0.95);
-                EXPECT_GT(Count(medalShot, ScreenRect(Child(medal, "textScore")), Amber), 20) << "the score";
-                EXPECT_GT(Count(medalShot, ScreenRect(Child(medal, "textRewardDesc")), Light), 10)
+                EXPECT_GT(Count(medalShot, PixelRect(Child(medal, "textScore")), Amber), 20) << "the score";
+                EXPECT_GT(Count(medalShot, PixelRect(Child(medal, "textRewardDesc")), Light), 10)
                     << "the medal";
             }
             ASSERT_TRUE(Click(Child(medal, "btnContinue"), [&] { return Settled(&entry); }));
@@ -600,8 +611,8 @@ protected:
         ASSERT_TRUE(ShotAfterFrames("entry", entryShot));
         if (mPictures)
         {
-            EXPECT_GT(Count(entryShot, ScreenRect(name), Ink), 30) << "the typed name";
-            EXPECT_GT(Share(entryShot, Inset(ScreenRect(entry.GetNextButton()), 3), ButtonRed), 0.5);
+            EXPECT_GT(Count(entryShot, PixelRect(name), Ink), 30) << "the typed name";
+            EXPECT_GT(Share(entryShot, Inset(PixelRect(entry.GetNextButton()), 3), ButtonRed), 0.5);
         }
 
         // ---- The mission's list: the new row highlighted, the others empty
@@ -615,14 +626,13 @@ protected:
             UIElement* first = Child(&scores, "player0");
             UIElement* second = Child(&scores, "player1");
             ASSERT_TRUE(first != nullptr && second != nullptr);
-            const Rect firstName = ScreenRect(Child(first, "textName"));
+            const Rect firstName = PixelRect(Child(first, "textName"));
             EXPECT_GT(Count(listShot, firstName, Amber), 40) << "the new row's name in the highlight colour";
             EXPECT_LT(Count(listShot, firstName, Light), Count(listShot, firstName, Amber) / 5);
-            EXPECT_GT(Count(listShot, ScreenRect(scores.GetTitle()), Light), 30) << "the title";
-            EXPECT_EQ(Count(listShot, ScreenRect(scores.GetTitle()), Amber), 0) << "the title";
+            EXPECT_GT(Count(listShot, PixelRect(scores.GetTitle()), Light), 30) << "the title";
+            EXPECT_EQ(Count(listShot, PixelRect(scores.GetTitle()), Amber), 0) << "the title";
             EXPECT_EQ(
-                Count(listShot, ScreenRect(second), [](const uint8_t* p) { return Light(p) || Amber(p); }),
-                0);
+                Count(listShot, PixelRect(second), [](const uint8_t* p) { return Light(p) || Amber(p); }), 0);
         }
 
         // ---- Back to the main menu; Quit asks, OK ends the program
@@ -659,7 +669,7 @@ protected:
         EScene& scene = *EScene::GetInstance();
         TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed)
                                             { return PlayFrame(feed); },
-                                            kWidth, kHeight, kFramesPerSecond});
+                                            mWidth, mHeight, kFramesPerSecond});
         const int32_t second = kFramesPerSecond;
         EVehicle* car = scene.GetVehicle(m->mBurningCarId);
         EVehicle* engine = scene.GetVehicle(m->mFireEngineId);
@@ -841,6 +851,10 @@ protected:
 
     // The played mission's row of the campaign menu's list.
     UIQorMissionListElement* mPlayedRow = nullptr;
+    // the screen in pixels (the screenshots' size; the shots are measured
+    // where the element tree's GUI units stretch to)
+    int mWidth = kWidth;
+    int mHeight = kHeight;
 };
 
 } // namespace apptest::milestone
