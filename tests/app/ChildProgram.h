@@ -43,6 +43,8 @@ namespace apptest
 inline constexpr const char* kChildVariable = "VX_TEST_CHILD";
 
 // One child run: its program folder and home, kept until the object goes.
+// Once a child has finished, Start may run another (or the same test
+// again) in the same folders, as a player starts the program again.
 class ChildProgram
 {
 public:
@@ -56,14 +58,22 @@ public:
     {
         mTest = test;
         const std::filesystem::path program = mHome.dir.Path() / "program";
-        std::string why;
-        const std::filesystem::path binary = CopyProgramWithSelf(program, why);
-        if (binary.empty())
+        // a child started again after the last one ended runs the same
+        // program folder on the same user folders: the program started anew
+        std::filesystem::path binary;
+        if (!mBinaryName.empty())
+            binary = program / "bin" / mBinaryName;
+        else
         {
-            ADD_FAILURE() << why;
-            return false;
+            std::string why;
+            binary = CopyProgramWithSelf(program, why);
+            if (binary.empty())
+            {
+                ADD_FAILURE() << why;
+                return false;
+            }
+            mBinaryName = binary.filename().string();
         }
-        mBinaryName = binary.filename().string();
         std::map<std::string, std::string> env = {
             {"XDG_RUNTIME_DIR", (mHome.dir.Path() / "rt").string()},
             {"XDG_DATA_HOME", (mHome.dir.Path() / "data").string()},

@@ -6,6 +6,7 @@
 // loading page.
 
 #include "ChildProgram.h"
+#include "ScreenRect.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/scene/EScene.h"
@@ -50,6 +51,21 @@ inline bool AtRest(const UIElement* button)
            button->GetWidth() > 0.0f;
 }
 
+// The element and the boxes that hold it not moving, and its place on the
+// screen the one it had at the last look (kept in `last`): a panel that
+// slides in after a delay has not begun to move at first.
+inline bool StandsStill(const UIElement* element, Rect& last)
+{
+    for (const UIElement* e = element; e != nullptr; e = e->GetParent())
+        if (e->IsMoving())
+            return false;
+    const Rect now = element != nullptr ? PixelRect(element) : Rect{};
+    const bool same =
+        now.x == last.x && now.y == last.y && now.width == last.width && now.height == last.height;
+    last = now;
+    return element != nullptr && same;
+}
+
 template <class Child>
 class FreeplayFromTheMenu : public Child
 {
@@ -88,13 +104,16 @@ protected:
                        AtRest(mainMenu->GetButton("freeplay2"));
             }));
         CQorFreeplayMenu& freeplayMenu = GetQorFreeplayMenu();
+        // (the maps lie on a panel that slides in after the menu's pairs)
+        Rect mapAt;
         ASSERT_TRUE(this->Click(
             mainMenu->GetButton("freeplay2"),
             [&]
             {
                 return QORInterface::IsAttached(&freeplayMenu) &&
                        AtRest(freeplayMenu.GetMapButton(0, false)) &&
-                       AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false));
+                       AtRest(freeplayMenu.GetButton(CQorFreeplayMenu::kOk, false)) &&
+                       StandsStill(freeplayMenu.GetMapButton(0, false), mapAt);
             },
             kMenuSlideLimit));
         ASSERT_TRUE(

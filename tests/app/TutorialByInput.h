@@ -592,7 +592,8 @@ public:
     {
         if (target == nullptr)
             return false;
-        const Rect rect = ScreenRect(target);
+        // the pointer is in pixels, the layouts in GUI units
+        const Rect rect = PixelRect(target);
         return ClickAt(static_cast<float>(rect.CentreX()), static_cast<float>(rect.CentreY()), "MouseLeft",
                        done);
     }
@@ -653,10 +654,12 @@ public:
         const Rect map = ScreenRect(radar->GetMapButton());
         float u = 0.0f, v = 0.0f;
         radar->WorldToRadar(thing->GetPosition().x, thing->GetPosition().y, u, v);
-        const float x = std::round(map.x + u);
-        const float y = std::round(map.y + v);
         if (u < 0.0f || v < 0.0f || u >= map.width || v >= map.height)
             return false;
+        // the radar's units stretched to the view's pixels
+        const Rect pixels = PixelRect(radar->GetMapButton());
+        const float x = std::round(pixels.x + u * pixels.width / map.width);
+        const float y = std::round(pixels.y + v * pixels.height / map.height);
         const kit::Vector before = LookAt();
         ClickAt(x, y, "MouseLeft",
                 [&] { return std::hypot(LookAt().x - before.x, LookAt().y - before.y) > 1.0f; });
@@ -744,7 +747,7 @@ public:
             ADD_FAILURE() << "no enabled button for " << command << "; the bar lists" << listed;
             return false;
         }
-        const Rect rect = ScreenRect(button);
+        const Rect rect = PixelRect(button);
         Frame({DeviceEvent::Move(static_cast<float>(rect.CentreX()), static_cast<float>(rect.CentreY()))});
         Frame({DeviceEvent::Down("MouseLeft")});
         Frame({DeviceEvent::Up("MouseLeft")});
@@ -823,8 +826,9 @@ public:
             .string();
     }
 
-    // Whether the pixel lies on one of the HUD's open windows, where a
-    // click does not reach the world.
+    // Whether the pixel lies on one of the HUD's open windows (their GUI
+    // units stretched to the view's pixels), where a click does not reach
+    // the world.
     static bool OnHud(float px, float py)
     {
         for (QorIngame id : {QorIngame::kInfos, QorIngame::kRadar, QorIngame::kNavigator,
@@ -835,7 +839,7 @@ public:
             const UIElement* dialog = QORInterface::GetIngameDialog(id);
             if (dialog == nullptr || dialog->IsSleeping())
                 continue;
-            const Rect rect = ScreenRect(dialog);
+            const Rect rect = PixelRect(dialog);
             if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
                 return true;
         }
@@ -843,7 +847,7 @@ public:
         if (const CQorAchievementWindow* window = CQorAchievementWindow::GetInstance();
             window != nullptr && window->IsShowing())
         {
-            const Rect rect = ScreenRect(window);
+            const Rect rect = PixelRect(window);
             if (px >= rect.x && px < rect.x + rect.width && py >= rect.y && py < rect.y + rect.height)
                 return true;
         }
