@@ -9,7 +9,9 @@ files:
   info_bg.dds (64 x 64) and the buttons btn_<ok|close|up|down|buy|sell>.dds,
   btn_ok_over.dds and btn_ok_down.dds (32 x 32);
 - data/data/gui/Infobar/: the empty and the blocked crew seat
-  infoscreen_ico_leer.dds and infoscreen_ico_blocked.dds (32 x 32).
+  infoscreen_ico_leer.dds (a free seat's outline) and
+  infoscreen_ico_blocked.dds (32 x 32).
+The crew count's up and down buttons carry their arrows.
 The vehicle units' browser pictures come from make_browser_pictures.py.
 
 Run from the repository root."""
@@ -51,6 +53,33 @@ def shade(colour, look):
     return colour
 
 
+def arrow(paint, up):
+    """The picture with a light triangle on it pointing up or down: the crew
+    count's buttons."""
+
+    def painted(x, y):
+        row = y - 9 if up else 22 - y
+        if 0 <= row <= 13 and abs(x - 15.5) <= row * 0.5 + 0.5:
+            return (230, 230, 235, 255)
+        return paint(x, y)
+
+    return painted
+
+
+def empty_seat(x, y):
+    """An empty crew seat: a grey square with the outline of a seated person
+    in a lighter grey, a place still free."""
+    if x in (0, 31) or y in (0, 31):
+        return (20, 20, 20, 255)
+    head = abs(((x - 15.5) ** 2 + (y - 9.5) ** 2) ** 0.5 - 4.5) <= 0.8
+    body = 16 <= y <= 26 and abs(abs(x - 15.5) - 7.5 + (y - 16) * 0.15) <= 0.8
+    shoulders = y in (16, 17) and abs(x - 15.5) <= 7.5
+    seat = y in (26, 27) and 6 <= x <= 25
+    if head or body or shoulders or seat:
+        return (140, 140, 140, 255)
+    return (70, 70, 70, 255)
+
+
 DEPARTMENTS = {
     "firedept": (200, 30, 30),
     "police": (30, 80, 200),
@@ -69,10 +98,13 @@ def main():
     buttons = {"ok": (40, 160, 60), "close": (160, 40, 40), "up": (90, 90, 110), "down": (90, 90, 110),
                "buy": (200, 170, 40), "sell": (120, 100, 40)}
     for name, colour in buttons.items():
-        write_dds(GUI / f"VehicleBrowser/btn_{name}.dds", 32, 32, framed(32, 32, colour))
+        paint = framed(32, 32, colour)
+        if name in ("up", "down"):
+            paint = arrow(paint, name == "up")
+        write_dds(GUI / f"VehicleBrowser/btn_{name}.dds", 32, 32, paint)
     for look in ("_over", "_down"):
         write_dds(GUI / f"VehicleBrowser/btn_ok{look}.dds", 32, 32, framed(32, 32, shade(buttons["ok"], look)))
-    write_dds(GUI / "Infobar/infoscreen_ico_leer.dds", 32, 32, framed(32, 32, (70, 70, 70)))
+    write_dds(GUI / "Infobar/infoscreen_ico_leer.dds", 32, 32, empty_seat)
 
     def blocked(x, y):
         cross = abs(x - y) <= 1 or abs(x - (31 - y)) <= 1
