@@ -147,14 +147,18 @@ TEST(FreeplayEndToEnd, OffscreenTheFinishedDialogShowsThenTheMainMenuComesBack)
     ASSERT_EQ(finished.height, 768);
 
     // the finished dialog (420 x 240, centred: 302..722 x 264..504) over
-    // the hidden HUD and the black pause page: its panel (43, 48, 54), its
-    // red Continue button (181, 32, 25) at 412..612 x 444..476
+    // the hidden HUD and the pause page, which dims the paused map to half
+    // its light: its panel (43, 48, 54), its red Continue button (181, 32,
+    // 25) at 412..612 x 444..476
     for (const auto& [x, y] : {std::pair{320, 300}, {700, 300}, {512, 330}, {320, 480}})
         EXPECT_TRUE(Near(finished.At(x, y), 43, 48, 54, 14)) << x << "," << y;
     for (const auto& [x, y] : {std::pair{430, 450}, {600, 470}})
         EXPECT_TRUE(Near(finished.At(x, y), 181, 32, 25, 30)) << x << "," << y;
     for (const auto& [x, y] : {std::pair{200, 200}, {800, 600}, {290, 380}})
-        EXPECT_TRUE(Near(finished.At(x, y), 0, 0, 0, 12)) << x << "," << y;
+    {
+        const uint8_t* p = finished.At(x, y);
+        EXPECT_LE(std::max({p[0], p[1], p[2]}), 130) << x << "," << y << ": the map dimmed";
+    }
     // the time and the points are written right-aligned up to x 682
     int bright = 0;
     for (int y = 346; y < 400; ++y)

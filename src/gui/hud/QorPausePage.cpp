@@ -89,9 +89,9 @@ bool CQorPausePage::Create()
         if (text == nullptr)
             continue;
         const float rise = text == mPause ? kPauseTextRise : 0.0f;
+        // placed, not offset: the layout's own place would add to an offset
         text->SetSize(w, text->GetHeight());
-        text->SetPosX(0.0f, false, true);
-        text->SetPosY((h - text->GetHeight()) * 0.5f - rise, false, true);
+        text->SetPos(0.0f, (h - text->GetHeight()) * 0.5f - rise);
     }
     mMenuMode = false;
     return true;

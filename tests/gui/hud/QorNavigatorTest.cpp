@@ -1,7 +1,8 @@
 // The navigator, the turn window of a match and the pause page over their
 // shipped layouts: the time and money texts, the group buttons, the speed
 // buttons with the pause page, the turn window's countdown, rows and
-// user-opened state, and the pause page on a client and in menu mode.
+// user-opened state, and the pause page's look, on a client and in menu
+// mode.
 
 #include "gui/hud/QorNavigator.h"
 #include "HudLayoutFixture.h"
@@ -31,6 +32,7 @@
 #include "ui/UIEvents.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIManager.h"
+#include "ui/UIRenderState.h"
 #include "ui/UIStaticBitmap.h"
 #include "ui/UIStaticText.h"
 
@@ -213,6 +215,29 @@ TEST_F(QorNavigatorTest, SpeedButtonsPauseAndResumeWithThePausePageExceptOnAClie
     mNavigator->OnEvent(UIKindEvent(kUIEventPress, mNavigator->GetSpeedButton(3)));
     EXPECT_EQ(k7_gamespeed.GetFloat(), 2.0f);
     game->SetGameType(0);
+}
+
+// The shipped page dims the paused game behind it with see-through black,
+// and its texts stand in the middle of the screen, the pause text 25 above
+// the click text.
+TEST_F(QorNavigatorTest, ThePausePageDimsTheGameAndCentresItsTexts)
+{
+    const auto* dimming = dynamic_cast<const UIStaticBitmap*>(mPause->FindById(BLString("pausebitmap")));
+    ASSERT_NE(dimming, nullptr);
+    const BLColor& colour = dimming->GetImageColor();
+    EXPECT_EQ(colour.GetRed() + colour.GetGreen() + colour.GetBlue(), 0);
+    EXPECT_EQ(colour.GetAlpha(), 0x80);
+    const auto centreY = [](const UIElement* element)
+    {
+        UIRenderState state;
+        element->GetRenderState(state);
+        float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+        state.GetScreenRect(x, y, width, height);
+        return y + height * 0.5f;
+    };
+    ASSERT_TRUE(mPause->GetClickText() != nullptr && mPause->GetPauseText() != nullptr);
+    EXPECT_NEAR(centreY(mPause->GetClickText()), 384.0f, 1.0f);
+    EXPECT_NEAR(centreY(mPause->GetPauseText()), 384.0f - 25.0f, 1.0f);
 }
 
 TEST_F(QorNavigatorTest, ThePausePageOnAClientAndInMenuMode)
