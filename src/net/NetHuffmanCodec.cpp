@@ -23,8 +23,8 @@ void NetHuffmanCodec::Clear()
 void NetHuffmanCodec::ResetTree()
 {
     mPlaces.clear();
-    mPlaces.push_back({std::numeric_limits<int32_t>::max(), 0, ~0, 0});
-    mPlaces.push_back({0, 0, ~0, 0});
+    mPlaces.push_back({std::numeric_limits<int32_t>::max(), 0, ~0, 0, {~0, ~0}, {}});
+    mPlaces.push_back({0, 0, ~0, 0, {~0, ~0}, {}});
     mLeaves.fill(0);
     if (mLeader.size() < 2)
         mLeader.resize(kInitialNodes);
@@ -45,10 +45,14 @@ void NetHuffmanCodec::AddSymbol(uint8_t symbol)
     const int32_t old = Nyt();
     mPlaces[old].weight = 1;
     mPlaces[old].left = old + 2;
+    mPlaces[old].grand[0] = ~0;
+    mPlaces[old].grand[1] = ~int32_t{symbol};
+    // the root's parent is place 0, whose fields nothing reads
+    mPlaces[mPlaces[old].parent].grand[IsRight(old)] = old + 2;
     if (mPlaces[old - 1].weight != 1)
         mLeader[1] = old;
-    mPlaces.push_back({1, old, ~int32_t{symbol}, 0});
-    mPlaces.push_back({0, old, ~0, 0});
+    mPlaces.push_back({1, old, ~int32_t{symbol}, 0, {~0, ~0}, {}});
+    mPlaces.push_back({0, old, ~0, 0, {~0, ~0}, {}});
     mLeaves[symbol] = old + 1;
     if (const int32_t parent = mPlaces[old].parent; parent != 0)
         Update(parent);
@@ -83,6 +87,10 @@ inline void NetHuffmanCodec::Adopt(Place* places, int32_t n)
 inline void NetHuffmanCodec::Exchange(Place* places, int32_t a, int32_t b)
 {
     std::swap(places[a].left, places[b].left);
+    std::swap(places[a].grand[0], places[b].grand[0]);
+    std::swap(places[a].grand[1], places[b].grand[1]);
+    places[places[a].parent].grand[IsRight(a)] = places[a].left;
+    places[places[b].parent].grand[IsRight(b)] = places[b].left;
     Adopt(places, a);
     Adopt(places, b);
 }
@@ -247,6 +255,25 @@ public:
         uint32_t have = mHave;
         int32_t node = 1;
         int32_t left = places[1].left;
+        // two steps a look-up while the window holds the bits: the first
+        // step's node tells from its parent whether it is a leaf
+        while (left >= 0 && have >= 2)
+        {
+            const auto first = static_cast<int32_t>(window >> 63);
+            const int32_t below = places[node].grand[first];
+            if (below < 0)
+            {
+                node = left - first;
+                left = below;
+                window <<= 1;
+                --have;
+                break;
+            }
+            node = below - static_cast<int32_t>(window >> 62 & 1);
+            window <<= 2;
+            have -= 2;
+            left = places[node].left;
+        }
         while (left >= 0)
         {
             if (have == 0) [[unlikely]]
