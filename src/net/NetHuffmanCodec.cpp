@@ -23,8 +23,8 @@ void NetHuffmanCodec::Clear()
 void NetHuffmanCodec::ResetTree()
 {
     mPlaces.clear();
-    mPlaces.push_back({std::numeric_limits<int32_t>::max(), 0, ~0, 0});
-    mPlaces.push_back({0, 0, ~0, 0});
+    mPlaces.push_back({std::numeric_limits<int32_t>::max(), 0, ~0, 0, {~0, ~0}, {}});
+    mPlaces.push_back({0, 0, ~0, 0, {~0, ~0}, {}});
     mLeaves.fill(0);
     if (mLeader.size() < 2)
         mLeader.resize(kInitialNodes);
@@ -45,10 +45,14 @@ void NetHuffmanCodec::AddSymbol(uint8_t symbol)
     const int32_t old = Nyt();
     mPlaces[old].weight = 1;
     mPlaces[old].left = old + 2;
+    mPlaces[old].grand[0] = ~0;
+    mPlaces[old].grand[1] = ~int32_t{symbol};
+    // the root's parent is place 0, whose fields nothing reads
+    mPlaces[mPlaces[old].parent].grand[IsRight(old)] = old + 2;
     if (mPlaces[old - 1].weight != 1)
         mLeader[1] = old;
-    mPlaces.push_back({1, old, ~int32_t{symbol}, 0});
-    mPlaces.push_back({0, old, ~0, 0});
+    mPlaces.push_back({1, old, ~int32_t{symbol}, 0, {~0, ~0}, {}});
+    mPlaces.push_back({0, old, ~0, 0, {~0, ~0}, {}});
     mLeaves[symbol] = old + 1;
     if (const int32_t parent = mPlaces[old].parent; parent != 0)
         Update(parent);
@@ -83,6 +87,10 @@ inline void NetHuffmanCodec::Adopt(Place* places, int32_t n)
 inline void NetHuffmanCodec::Exchange(Place* places, int32_t a, int32_t b)
 {
     std::swap(places[a].left, places[b].left);
+    std::swap(places[a].grand[0], places[b].grand[0]);
+    std::swap(places[a].grand[1], places[b].grand[1]);
+    places[places[a].parent].grand[IsRight(a)] = places[a].left;
+    places[places[b].parent].grand[IsRight(b)] = places[b].left;
     Adopt(places, a);
     Adopt(places, b);
 }
@@ -97,7 +105,10 @@ void NetHuffmanCodec::Update(int32_t p)
     int32_t behindParent = 0;
     while (p != 0)
     {
-        const int32_t leader = leaders[places[p].weight];
+        // most nodes lead their weight already: the neighbour's weight,
+        // beside the node in memory, tells so without the table's look-up
+        const int32_t w = places[p].weight;
+        const int32_t leader = places[p - 1].weight != w ? p : leaders[w];
         if (leader != p)
         {
             if (leader == places[p].parent)
@@ -207,37 +218,88 @@ NetBitStream* NetHuffmanCodec::Encode(const NetBlockList& blocks, uint32_t byteC
 namespace
 {
 
-// The bits of the codes come out of the stream up to 57 at a time; Left
-// tells how many the decoder has not used.
+// The bits of the codes come out of the stream up to 57 at a time into a
+// window whose unused bits stand at the top; Left tells how many bits the
+// decoder has not used. The decoder walks the tree straight from the window
+// and tops it up only when it runs low, not once a bit.
 class FieldReader
 {
 public:
     FieldReader(NetBitStream& in, uint32_t bitCount) : mIn(in), mUnread(bitCount) {}
     uint32_t Left() const { return mHave + mUnread; }
-    // False when no bit is left.
-    bool Bit(uint32_t* bit)
+    // Fills the window as far as it takes whole fields (at least 8 bits
+    // short of its 64, or the stream's last bits).
+    void TopUp()
     {
-        if (mHave == 0 && !Fill())
-            return false;
-        *bit = static_cast<uint32_t>(mWindow >> 63);
-        mWindow <<= 1;
-        --mHave;
-        return true;
+        uint32_t n = 64 - mHave;
+        if (n > 57)
+            n = 57;
+        if (n > mUnread)
+            n = mUnread;
+        if (n == 0)
+            return;
+        uint64_t field = 0;
+        mIn.ReadField(&field, n);
+        mWindow |= field << (64 - mHave - n);
+        mHave += n;
+        mUnread -= n;
+    }
+    // The walk from the root to a leaf: the leaf's place, or 0 when the
+    // bits end inside a code.
+    template <class Place>
+    int32_t Walk(const Place* places)
+    {
+        if (mHave < 32)
+            TopUp();
+        uint64_t window = mWindow;
+        uint32_t have = mHave;
+        int32_t node = 1;
+        int32_t left = places[1].left;
+        // two steps a look-up while the window holds the bits: the first
+        // step's node tells from its parent whether it is a leaf
+        while (left >= 0 && have >= 2)
+        {
+            const auto first = static_cast<int32_t>(window >> 63);
+            const int32_t below = places[node].grand[first];
+            if (below < 0)
+            {
+                node = left - first;
+                left = below;
+                window <<= 1;
+                --have;
+                break;
+            }
+            node = below - static_cast<int32_t>(window >> 62 & 1);
+            window <<= 2;
+            have -= 2;
+            left = places[node].left;
+        }
+        while (left >= 0)
+        {
+            if (have == 0) [[unlikely]]
+            {
+                mWindow = window;
+                mHave = 0;
+                TopUp();
+                if (mHave == 0)
+                    return 0;
+                window = mWindow;
+                have = mHave;
+            }
+            node = left - static_cast<int32_t>(window >> 63);
+            window <<= 1;
+            --have;
+            left = places[node].left;
+        }
+        mWindow = window;
+        mHave = have;
+        return node;
     }
     // Left() must be at least 8.
     uint8_t Byte()
     {
         if (mHave < 8)
-        {
-            uint32_t byte = 0;
-            for (int i = 0; i < 8; ++i)
-            {
-                uint32_t bit = 0;
-                Bit(&bit);
-                byte = byte << 1 | bit;
-            }
-            return static_cast<uint8_t>(byte);
-        }
+            TopUp();
         const auto byte = static_cast<uint8_t>(mWindow >> 56);
         mWindow <<= 8;
         mHave -= 8;
@@ -245,19 +307,6 @@ public:
     }
 
 private:
-    bool Fill()
-    {
-        if (mUnread == 0)
-            return false;
-        const uint32_t n = mUnread < 57 ? mUnread : 57;
-        uint64_t field = 0;
-        mIn.ReadField(&field, n);
-        mWindow = field << (64 - n);
-        mHave = n;
-        mUnread -= n;
-        return true;
-    }
-
     NetBitStream& mIn;
     uint64_t mWindow = 0; // the next mHave bits, at the top
     uint32_t mHave = 0;
@@ -286,17 +335,9 @@ bool NetHuffmanCodec::Decode(NetBitStream& stream, uint32_t bitCount, NetBitStre
     };
     while (in.Left() > 0)
     {
-        int32_t node = 1;
-        for (;;)
-        {
-            const Place& place = mPlaces[node];
-            if (place.left < 0)
-                break;
-            uint32_t bit = 0;
-            if (!in.Bit(&bit))
-                return finish(false); // the bits end inside a code
-            node = place.left - static_cast<int32_t>(bit);
-        }
+        const int32_t node = in.Walk(mPlaces.data());
+        if (node == 0)
+            return finish(false); // the bits end inside a code
         uint8_t byte = 0;
         MakeRoomForWeights();
         if (mPlaces[node].weight > 0)

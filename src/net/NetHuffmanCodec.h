@@ -57,7 +57,11 @@ private:
         int32_t parent; // 0 for the root
         // The left child (the right one is left - 1), or ~symbol for a leaf.
         int32_t left;
-        int32_t unused; // 16 bytes: a place is found with a shift
+        int32_t unused;
+        // derived: of an inner node, the left field of its left (0) and
+        // right (1) child, so that the decoder takes two steps a look-up
+        int32_t grand[2];
+        int32_t padding[2]; // 32 bytes: a place is found with a shift
     };
     static bool IsRight(int32_t place) { return (place & 1) == 0; }
 
