@@ -1,11 +1,11 @@
 #include "render/ParticleEmitter.h"
 
 #include "ge_baselib/BLCharCase.h"
-#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "render/DebugLines.h"
 #include "render/ParticleEffect.h"
 #include "render/ParticleManager.h"
+#include "render/ParticleRandom.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,12 +18,12 @@ constexpr float kEmitterPi = 3.14159265f;
 
 float EmitterU01()
 {
-    return static_cast<float>(BLRand()) / 32767.0f;
+    return ParticleRand01();
 }
 
 float EmitterU11()
 {
-    return static_cast<float>(BLRand()) / 16383.5f - 1.0f;
+    return ParticleRand11();
 }
 
 float ReadNumber(const BLXmlElement& element, const char* name)
@@ -148,7 +148,7 @@ void EmitterBox::GetRandomPoint(kit::Vector& out) const
     kit::Vector point(x, y, z);
     if (mHollow)
     {
-        switch (BLRand() % 6)
+        switch (ParticleRand() % 6)
         {
         case 0:
             point.z = -mSize.z / 2.0f;
@@ -264,7 +264,7 @@ void EmitterPrimitiveList::GetRandomPoint(kit::Vector& out) const
         out = kit::Vector(0.0f, 0.0f, 0.0f);
         return;
     }
-    const auto index = static_cast<size_t>(BLRand()) % mPrimitives.size();
+    const auto index = static_cast<size_t>(ParticleRand()) % mPrimitives.size();
     mPrimitives[index]->GetRandomPoint(out);
 }
 

@@ -1,7 +1,6 @@
 #include "render/ParticleLayer.h"
 
 #include "ge_baselib/BLConsole.h"
-#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLWorldQuery.h"
 #include "ge_baselib/ConsoleVar.h"
 #include "platform/kit/KitCamera.h"
@@ -11,6 +10,7 @@
 #include "render/ParticleEffect.h"
 #include "render/ParticleEmitter.h"
 #include "render/ParticleManager.h"
+#include "render/ParticleRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +32,12 @@ constexpr int32_t kOrderStage = 0x10000;
 // 0 to 1 and -1 to 1, one draw each.
 float LayerU01()
 {
-    return static_cast<float>(BLRand()) / 32767.0f;
+    return ParticleRand01();
 }
 
 float LayerU11()
 {
-    return static_cast<float>(BLRand()) / 16383.5f - 1.0f;
+    return ParticleRand11();
 }
 
 // Three draws, in x, y, z order.
@@ -586,7 +586,7 @@ void ParticleLayer::Spawn(Particle& p)
     p.flipU = d.mRandomFlipU ? LayerU11() > 0.0f : d.mFlipU;
     p.flipV = d.mRandomFlipV ? LayerU11() > 0.0f : d.mFlipV;
     const int32_t frames = std::max(d.mFrameCount, 1);
-    p.frame = d.mRandomStartFrame ? BLRand() % frames : 0;
+    p.frame = d.mRandomStartFrame ? ParticleRand() % frames : 0;
     p.framesLeft = d.mAnimationMode == 2 ? d.mFrameCount - p.frame : d.mFrameCount;
     SetTextureRect(p);
     p.frameTimer = FrameTimer(d, p);

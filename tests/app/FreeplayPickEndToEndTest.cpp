@@ -14,6 +14,7 @@
 #include "game/persons/EPerson.h"
 #include "game/scene/EScene.h"
 #include "gui/hud/QorActions.h"
+#include "platform/kit/KitCamera.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,27 @@ struct Agreement
 {
     int controller = 0;
     int both = 0;
+    // pixels where another unit stands in front of the one compared
+    int hidden = 0;
 };
+
+// The point lies nearer the view than the unit's box: whatever it belongs
+// to stands in front of the unit.
+bool InFront(const kit::Vector& point, const EGenericObject& unit)
+{
+    const kit::Vector eye = kit::GetMainCamera().GetPosition();
+    const kit::Vector low = unit.GetBoxMin();
+    const kit::Vector high = unit.GetBoxMax();
+    const kit::Vector at = unit.GetPosition();
+    const bool local =
+        !(at.x < low.x - 1.0f || at.x > high.x + 1.0f || at.y < low.y - 1.0f || at.y > high.y + 1.0f);
+    const kit::Vector centre = local ? (low + high) * 0.5f : at + (low + high) * 0.5f;
+    const kit::Vector half = (high - low) * 0.5f;
+    const float reach = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z);
+    const kit::Vector toPoint = point - eye;
+    const kit::Vector toUnit = centre - eye;
+    return toPoint.Length() < toUnit.Length() - reach;
+}
 
 class FreeplayPickChild : public apptest::FreeplayFromTheMenu<apptest::SteppedChildTest>
 {
@@ -101,6 +122,14 @@ protected:
                 CQorActions::Pick(x, y, &picked, &child, &where);
                 if (picked == object)
                     ++agreement.both;
+                else if (picked != nullptr && InFront(where, *object))
+                {
+                    // another unit stands in front of this one there: the
+                    // controller's pick holds the unit by its outline
+                    // through it, the bar's meets the one in front
+                    --agreement.controller;
+                    ++agreement.hidden;
+                }
             }
         return agreement;
     }
@@ -141,7 +170,7 @@ TEST_F(FreeplayPickChild, BothPicksFindTheSameUnit)
     {
         const Agreement agreement = Compare(unit);
         std::cerr << "unit " << unit->GetId() << ": controller " << agreement.controller << ", both "
-                  << agreement.both << std::endl;
+                  << agreement.both << ", behind another " << agreement.hidden << std::endl;
         if (unit == tanker)
             ASSERT_GT(agreement.controller, 50) << "the tanker hardly shows";
         if (agreement.controller == 0)

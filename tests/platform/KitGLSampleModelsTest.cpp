@@ -316,10 +316,10 @@ TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
         float scale;
     } row[] = {
         {"houses/house.model", Vector(0, 520, 100), 1.0f},
-        {"objects/trees/tree01.MODEL", Vector(-120, 760, 300), 1.0f},
-        {"vehicles/fire/tlf.model", Vector(0, 160, 100), 1.0f},
-        {"vehicles/ambulance/rtw.model", Vector(0, -100, 100), 1.0f},
-        {"vehicles/police/stw.model", Vector(0, -360, 100), 1.0f},
+        {"objects/trees/tree01.MODEL", Vector(-120, 760, 0), 1.0f},
+        {"vehicles/fire/tlf.model", Vector(0, 160, 0), 1.0f},
+        {"vehicles/ambulance/rtw.model", Vector(0, -100, 0), 1.0f},
+        {"vehicles/police/stw.model", Vector(0, -360, 0), 1.0f},
         {"persons/firefighter.model", Vector(-300, 120, 0), 1.0f},
         {"persons/doctor.model", Vector(-300, -20, 0), 1.0f},
         {"persons/police.model", Vector(-300, -160, 0), 1.0f},

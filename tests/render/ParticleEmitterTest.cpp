@@ -3,11 +3,11 @@
 
 #include "ParticleTestFiles.h"
 
-#include "ge_baselib/BLRandom.h"
 #include "ge_baselib/BLXmlDocument.h"
 #include "platform/kit/KitGame.h"
 #include "render/GameEntities.h"
 #include "render/ParticleEmitter.h"
+#include "render/ParticleRandom.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         ParticleFiles::SetUp();
-        BLSRand(5);
+        ParticleSRand(5);
     }
     void TearDown() override
     {

@@ -5,7 +5,6 @@
 
 #include "RenderTestFiles.h"
 
-#include "ge_baselib/BLRandom.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitImage.h"
@@ -13,6 +12,7 @@
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
 #include "render/ParticleLayer.h"
+#include "render/ParticleRandom.h"
 #include "support/OffscreenGL.h"
 
 #include <algorithm>
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ParticleLayerDrawGL, AFireLayerLeavesWarmPixelsWithinItsProjectedBox)
 {
-    BLSRand(21);
+    ParticleSRand(21);
     ParticleLayerDesc d;
     d.mBlending = 0;
     d.mMaxParticles = 30;

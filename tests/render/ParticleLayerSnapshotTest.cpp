@@ -4,7 +4,7 @@
 
 #include "ParticleTestFiles.h"
 
-#include "ge_baselib/BLRandom.h"
+#include "render/ParticleRandom.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ParticleFiles::SetUp();
-        BLSRand(11);
+        ParticleSRand(11);
     }
 
     static std::vector<uint8_t> Write(const ParticleEffect& effect)
@@ -213,9 +213,9 @@ TEST_F(ParticleSnapshotTest, WriteAndReadKeepEveryParticleTimerAndFlag)
     // both run on alike
     copy->Resume();
     effect->Resume();
-    BLSRand(3);
+    ParticleSRand(3);
     effect->Update(0.1f);
-    BLSRand(3);
+    ParticleSRand(3);
     copy->Update(0.1f);
     const Particle& x = effect->GetLayer(0)->GetParticles()[0];
     const Particle& y = copy->GetLayer(0)->GetParticles()[0];

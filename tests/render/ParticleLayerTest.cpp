@@ -12,6 +12,7 @@
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
+#include "render/ParticleRandom.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ protected:
     void SetUp() override
     {
         ParticleFiles::SetUp();
-        BLSRand(7);
+        ParticleSRand(7);
     }
     void TearDown() override
     {
@@ -164,6 +165,46 @@ TEST_F(ParticleLayerTest, AContinuousLayerNeverFinishesAndKeepsItsPoolFull)
     // a slot whose particle expired is free again one frame later
     EXPECT_GE(fewest, 40);
     EXPECT_FALSE(layer->IsStopped());
+}
+
+TEST_F(ParticleLayerTest, ParticlesDrawFromTheirOwnGeneratorAndLeaveTheGamesSequenceAlone)
+{
+    // a randomised layer: varied lifetimes, directions, sizes, angles and
+    // start frames, pre-warmed and running for a while
+    ParticleLayerDesc d;
+    d.mBirthRate = 300.0f;
+    d.mMaxParticles = 200;
+    d.mLifetime = 1.0f;
+    d.mLifetimeVariation = 0.8f;
+    d.mFullInit = true;
+    d.mRandomStartFrame = true;
+    BLSRand(1234);
+    const int expected[3] = {BLRand(), BLRand(), BLRand()};
+    BLSRand(1234);
+    ParticleSRand(7);
+    auto layer = MakeLayer(d);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        layer->Update(0.1f);
+    const int after[3] = {BLRand(), BLRand(), BLRand()};
+    EXPECT_EQ(after[0], expected[0]);
+    EXPECT_EQ(after[1], expected[1]);
+    EXPECT_EQ(after[2], expected[2]);
+    ASSERT_GT(AliveCount(*layer), 0);
+    // the particles did draw: the same seed gives the same particles, another
+    // seed other ones
+    auto positions = [&](uint32_t seed)
+    {
+        ParticleSRand(seed);
+        auto again = MakeLayer(d);
+        for (int32_t frame = 0; frame < 20; ++frame)
+            again->Update(0.1f);
+        std::vector<float> out;
+        for (const Particle& p : again->GetParticles())
+            out.push_back(p.alive ? p.position.x + p.position.y + p.position.z : 0.0f);
+        return out;
+    };
+    EXPECT_EQ(positions(7), positions(7));
+    EXPECT_NE(positions(7), positions(8));
 }
 
 TEST_F(ParticleLayerTest, ADelayRunsOnGameTime)

@@ -11,6 +11,12 @@ A part is laid out in the unit cube of that box (0 to 1 on each of the
 kit's axes: x ahead, y left, z up) and the whole model touches all six faces
 of the box, which the writer checks.
 
+The game stands an object's origin on the ground, so whatever stands there
+(vehicles, helicopters, trees, props) has the bottom of its box at z 0 and
+rises from it. Pieces hung from another object (ladder and crane parts,
+children, doors and wheels), things carried in a hand, the floating buoy,
+the medals and, for now, the house keep a box about their origin.
+
 Persons are of an adult's size: 180 tall, 50 across the shoulders, 30
 deep; the dogs and wolves 100 long, 30 wide and 70 tall. They share one
 skeleton: "Root" at the feet, "Arm" at half the person's height (the upper
@@ -960,14 +966,16 @@ PERSONS = {
 # The box of each model in the kit's axes (minimum, maximum): the sizes the
 # prototypes were made with.
 BOXES = {
+    # the house stays about its origin for now: mission 2's roof persons
+    # are placed on the roof of this box
     "houses/house.model": ((-150, -150, -100), (150, 150, 100)),
     "misc/plane.MODEL": ((-200, -200, 0), (200, 200, 0)),
-    "objects/bushes/destroyedbush.MODEL": ((-60, -60, -10), (60, 60, 10)),
-    "objects/crate.model": ((-25, -25, -25), (25, 25, 25)),
+    "objects/bushes/destroyedbush.MODEL": ((-60, -60, 0), (60, 60, 20)),
+    "objects/crate.model": ((-25, -25, 0), (25, 25, 50)),
     "objects/equipment/firehose_connector01.MODEL": ((-6, -5, -5), (6, 5, 5)),
     "objects/equipment/firehose_connector02.MODEL": ((-5, -4, -4), (5, 4, 4)),
-    "objects/equipment/jumppad02.MODEL": ((-150, -150, -60), (150, 150, 60)),
-    "objects/equipment/roadblock02.MODEL": ((-10, -120, -50), (10, 120, 50)),
+    "objects/equipment/jumppad02.MODEL": ((-150, -150, 0), (150, 150, 120)),
+    "objects/equipment/roadblock02.MODEL": ((-10, -120, 0), (10, 120, 100)),
     "objects/equipment/stretcher.MODEL": ((-90, -30, -10), (90, 30, 10)),
     "objects/misc/buoy01.model": ((-12, -12, -20), (12, 12, 20)),
     "objects/misc/empty.MODEL": ((-0.5, -0.5, -0.5), (0.5, 0.5, 0.5)),
@@ -982,9 +990,9 @@ BOXES = {
     "objects/objectchildren/rhc_stretcher_full.model": ((-20, -8, -6), (20, 8, 6)),
     "objects/objectchildren/transevac_door.model": ((-4, -60, -40), (4, 60, 40)),
     "objects/objectchildren/transevac_turbine.model": ((-40, -40, -4), (40, 40, 4)),
-    "objects/trafficlight.model": ((-10, -10, -150), (10, 10, 150)),
-    "objects/trees/log01.MODEL": ((-200, -25, -25), (200, 25, 25)),
-    "objects/trees/tree01.MODEL": ((-40, -40, -300), (40, 40, 300)),
+    "objects/trafficlight.model": ((-10, -10, 0), (10, 10, 300)),
+    "objects/trees/log01.MODEL": ((-200, -25, 0), (200, 25, 50)),
+    "objects/trees/tree01.MODEL": ((-40, -40, 0), (40, 40, 600)),
     "openhouses/door.model": ((-2, -40, -100), (2, 40, 100)),
     "openhouses/panel.model": ((-300, -5, -150), (300, 5, 150)),
     "openhouses/shed.model": ((-300, -300, -5), (300, 300, 5)),
@@ -1028,31 +1036,31 @@ BOXES = {
     "vehicles/dlk/l4.model": ((0, -14, -7), (340, 14, 7)),
     "vehicles/dlk/truck.model": ((-400, -120, 0), (400, 120, 300)),
     "vehicles/drone/drone.model": ((-12, -12, -4), (12, 12, 4)),
-    "vehicles/heli/heli.model": ((-200, -60, -60), (200, 60, 60)),
-    "vehicles/heli/transevac.model": ((-300, -80, -80), (300, 80, 80)),
+    "vehicles/heli/heli.model": ((-200, -60, 0), (200, 60, 120)),
+    "vehicles/heli/transevac.model": ((-300, -80, 0), (300, 80, 160)),
     "vehicles/plane/lf.model": ((-250, -200, -40), (250, 200, 40)),
-    "vehicles/van.model": ((-200, -90, -100), (200, 90, 100)),
+    "vehicles/van.model": ((-200, -90, 0), (200, 90, 200)),
     # the kinds that had the van's model keep its box
-    "vehicles/ambulance/rtw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/ambulance/nef.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/fire/tlf.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/police/stw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/police/waw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/tec/rw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/civil/car.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/civil/truck.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/fire/asf.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/fire/gtf.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/fire/rw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/fire/divers.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/ambulance/rhf.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/tec/gkw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/tec/blf.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/tec/crane.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/police/gtw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/police/sw.model": ((-200, -90, -100), (200, 90, 100)),
-    "vehicles/heli/bh.model": ((-200, -60, -60), (200, 60, 60)),
-    "vehicles/heli/police.model": ((-200, -60, -60), (200, 60, 60)),
+    "vehicles/ambulance/rtw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/ambulance/nef.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/fire/tlf.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/police/stw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/police/waw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/tec/rw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/civil/car.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/civil/truck.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/fire/asf.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/fire/gtf.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/fire/rw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/fire/divers.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/ambulance/rhf.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/tec/gkw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/tec/blf.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/tec/crane.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/police/gtw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/police/sw.model": ((-200, -90, 0), (200, 90, 200)),
+    "vehicles/heli/bh.model": ((-200, -60, 0), (200, 60, 120)),
+    "vehicles/heli/police.model": ((-200, -60, 0), (200, 60, 120)),
     "vehicles/van_door.model": ((-40, -2, -50), (40, 2, 50)),
     "vehicles/van_wheel.model": ((-30, -10, -30), (30, 10, 30)),
     "vehicles/wheelloader.model": ((-300, -120, 0), (300, 120, 280)),

@@ -947,7 +947,9 @@ protected:
             tree.mModelName = BLWString(u"mod:Models/Objects/Trees/tree01.MODEL");
             tree.mCollision = true;
             tree.AddCommand(BLString("Extinguish"));
-            tree.AddFireChild(fireChild("Crown", 200.0f, 120.0f, "treeLarge"));
+            // the crown burns in the upper half of the tree, above the
+            // foliage's widest part, where a player sees its flames
+            tree.AddFireChild(fireChild("Crown", 450.0f, 120.0f, "treeLarge"));
             ASSERT_TRUE(tree.Save());
         }
         for (const auto& [file, name, material] :

@@ -582,7 +582,7 @@ TEST_F(FireAndVictimSavePlayedTest, AFireAndALightningVictimSavedTogetherEndAsIn
 {
     // the seed's second fire and the struck emergency doctor, both left
     // alone
-    ASSERT_TRUE(PlayToBoth(6)) << mWhy;
+    ASSERT_TRUE(PlayToBoth(32)) << mWhy;
     const std::string before = Running();
     EXPECT_EQ(before, "fire 2 burning 1 strike 1 victim 320 life " + std::to_string(kPersonInjured));
     const BLString path(Path("both.vsg").string().c_str());

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,15 @@ protected:
         return nullptr;
     }
 
+    // The started incident has ended; the scheduler may start the next
+    // random fire in the same frame, so its activity alone does not tell.
+    bool Finished() const
+    {
+        const std::string prefix = "finish " + std::to_string(mNumber) + " ";
+        return std::any_of(mCalls.begin(), mCalls.end(),
+                           [&](const std::string& call) { return call.rfind(prefix, 0) == 0; });
+    }
+
     EFPFireStart* mFire = nullptr;
     int32_t mNumber = -1;
 };
@@ -72,7 +82,7 @@ TEST_F(RandomFirePlayedTest, TheFireEngineSentToTheHousePutsOutItsFireAndScores)
     ASSERT_TRUE(Order(engine, "MoveTo", nullptr));
     ASSERT_TRUE(RunUntil([&] { return engine->GetActionList().GetCount() == 0; }, 20 * 120));
     EXPECT_TRUE(engine->GetPosition().IsNear(mClickedAt, 100.0f));
-    ASSERT_TRUE(RunUntil([&] { return !mFire->IsActive(); }, 20 * 240));
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }, 20 * 240));
     EXPECT_TRUE(mScene->GetPerson(730)->GetPosition().IsNear(kit::Vector(5800.0f, 3150.0f, 0.0f), 1.0f));
     // put out by water, with fuel left
     EXPECT_LT(fire->GetTemperature(), 0.0f);
@@ -128,7 +138,7 @@ TEST_F(RandomFirePlayedTest, AFirefighterPutsOutTheHouseWithAHoseCoupledToTheHyd
                 hosedAt = frames;
             ++frames;
             EXPECT_EQ(cannon->mCannonTargetId, -1);
-            return !mFire->IsActive();
+            return Finished();
         },
         20 * 120));
     ASSERT_GE(hosedAt, 0);

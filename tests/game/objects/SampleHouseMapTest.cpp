@@ -1,9 +1,10 @@
 // The sample map under data/: a house, a plain object, a person and an open
 // house (the sample shed, its entrance locked) on an empty terrain, with the
-// house's prototype and model. The generator below
-// makes them with the program's own writers (the prototype writer, the
-// scene's map chunk, the conditions chunk in the map container); the test
-// loads the committed map through the game controller.
+// house's prototype (its model is the one tools/samples/make_models.py
+// writes). The generator below makes them with the program's own writers
+// (the prototype writer, the scene's map chunk, the conditions chunk in the
+// map container); the test loads the committed map through the game
+// controller.
 //
 // To regenerate them after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='SampleHouseMap*'
@@ -29,12 +30,12 @@ namespace
 
 // What the generator writes.
 const SampleFile kMade[] = {
-    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {"Prototypes/Houses/Samples/house.k7p", "data/data/prototypes/houses/samples/house.k7p"},
     {"Maps/Samples/houses.k7m", "data/data/maps/samples/houses.k7m"},
 };
 // The committed samples the map uses besides.
 const SampleFile kUsed[] = {
+    {"Models/Houses/house.model", "data/data/models/houses/house.model"},
     {"Prototypes/Objects/Samples/crate.k7p", "data/data/prototypes/objects/samples/crate.k7p"},
     {"Prototypes/Objects/Samples/crate.smu", "data/data/prototypes/objects/samples/crate.smu"},
     {"Models/Objects/crate.model", "data/data/models/objects/crate.model"},
@@ -82,7 +83,6 @@ protected:
 
     void MakeHousePrototype()
     {
-        WriteData("Models/Houses/house.model", prototest::BoxGltf(150.0f, 150.0f, 100.0f));
         EPrototype house(EPrototype::kTypeHouse, BLWString(u""), BLWString(u"Sample house"),
                          Mod("Prototypes/Houses/Samples/house.k7p"));
         house.mModelName = BLWString(u"mod:Models/Houses/house.model");
@@ -100,11 +100,17 @@ protected:
         auto roof = std::make_unique<EPrototypeFireChild>(BLWString(u"Roof"), kit::Vector(0, 0, 200), 40.0f,
                                                           150.0f, BLString("Wood"));
         roof->mId = 1;
+        // the flames a player sees: the small fire's as it starts, the
+        // large fire's as it takes hold
+        roof->AddSmallFireEffect(BLString("smallfire01"), kit::Vector(0, 0, 0), kit::Vector(0, 0, 0));
+        roof->AddLargeFireEffect(BLString("largefire01"), kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
         house.AddFireChild(std::move(roof));
         auto hall = std::make_unique<EPrototypeFireChild>(BLWString(u"Hall"), kit::Vector(0, 0, 50), 40.0f,
                                                           120.0f, BLString("Wood"));
         hall->mId = 2;
         hall->mInHouse = true;
+        hall->AddSmallFireEffect(BLString("smallfire01"), kit::Vector(0, 0, 0), kit::Vector(0, 0, 0));
+        hall->AddLargeFireEffect(BLString("largefire01"), kit::Vector(0, 0, 10), kit::Vector(0, 0, 0));
         house.AddFireChild(std::move(hall));
         ASSERT_TRUE(house.Save());
     }
