@@ -1255,7 +1255,9 @@ TEST_F(Mission05MapTest, NobodyLostInTheWaterWinsTheMissionWithTheHarbourAchieve
             EPerson* person = mScene->GetPerson(id);
             if (person == nullptr || person->mLifeState < kPersonInjured)
                 continue;
-            ASSERT_TRUE(Order(doctor, "Heal", person)) << Text(person->GetName());
+            // (unless the doctor has gone to him by himself)
+            if (person->mMedicId != doctor->GetId())
+                ASSERT_TRUE(Order(doctor, "Heal", person)) << Text(person->GetName());
             CareFor(person);
             if (HasFatalFailure())
                 return;
