@@ -235,7 +235,7 @@ int32_t ELightSource::FillCorona(EIconVertexWriter& out, int32_t* primitiveCount
         corners[k].colour[3] = alpha;
     }
     const std::array<Vertex, 6> vertices = {corners[0], corners[1], corners[2],
-                                          corners[3], corners[2], corners[1]};
+                                            corners[3], corners[2], corners[1]};
     mCoronaRadius = LargestDistance(vertices, mPosition);
     if (primitiveCount != nullptr)
         *primitiveCount = 2;
@@ -281,7 +281,7 @@ int32_t ELightSource::FillGlow(EIconVertexWriter& out, int32_t* primitiveCount)
         SetColour(corners[c], mDef->mColor, k);
     }
     const std::array<Vertex, 6> vertices = {corners[0], corners[1], corners[2],
-                                          corners[2], corners[1], corners[3]};
+                                            corners[2], corners[1], corners[3]};
     mGlowRadius = LargestDistance(vertices, mPosition);
     if (primitiveCount != nullptr)
         *primitiveCount = 2;
