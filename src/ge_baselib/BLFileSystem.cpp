@@ -98,6 +98,7 @@ FSDevice* BLFileSystem::GetDevice(const BLWString& name)
 
 bool BLFileSystem::RegisterDevice(FSDevice* device)
 {
+    ++mChanges;
     if (device == nullptr)
     {
         ConsolePrintf("?BLFileSystem::RegisterDevice(): attempt to register NULL device");
@@ -118,6 +119,7 @@ bool BLFileSystem::RegisterDevice(FSDevice* device)
 
 bool BLFileSystem::UnregisterDevice(FSDevice* device)
 {
+    ++mChanges;
     if (device == nullptr)
         return false;
     auto* node = mDevices.Find(device->GetName());
@@ -243,6 +245,8 @@ BLFile* BLFileSystem::Open(const BLWString& url, int32_t mode, bool tryMounts, i
         }
         return nullptr;
     }
+    if (mode != BLFM_READ)
+        ++mChanges;
     if (BLFile* file = OpenOnDevice(url, mode, tryMounts, flags))
         return file;
     if (tryMounts && DebugMessages() && !(mode == BLFM_READ && IsExemptFromMissingMessage(url)))
@@ -254,6 +258,8 @@ bool BLFileSystem::Close(BLFile*& file)
 {
     if (file == nullptr)
         return true;
+    if (file->GetMode() != BLFM_READ)
+        ++mChanges;
     const bool ok = file->Close();
     delete file;
     file = nullptr;
@@ -264,6 +270,8 @@ bool BLFileSystem::Discard(BLFile*& file)
 {
     if (file == nullptr)
         return true;
+    if (file->GetMode() != BLFM_READ)
+        ++mChanges;
     const bool ok = file->Discard();
     delete file;
     file = nullptr;
@@ -285,6 +293,7 @@ bool BLFileSystem::Exists(const BLWString& url, bool useMounts)
 
 bool BLFileSystem::Delete(const BLWString& url, bool useMounts)
 {
+    ++mChanges;
     FSDevice* device = DeviceFromFilename(url);
     if (device == nullptr)
         return false;
@@ -414,6 +423,7 @@ void BLFileSystem::FindClose(FSFinder* finder)
 
 bool BLFileSystem::Mount(const BLWString& url, const BLWString& target)
 {
+    ++mChanges;
     FSDevice* device = DeviceFromFilename(url);
     if (device == nullptr)
         return false;
@@ -426,6 +436,7 @@ bool BLFileSystem::Mount(const BLWString& url, const BLWString& target)
 
 bool BLFileSystem::Unmount(const BLWString& url, const BLWString& target)
 {
+    ++mChanges;
     FSDevice* device = DeviceFromFilename(url);
     if (device == nullptr)
         return false;
@@ -458,6 +469,7 @@ FSDevice* BLFileSystem::DeviceForDirectoryOp(const BLWString& url, BLWString& pa
 
 bool BLFileSystem::CreateDirectory(const BLWString& url)
 {
+    ++mChanges;
     BLWString path;
     FSDevice* device = DeviceForDirectoryOp(url, path);
     return device != nullptr && device->CreateDirectory(path);
@@ -465,6 +477,7 @@ bool BLFileSystem::CreateDirectory(const BLWString& url)
 
 bool BLFileSystem::RemoveDirectory(const BLWString& url)
 {
+    ++mChanges;
     BLWString path;
     FSDevice* device = DeviceForDirectoryOp(url, path);
     return device != nullptr && device->RemoveDirectory(path);
@@ -517,6 +530,7 @@ bool CopyBetweenDevices(BLFileSystem& fs, const BLWString& source, const BLWStri
 
 bool BLFileSystem::CopyFile(const BLWString& source, const BLWString& target)
 {
+    ++mChanges;
     BLWString sourcePath, targetPath;
     FSDevice* sourceDevice = DeviceForDirectoryOp(source, sourcePath);
     FSDevice* targetDevice = DeviceForDirectoryOp(target, targetPath);

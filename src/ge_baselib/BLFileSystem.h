@@ -87,6 +87,13 @@ public:
     bool CopyFile(const BLWString& source, const BLWString& target);
     BLWString GetRealPath(const BLWString& url);
 
+    // Moves on whenever what the devices hold may have changed through this
+    // file system: a device (un)registered, a mount added or removed, a file
+    // written, closed after writing, deleted or copied, a directory made or
+    // removed. Whoever remembers answers about files forgets them when it
+    // moved.
+    uint64_t GetChangeCount() const { return mChanges; }
+
     // Helpers of the URL rules, exposed for the devices and the tests.
     //
     // The device name of a URL ("" for a plain path) and the relative path
@@ -118,4 +125,5 @@ private:
 
     BLMapTree<BLWString, FSDevice*> mDevices;
     FSDevice* mDefault = nullptr;
+    uint64_t mChanges = 0;
 };

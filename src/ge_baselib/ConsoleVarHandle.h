@@ -17,6 +17,12 @@ public:
     // The variable of that name; null when no registry exists or none has it.
     ConsoleVar* Get();
 
+    // The program's kept handle of that name, made on its first ask: for
+    // helpers that are handed a setting's name many times a frame (the
+    // screen sizes), so that a read compares a few names instead of walking
+    // the registry. For a handful of names only.
+    static ConsoleVarHandle& Held(const char* name);
+
 private:
     const char* mName;
     ConfigManager* mConfig = nullptr;

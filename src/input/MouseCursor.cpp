@@ -3,6 +3,7 @@
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "input/InputManager.h"
 #include "platform/kit/KitCursor.h"
 #include "platform/kit/KitInput.h"
@@ -44,8 +45,7 @@ float MouseCursor::FrameTime()
 
 float MouseCursor::ScreenSetting(const char* name)
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    const ConsoleVar* var = ConsoleVarHandle::Held(name).Get();
     return var != nullptr ? var->GetFloat() : 0.0f;
 }
 

@@ -3,6 +3,7 @@
 #include "ge_baselib/BLCharCase.h"
 #include "ge_baselib/BLConsole.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,7 @@ bool OnMouseSpeed(ConsoleVar*, int phase, const BLString& text)
 // The screen size from the render settings; 0 while they are not there.
 int32_t ScreenSetting(const char* name)
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    const ConsoleVar* var = ConsoleVarHandle::Held(name).Get();
     return var != nullptr ? var->GetInt() : 0;
 }
 

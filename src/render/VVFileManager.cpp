@@ -205,8 +205,30 @@ VVFileManager::VVFileManager()
     Touch();
 }
 
+bool VVFileManager::IsKnownMissing(const NameSet& names, const char* name)
+{
+    BLFileSystem* files = BLFileSystem::GetInstance();
+    const uint64_t changes = files == nullptr ? 0 : files->GetChangeCount();
+    if (files != mMissingFileSystem || changes != mMissingChanges)
+    {
+        ForgetMissing();
+        mMissingFileSystem = files;
+        mMissingChanges = changes;
+        return false;
+    }
+    return names.find(std::string_view(name)) != names.end();
+}
+
+void VVFileManager::ForgetMissing()
+{
+    for (NameSet& names : mMissingExists)
+        names.clear();
+    mMissingOpen.clear();
+}
+
 bool VVFileManager::Touch()
 {
+    ForgetMissing();
     static uint64_t sequence = 0;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -226,6 +248,7 @@ bool VVFileManager::SetDataDirectory(int index, const char* directory)
 {
     if (index < 0 || index >= kDataDirectoryCount)
         return false;
+    ForgetMissing();
     mDataDirectories[static_cast<size_t>(index)] = directory == nullptr ? "" : directory;
     return true;
 }
@@ -279,13 +302,24 @@ std::unique_ptr<VVFileInStream> VVFileManager::Open(const char* fileName, int32_
 {
     if (fileName == nullptr)
         return nullptr;
+    const bool remember = !gOpenFallback;
+    if (remember && IsKnownMissing(mMissingOpen, fileName))
+        return nullptr;
+    auto missing = [this, remember, fileName]() -> std::unique_ptr<VVFileInStream>
+    {
+        if (remember)
+            mMissingOpen.emplace(fileName);
+        return nullptr;
+    };
     const std::string name = StripPrefix(ResolveTextureName(fileName));
     if (HasDevice(name))
     {
         if (auto stream = OpenForReading(name, name))
             return stream;
         const std::string fallback = BaseDataName(name);
-        return OpenForReading(fallback, fallback);
+        if (auto stream = OpenForReading(fallback, fallback))
+            return stream;
+        return missing();
     }
     if (!AllowedPlain(name))
         return nullptr;
@@ -302,7 +336,9 @@ std::unique_ptr<VVFileInStream> VVFileManager::Open(const char* fileName, int32_
     if (gOpenFallback)
         return nullptr;
     Guard guard(gOpenFallback);
-    return OpenForReading(BaseDataName(name), name);
+    if (auto stream = OpenForReading(BaseDataName(name), name))
+        return stream;
+    return missing();
 }
 
 std::unique_ptr<VVFileOutStream> VVFileManager::Create(const char* fileName, int32_t /*flags*/)
@@ -338,6 +374,10 @@ bool VVFileManager::Exists(const char* fileName)
     BLFileSystem* files = BLFileSystem::GetInstance();
     if (fileName == nullptr || files == nullptr)
         return false;
+    const bool remember = !gExistsFallback;
+    NameSet& missing = mMissingExists[gResolving ? 1 : 0];
+    if (remember && IsKnownMissing(missing, fileName))
+        return false;
     const std::string name = StripPrefix(ResolveTextureName(fileName));
     bool found = false;
     if (HasDevice(name))
@@ -358,8 +398,13 @@ bool VVFileManager::Exists(const char* fileName)
         return false;
     if (found || gExistsFallback)
         return found;
-    Guard guard(gExistsFallback);
-    return Exists(BaseDataName(name).c_str());
+    {
+        Guard guard(gExistsFallback);
+        found = Exists(BaseDataName(name).c_str());
+    }
+    if (!found && remember)
+        missing.emplace(fileName);
+    return found;
 }
 
 VVFileManager* VVFileManager::Get()

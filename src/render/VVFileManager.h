@@ -7,14 +7,21 @@
 // Choices of this file manager:
 // - Open, Exists and Create join a data directory and a name with "/".
 // - Create without a device writes below the first non-empty data directory.
+// - A name that Open or Exists did not find is remembered as missing and not
+//   looked for again until the file system reports a change (a file written,
+//   a mount or device changed), a data directory is set or Touch runs (a mod
+//   switch). Textures a model names but the data lacks are asked every frame.
 // - A name without a device stays inside the program's folder tree: an
 //   absolute or drive-prefixed name, or a joined path that leaves the tree, is
 //   neither found nor created (names come from mods' models and prototypes).
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 class BLFile;
 
@@ -108,8 +115,26 @@ public:
     static void Install(std::unique_ptr<VVFileManager> manager);
 
 private:
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+    // Whether the name is remembered as missing; forgets every name first
+    // when the file system changed since.
+    bool IsKnownMissing(const NameSet& names, const char* name);
+    void ForgetMissing();
+
     std::array<std::string, kDataDirectoryCount> mDataDirectories;
     VFileTime mTimeStamp;
+    // Exists' missing names, asked directly and by the texture rules (which
+    // do not apply the rules again), and Open's.
+    NameSet mMissingExists[2];
+    NameSet mMissingOpen;
+    const void* mMissingFileSystem = nullptr;
+    uint64_t mMissingChanges = 0;
 };
 
 // Makes the program's manager with the render start-up's data directories

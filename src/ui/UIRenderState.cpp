@@ -2,6 +2,7 @@
 
 #include "ge_baselib/ConfigManager.h"
 #include "ge_baselib/ConsoleVar.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "render/BitmapManager.h"
 #include "render/TextManager.h"
 
@@ -20,8 +21,7 @@ float ToVirtual(float pixels, float units, float view)
 
 float UIScreenSetting(const char* name)
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    const ConsoleVar* var = ConsoleVarHandle::Held(name).Get();
     return var != nullptr ? var->GetFloat() : 0.0f;
 }
 

@@ -7,6 +7,7 @@
 #include "ge_baselib/FSDeviceMod.h"
 #include "platform/kit/KitFile.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,4 +198,45 @@ TEST_F(VVFileManagerTest, TheKitReadsItsFilesThroughTheManager)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "model bytes");
     EXPECT_FALSE(kit::ReadWholeFile("../../outside.model", bytes));
     EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(VVFileManagerTest, AMissingFileIsLookedForOnceUntilTheFilesOrTheModsChange)
+{
+    WriteFile("game/media/vbase/NoNormals.dds", "flat");
+    BLFileSystem* fs = BLFileSystem::GetInstance();
+    EXPECT_FALSE(mFiles->Exists("textures/late.dds"));
+    EXPECT_EQ(Opened("base:textures/late.dds"), "-");
+    EXPECT_EQ(Opened("textures/late_n.dds"), "NoNormals.dds=flat");
+    // files put on the disk behind the file system's back: asked again, the
+    // answers are remembered, not looked for
+    WriteFile("game/media/textures/late.dds", "late");
+    WriteFile("game/media/textures/late_n.dds", "bumps");
+    EXPECT_FALSE(mFiles->Exists("textures/late.dds"));
+    EXPECT_EQ(Opened("base:textures/late.dds"), "-");
+    EXPECT_EQ(Opened("textures/late_n.dds"), "NoNormals.dds=flat");
+    // a mod switch forgets them
+    EXPECT_TRUE(mFiles->Touch());
+    EXPECT_TRUE(mFiles->Exists("textures/late.dds"));
+    EXPECT_EQ(Opened("base:textures/late.dds"), "base:textures/late.dds=late");
+    EXPECT_EQ(Opened("textures/late_n.dds"), "textures/late_n.dds=bumps");
+
+    // so do a file written through the file system, a mount and a data
+    // directory set
+    const std::function<void()> changes[] = {
+        [this] { EXPECT_NE(mFiles->Create("written.txt"), nullptr); },
+        [fs] { EXPECT_TRUE(fs->Mount(W("mod"), W("../media"))); },
+        [this] { EXPECT_TRUE(mFiles->SetDataDirectory(2, "../media/textures")); },
+    };
+    int32_t round = 0;
+    for (const std::function<void()>& change : changes)
+    {
+        const std::string name = "textures/later" + std::to_string(round++) + ".dds";
+        EXPECT_FALSE(mFiles->Exists(name.c_str())) << name;
+        EXPECT_EQ(Opened(name), "-");
+        WriteFile("game/media/" + name, "later");
+        EXPECT_FALSE(mFiles->Exists(name.c_str())) << name;
+        change();
+        EXPECT_TRUE(mFiles->Exists(name.c_str())) << name;
+        EXPECT_EQ(Opened(name), name + "=later");
+    }
 }

@@ -119,7 +119,8 @@ void EIconRenderer::Render()
 
 void EIconRenderer::RenderGroup(Group& group)
 {
-    std::vector<size_t> visible;
+    std::vector<size_t>& visible = group.visible;
+    visible.clear();
     int64_t estimate = 0;
     for (size_t k = 0; k < group.items.size(); ++k)
     {
@@ -132,7 +133,8 @@ void EIconRenderer::RenderGroup(Group& group)
 
     // The items write into a growing store first: an item may write more
     // than its estimate, and the buffer is then sized to what was written.
-    EIconVertexWriter out(group.layout.stride);
+    EIconVertexWriter& out = group.writer;
+    out.Reset(group.layout.stride);
     int32_t triangles = 0;
     for (size_t k : visible)
     {

@@ -42,6 +42,12 @@ public:
     int32_t GetStride() const { return mStride; }
     const uint8_t* GetData() const { return mBytes.data(); }
     void Reset() { mBytes.clear(); }
+    // Empty with another stride; the store keeps its room.
+    void Reset(int32_t stride)
+    {
+        mStride = stride > 0 ? stride : 1;
+        mBytes.clear();
+    }
 
 private:
     int32_t mStride;
@@ -128,6 +134,9 @@ public:
         int32_t capacity = 0;
         // the capacity kept while the device has released its resources
         int32_t savedCapacity = 0;
+        // a frame's visible items and vertices; their room serves every frame
+        std::vector<size_t> visible;
+        EIconVertexWriter writer{1};
     };
     const Group* FindGroup(const BLString& texture) const;
     int32_t GetGroupCount() const { return mGroups.GetCount(); }

@@ -12,8 +12,10 @@
 #include "platform/kit/KitCamera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace
 {
@@ -32,7 +34,7 @@ void Put(uint8_t* at, const Vertex& vertex)
     std::memcpy(at + 20, vertex.colour, 4);
 }
 
-int32_t Write(EIconVertexWriter& out, const std::vector<Vertex>& vertices)
+int32_t Write(EIconVertexWriter& out, std::span<const Vertex> vertices)
 {
     uint8_t* at = out.Append(static_cast<int32_t>(vertices.size()));
     if (at == nullptr)
@@ -58,7 +60,7 @@ void SetColour(Vertex& vertex, uint32_t colour, int32_t k)
     vertex.colour[3] = 255;
 }
 
-float LargestDistance(const std::vector<Vertex>& vertices, const kit::Vector& from)
+float LargestDistance(std::span<const Vertex> vertices, const kit::Vector& from)
 {
     float largest = 0.0f;
     for (const Vertex& vertex : vertices)
@@ -232,8 +234,8 @@ int32_t ELightSource::FillCorona(EIconVertexWriter& out, int32_t* primitiveCount
         corners[k].v = static_cast<float>(k / 2);
         corners[k].colour[3] = alpha;
     }
-    const std::vector<Vertex> vertices = {corners[0], corners[1], corners[2],
-                                          corners[3], corners[2], corners[1]};
+    const std::array<Vertex, 6> vertices = {corners[0], corners[1], corners[2],
+                                            corners[3], corners[2], corners[1]};
     mCoronaRadius = LargestDistance(vertices, mPosition);
     if (primitiveCount != nullptr)
         *primitiveCount = 2;
@@ -278,8 +280,8 @@ int32_t ELightSource::FillGlow(EIconVertexWriter& out, int32_t* primitiveCount)
         corners[c].v = static_cast<float>(c / 2);
         SetColour(corners[c], mDef->mColor, k);
     }
-    const std::vector<Vertex> vertices = {corners[0], corners[1], corners[2],
-                                          corners[2], corners[1], corners[3]};
+    const std::array<Vertex, 6> vertices = {corners[0], corners[1], corners[2],
+                                            corners[2], corners[1], corners[3]};
     mGlowRadius = LargestDistance(vertices, mPosition);
     if (primitiveCount != nullptr)
         *primitiveCount = 2;

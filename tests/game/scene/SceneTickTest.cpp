@@ -957,3 +957,59 @@ TEST_F(SceneTickTest, TheOcclusionPassRunsInGameWhileSwitchedOn)
     EXPECT_EQ(vehicle->mOcclusionCounter, 1);
     mScene->RemoveActor(vehicle);
 }
+
+TEST_F(SceneTickTest, TheVisibleAreaFollowsAMovedCameraAndAStillOneIsNotTracedAgain)
+{
+    // flat ground at height 0 under the whole map, counting the rays
+    int32_t rays = 0;
+    BLWorldHooks& hooks = GetWorldHooks();
+    const auto kept = hooks.physicsRaycast;
+    hooks.physicsRaycast = [&rays](const kit::Vector& origin, const kit::Vector& direction, float maxDistance,
+                                   kit::Vector& impact, kit::Vector& normal, float& distance)
+    {
+        ++rays;
+        if (direction.z >= 0.0f)
+            return false;
+        distance = -origin.z / direction.z;
+        impact = origin + direction * distance;
+        normal = kit::Vector(0.0f, 0.0f, 1.0f);
+        return distance <= maxDistance;
+    };
+    kit::GetMainRenderContext().SetSize(1000, 800);
+    ESceneCamera* camera = mScene->GetCamera();
+    camera->SetActive(true);
+    camera->SetOrientation(0.0f, 60.0f, 0.0f);
+    camera->SetPosition(kit::Vector(-8000.0f, -8000.0f, 3000.0f));
+    auto rect = [this]
+    {
+        std::vector<int32_t> r(4);
+        mScene->GetGrid().GetVisibleRect(r[0], r[1], r[2], r[3]);
+        return r;
+    };
+
+    mScene->Tick();
+    EXPECT_EQ(rays, 4);
+    const std::vector<int32_t> first = rect();
+    EXPECT_NE(first, std::vector<int32_t>(4, 0));
+    // a still camera keeps its area without a ray
+    mScene->Tick();
+    mScene->Tick();
+    EXPECT_EQ(rays, 4);
+    EXPECT_EQ(rect(), first);
+
+    // moved, the area is traced again and follows it; so does a turn
+    camera->SetPosition(kit::Vector(8000.0f, 8000.0f, 3000.0f));
+    mScene->Tick();
+    EXPECT_EQ(rays, 8);
+    const std::vector<int32_t> moved = rect();
+    EXPECT_GT(moved[0], first[0]);
+    EXPECT_GT(moved[1], first[1]);
+    mScene->Tick();
+    EXPECT_EQ(rays, 8);
+    camera->SetOrientation(90.0f, 60.0f, 0.0f);
+    mScene->Tick();
+    EXPECT_EQ(rays, 12);
+    EXPECT_NE(rect(), moved);
+    camera->SetActive(false);
+    hooks.physicsRaycast = kept;
+}
