@@ -22,6 +22,7 @@
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
+#include "game/scene/EOpenHousePrototype.h"
 #include "game/scene/EPrototype.h"
 #include "game/scene/EPrototypeChild.h"
 #include "game/scene/EPrototypeManager.h"
@@ -79,6 +80,12 @@ constexpr const char* kTownProp = "Prototypes/Objects/Samples/townprop.k7p";
 constexpr const char* kTownPerson = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
 constexpr const char* kTownShed = "Prototypes/OpenHouses/Samples/shed_floor.k7p";
+// Building 04 is a town house of the sample town house's parts whose
+// entrance is a window upstairs: the turntable ladder's basket docks there.
+constexpr const char* kTownHouse = "Prototypes/OpenHouses/Samples/building04_floor.k7p";
+constexpr const char* kTownHouseParts = "Prototypes/OpenHouses/Samples/townhouse_";
+// The flag of an open house units may enter.
+constexpr uint32_t kTownAccessible = 0x40;
 constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kTownStretcherCrew = "Prototypes/Persons/Samples/paramedics.k7p";
 // The flag of a person the rescue helicopter may winch up.
@@ -113,6 +120,7 @@ const SampleFile kTownMade[] = {
     {kTownVehicleKinds[2].file, "data/data/prototypes/vehicles/town/asf.k7p"},
     {kTownVehicleKinds[3].file, "data/data/prototypes/vehicles/town/bh.k7p"},
     {kTownVehicleKinds[4].file, "data/data/prototypes/vehicles/town/truck.k7p"},
+    {kTownHouse, "data/data/prototypes/openhouses/samples/building04_floor.k7p"},
     {kTownMap, "data/data/maps/samples/mission02.k7m"},
 };
 // The committed samples the town uses besides.
@@ -132,10 +140,32 @@ const SampleFile kTownUsed[] = {
     {"Prototypes/Vehicles/Samples/van_door.k7p", "data/data/prototypes/vehicles/samples/van_door.k7p"},
     {"Models/OpenHouses/shed.model", "data/data/models/openhouses/shed.model"},
     {"Models/OpenHouses/panel.model", "data/data/models/openhouses/panel.model"},
+    {"Prototypes/OpenHouses/Samples/townhouse_ceiling.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_ceiling.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_wall.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_wall.k7p"},
+    {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
+     "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
+    {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {"Prototypes/Vehicles/Fire/dlk.k7p", "data/data/prototypes/vehicles/fire/dlk.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_base.k7p", "data/data/prototypes/objects/dlk/dlk_base.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_l1.k7p", "data/data/prototypes/objects/dlk/dlk_l1.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_l2.k7p", "data/data/prototypes/objects/dlk/dlk_l2.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_l3.k7p", "data/data/prototypes/objects/dlk/dlk_l3.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_l4.k7p", "data/data/prototypes/objects/dlk/dlk_l4.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_basket.k7p", "data/data/prototypes/objects/dlk/dlk_basket.k7p"},
+    {"Prototypes/Objects/Dlk/dlk_cannon.k7p", "data/data/prototypes/objects/dlk/dlk_cannon.k7p"},
+    {"Models/Vehicles/Dlk/truck.model", "data/data/models/vehicles/dlk/truck.model"},
+    {"Models/Vehicles/Dlk/base.model", "data/data/models/vehicles/dlk/base.model"},
+    {"Models/Vehicles/Dlk/l1.model", "data/data/models/vehicles/dlk/l1.model"},
+    {"Models/Vehicles/Dlk/l2.model", "data/data/models/vehicles/dlk/l2.model"},
+    {"Models/Vehicles/Dlk/l3.model", "data/data/models/vehicles/dlk/l3.model"},
+    {"Models/Vehicles/Dlk/l4.model", "data/data/models/vehicles/dlk/l4.model"},
+    {"Models/Vehicles/Dlk/basket.model", "data/data/models/vehicles/dlk/basket.model"},
+    {"Models/Vehicles/Dlk/cannon.model", "data/data/models/vehicles/dlk/cannon.model"},
     {"Prototypes/Vehicles/Fire/lf.k7p", "data/data/prototypes/vehicles/fire/lf.k7p"},
     {"Prototypes/Vehicles/Police/phc.k7p", "data/data/prototypes/vehicles/police/phc.k7p"},
     {"Prototypes/Vehicles/Police/stw.k7p", "data/data/prototypes/vehicles/police/stw.k7p"},
@@ -332,6 +362,7 @@ protected:
 
     void MakePrototypes()
     {
+        MakeBuilding04();
         EPrototype block(EPrototype::kTypeHouse, BLWString(u""), BLWString(u"Town block"), Mod(kTownBlock));
         block.mModelName = BLWString(u"mod:Models/Houses/house.model");
         block.mCollision = true;
@@ -370,6 +401,36 @@ protected:
                 FitTheRope(vehicle);
             ASSERT_TRUE(vehicle.Save());
         }
+    }
+    // Its roof, two side walls and the window upstairs at its east face.
+    void MakeBuilding04()
+    {
+        EPrototypeManager* prototypes = EPrototypeManager::GetInstance();
+        const auto part = [prototypes](const char* name)
+        { return prototypes->GetPrototype(Mod(std::string(kTownHouseParts) + name + ".k7p")); };
+        EPrototype* ceiling = part("ceiling");
+        EPrototype* wall = part("wall");
+        EPrototype* window = part("door");
+        ASSERT_TRUE(ceiling != nullptr && wall != nullptr && window != nullptr);
+        EOpenHousePrototype house(BLWString(u""), BLWString(u"Town building 04"), Mod(kTownHouse));
+        house.mModelName = BLWString(u"mod:Models/OpenHouses/shed.model");
+        EPrototypeChild roof(ceiling);
+        roof.mId = 21;
+        roof.SetPosition(kit::Vector(0, 0, 300));
+        house.SetCeiling(roof);
+        for (int32_t k = 0; k < 2; ++k)
+        {
+            EPrototypeChild side(wall);
+            side.mId = 22 + k;
+            side.SetPosition(kit::Vector(0, k == 0 ? 300.0f : -300.0f, 150));
+            house.AddWall(side);
+        }
+        EPrototypeDoor entrance(window);
+        entrance.mId = 31;
+        entrance.mEntrance = true;
+        entrance.SetPosition(kit::Vector(300, 0, 200));
+        house.AddDoor(entrance);
+        ASSERT_TRUE(house.Save());
     }
     // The helicopter winches a person off a roof on the rope that hangs
     // from the lift arm at its door, and takes it aboard.
@@ -415,7 +476,12 @@ protected:
             place(kTownProp, name, TownSpot(1, index++));
         index = 0;
         for (const char16_t* name : kTownOpenHouses)
-            place(kTownShed, name, TownSpot(2, index++));
+        {
+            const bool building04 = BLWString(name).EqualsNoCase(BLWString(u"04_building"));
+            EGenericObject* house = place(building04 ? kTownHouse : kTownShed, name, TownSpot(2, index++));
+            if (building04 && house != nullptr)
+                house->SetFlags(kTownAccessible);
+        }
         index = 0;
         for (const char16_t* name : kTownPersons)
         {
@@ -448,7 +514,13 @@ protected:
         }
         index = 0;
         for (const char* file : kTownVehicles)
-            place(file, u"unit", TownSpot(4, 2 * index++));
+        {
+            EGenericObject* vehicle = place(file, u"unit", TownSpot(4, 2 * index++));
+            // the turntable ladder sets up at a house's window
+            const auto* ladder = EActor::AsVehicle(vehicle);
+            if (ladder != nullptr && ladder->GetFunctionType() == EMission02::kTurntableLadder)
+                vehicle->AssignCommand(BLString("Install"), 1);
+        }
         for (const TownVehicle& kind : kTownVehicleKinds)
         {
             if (kind.type != 0)
@@ -1444,6 +1516,35 @@ TEST_F(Mission02MapTest, AHurtPersonIsCarriedOffByTheAmbulanceAndTheTownIsStillW
     MissionRating rating;
     m->RateMission(rating);
     EXPECT_LT(rating.mTotal, 1.0f);
+}
+
+TEST_F(Mission02MapTest, TheTurntableLadderDrivesToBuilding04AndSecuresItAtItsWindow)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    EVehicle* ladder = nullptr;
+    const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+    for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
+    {
+        EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+        if (vehicle != nullptr && vehicle->GetFunctionType() == EMission02::kTurntableLadder)
+            ladder = vehicle;
+    }
+    auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
+    ASSERT_TRUE(ladder != nullptr && building != nullptr);
+    const kit::Vector start = ladder->GetPosition();
+    EXPECT_GT(ladder->GetDistance(building), 2000.0f);
+    ASSERT_TRUE(Order(game, ladder, "Install", building)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_FALSE(m->mBuilding04Secured);
+    FramesUntil(
+        game, [m] { return m->mBuilding04Secured; }, 20 * 180);
+    EXPECT_TRUE(m->mBuilding04Secured);
+    // it drove there and set up with the house as its ladder's target
+    EXPECT_GT(std::hypot(ladder->GetPosition().x - start.x, ladder->GetPosition().y - start.y), 1000.0f);
+    EXPECT_LT(ladder->GetDistance(building), 1500.0f);
+    EXPECT_EQ(ladder->mLadderTargetId, building->GetId());
 }
 
 } // namespace mission02maptest

@@ -800,7 +800,8 @@ TEST_F(Mission02Test, TheCatIsLostByFireOrChainsawOnTheFlaggedTree)
 
 // ---- Building 04 ----
 
-TEST_F(Mission02Test, Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsInstallHookCountsTheLadderOnly)
+TEST_F(Mission02Test,
+       Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsRescueInstallHookCountsTheLadderOnly)
 {
     EPerson* person = Person(u"04_injured", 0, 0);
     EOpenHouse* building = OpenHouse(u"04_building", 0, 0);
@@ -828,7 +829,9 @@ TEST_F(Mission02Test, Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsInsta
     EXPECT_FALSE(m.IsCommandAvailable(BLString("getfirehose"), nullptr));
     EXPECT_TRUE(m.IsCommandAvailable(BLString("Extinguish"), nullptr));
 
-    m.OnActionFinished("EActionInstall", Info(truck, building->GetId()));
+    // (the ladder's own install is played on the sample town; the rescue
+    // variant of it counts as well, and for the ladder only)
+    m.OnActionFinished("EActionInstallAndSaveWithDLK", Info(truck, building->GetId()));
     EXPECT_FALSE(m.mBuilding04Secured);
     m.OnActionFinished("EActionInstallAndSaveWithDLK", Info(ladder, building->GetId()));
     EXPECT_TRUE(m.mBuilding04Secured);

@@ -46,6 +46,9 @@ struct Truck
     const char16_t* name;
     const char16_t* model;
     int32_t functionType;
+    // the size of the collision box the truck stands in on the ground (the
+    // router's volume for it); zero for none
+    kit::Vector body = kit::Vector(0.0f, 0.0f, 0.0f);
 };
 
 // files: the truck's first, then one per part in the order of parts (below
@@ -72,6 +75,16 @@ inline void Write(const std::vector<SampleFile>& files, const Truck& truck, cons
     vehicle.mMaterial = BLString("Metal");
     vehicle.mTaskType = truck.functionType;
     vehicle.mPassengerCount = 2;
+    if (truck.body.x > 0.0f)
+    {
+        PhysicsGeom box;
+        box.mClass = 1;
+        box.mSize[0] = truck.body.x;
+        box.mSize[1] = truck.body.y;
+        box.mSize[2] = truck.body.z;
+        box.mPosition[2] = 0.5f * truck.body.z;
+        vehicle.mPhysics.AddRigidBody().mGeoms.push_back(box);
+    }
     for (size_t k = 0; k < made.size(); ++k)
     {
         EPrototypeChild* child = vehicle.AddChild(made[k].get());

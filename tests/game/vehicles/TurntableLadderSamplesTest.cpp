@@ -9,6 +9,8 @@
 
 #include "EquipmentTruckSamples.h"
 #include "TurntableLadderFixture.h"
+#include "game/router/ECollisionObject.h"
+#include "game/router/ERouterEnvironment.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,10 +54,12 @@ protected:
             parts.push_back({laddertest::kParts[k].name,
                              std::string("mod:Models/Vehicles/Dlk/") + kModels[k + 1] + ".model",
                              laddertest::kParts[k].rest});
-        // "FireFighters DLK"
-        equipmentsamples::Write(
-            Samples(),
-            {u"DLK 23/12", u"mod:Models/Vehicles/Dlk/truck.model", EVFTurntableLadder::kFunctionType}, parts);
+        // "FireFighters DLK", standing in the truck model's box: without a
+        // collision body the router has no volume to drive it with
+        equipmentsamples::Write(Samples(),
+                                {u"DLK 23/12", u"mod:Models/Vehicles/Dlk/truck.model",
+                                 EVFTurntableLadder::kFunctionType, kit::Vector(800.0f, 240.0f, 300.0f)},
+                                parts);
     }
 };
 
@@ -87,4 +91,14 @@ TEST_F(TurntableLadderSamplesTest, TheSampleTruckGetsACompleteLadder)
     EXPECT_FLOAT_EQ(ladder->mLengths[3], 340.0f);
     EXPECT_FLOAT_EQ(ladder->GetMaxExtension(), 0.8f * (400.0f + 380.0f + 360.0f));
     EXPECT_FLOAT_EQ(EVFTurntableLadder::PartLength(ladder->GetCannon()), 60.0f);
+    // the router stands it in one volume of its body's size: a truck without
+    // one finds no route anywhere
+    ERouterEnvironment::VolumeList volumes;
+    ASSERT_EQ(ERouteFinder::GetInstance()->GetEnvironment().CreateVolumes(truck, volumes), 1);
+    const ECollisionBox* box = dynamic_cast<const ECollisionBox*>(volumes.front());
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->GetBox().GetExtents().x, 400.0f, 1.0f);
+    EXPECT_NEAR(box->GetBox().GetExtents().y, 120.0f, 1.0f);
+    for (ECollisionObject* volume : volumes)
+        delete volume;
 }
