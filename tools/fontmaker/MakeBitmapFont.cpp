@@ -84,7 +84,8 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def] [CELL_PAD]\n");
+        std::fprintf(stderr,
+                     "usage: make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def] [CELL_PAD]\n");
         return 2;
     }
     const std::string fontFile = argv[1];
