@@ -23,9 +23,11 @@
 //    there, and the budget on the navigator falls, in its text and in its
 //    pixels.
 //
-// Then a host and a client program on loopback at the same size: the
-// client finds the host's game in the network list, joins, and a chat line
-// is seen by both (LanLobbyEndToEndTest.cpp's pair of children).
+// Then a host and a client program on loopback at the same size, each
+// played by the pointer and keys (PlayThroughLanChildren.cpp): the host
+// creates a LAN game from the multiplayer menu, the client picks it from
+// the network list and enters with a typed name, both chat, the client
+// gets ready and the host starts the match.
 //
 // Each screen is shot and measured where the element tree puts its parts
 // (its GUI units stretched to the view's pixels). Without a usable EGL
@@ -105,8 +107,10 @@ void PlayTheStory(int width, int height)
          std::to_string(queryPort.Port()) + "," + std::to_string(serverPort.Port())}};
     apptest::ChildProgram host;
     apptest::ChildProgram client;
-    ASSERT_TRUE(host.Start("LanChild.Host", "", size, ports));
-    ASSERT_TRUE(client.Start("LanChild.Client", "", size, ports));
+    std::map<std::string, std::string> lan = extra;
+    lan.insert(ports.begin(), ports.end());
+    ASSERT_TRUE(host.Start("PlayThroughLan.Host", "", size, lan));
+    ASSERT_TRUE(client.Start("PlayThroughLan.Client", "", size, lan));
     EXPECT_EQ(client.Finish(), 0);
     EXPECT_EQ(host.Finish(), 0);
 }
