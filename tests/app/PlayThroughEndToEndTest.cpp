@@ -13,20 +13,21 @@
 //    pair the save dialog, whose new entry is saved; Escape and the in-game
 //    menu's quit with its OK end the program.
 // 3. The campaign menu's load pair lists the save, its load pair loads it:
-//    mission 1 goes on where it was saved, its crews' work by input (the
-//    vehicles emptied, the extinguisher fetched, the fire put out); the
-//    program is closed there. (Mission 1's saved record leaves out its list
-//    of injured persons, so a loaded mission 1 counts none of them cared
-//    for and cannot be won: its win after the load waits for that record.)
+//    mission 1 goes on where it was saved and is played by input to its
+//    win (the vehicles emptied, the fire put out, the victim treated and
+//    carried off, the wreck cut open, the next injured driven home); the
+//    succeeded dialog shows; the program is closed there.
 // 4. Freeplay from its menu; the order menu's strip, the police, the squad
 //    car's row, its buy and the question's OK, its order and the
 //    incident's mark on the radar: the car comes onto the map and drives
 //    there, and the budget on the navigator falls, in its text and in its
 //    pixels.
 //
-// Then a host and a client program on loopback at the same size: the
-// client finds the host's game in the network list, joins, and a chat line
-// is seen by both (LanLobbyEndToEndTest.cpp's pair of children).
+// Then a host and a client program on loopback at the same size, each
+// played by the pointer and keys (PlayThroughLanChildren.cpp): the host
+// creates a LAN game from the multiplayer menu, the client picks it from
+// the network list and enters with a typed name, both chat, the client
+// gets ready and the host starts the match.
 //
 // Each screen is shot and measured where the element tree puts its parts
 // (its GUI units stretched to the view's pixels). Without a usable EGL
@@ -106,8 +107,10 @@ void PlayTheStory(int width, int height)
          std::to_string(queryPort.Port()) + "," + std::to_string(serverPort.Port())}};
     apptest::ChildProgram host;
     apptest::ChildProgram client;
-    ASSERT_TRUE(host.Start("LanChild.Host", "", size, ports));
-    ASSERT_TRUE(client.Start("LanChild.Client", "", size, ports));
+    std::map<std::string, std::string> lan = extra;
+    lan.insert(ports.begin(), ports.end());
+    ASSERT_TRUE(host.Start("PlayThroughLan.Host", "", size, lan));
+    ASSERT_TRUE(client.Start("PlayThroughLan.Client", "", size, lan));
     EXPECT_EQ(client.Finish(), 0);
     EXPECT_EQ(host.Finish(), 0);
 }
@@ -431,56 +434,27 @@ TEST_F(PlayThroughChild, ThirdRunLoadsTheSaveAndPlaysMissionOneOn)
     EXPECT_FALSE(InCutscene()) << "the save was made after the opening cut-scene";
     ASSERT_NO_FATAL_FAILURE(WaitForThePlay("loaded-play"));
 
-    // ---- The mission goes on by input where it was saved: each of the
-    // squad's vehicles emptied by the order click on itself, the
-    // firefighter's extinguisher fetched from the engine by its button and
-    // a click on the engine, the burning car put out by a click on it
+    // ---- The mission goes on by input where it was saved, the crews
+    // doing the work to its win (the milestone's play); the succeeded
+    // dialog over the dimmed game, the HUD's base window hidden
     auto* m = static_cast<EMission01*>(Mission());
-    EScene& scene = *EScene::GetInstance();
-    TutorialByInput play(TutorialPlayer{[this](const std::function<void()>& feed) { return PlayFrame(feed); },
-                                        mWidth, mHeight, kFramesPerSecond});
-    const int32_t second = kFramesPerSecond;
-    EVehicle* car = scene.GetVehicle(m->mBurningCarId);
-    EVehicle* engine = scene.GetVehicle(m->mFireEngineId);
-    EVehicle* small = scene.GetVehicle(m->mAmbulanceSmallId);
-    EVehicle* ambulance = scene.GetVehicle(m->mAmbulanceId);
-    ASSERT_TRUE(car != nullptr && engine != nullptr && small != nullptr && ambulance != nullptr)
-        << "the mission's vehicles after the load";
     EXPECT_FALSE(m->mFireOut);
-    ASSERT_TRUE(play.PlayUntil([&] { return m->mArrivalHintsDone; }, 60 * second));
-    EPerson* firefighter = nullptr;
-    for (EVehicle* vehicle : {small, engine, ambulance})
+    EXPECT_FALSE(m->mInjuredPersons.empty()) << "the injured kept in the save";
+    ASSERT_NO_FATAL_FAILURE(PlayMissionOneByInput());
+    CQorMissionSucceeded& succeeded = GetQorMissionSucceeded();
+    ASSERT_TRUE(Settled(&succeeded));
+    Shot result;
+    ASSERT_TRUE(ShootAfterFrames("loaded-succeeded", result));
+    EXPECT_FALSE(Shown(QORInterface::GetIngameDialog(QorIngame::kBaseWindow)));
+    EXPECT_TRUE(Shown(QORInterface::GetIngameDialog(QorIngame::kPausePage)));
+    if (mPictures)
     {
-        if (vehicle == engine)
-            for (const int32_t id : vehicle->mSeats)
-                if (EPerson* person = scene.GetPerson(id); person != nullptr && person->IsFireFighter())
-                    firefighter = firefighter != nullptr ? firefighter : person;
-        ASSERT_TRUE(play.Select(vehicle)) << vehicle->GetName().ToNarrow().GetText();
-        ASSERT_TRUE(play.OrderAt(
-            vehicle, [&] { return vehicle->GetNumPassengers() == 0; }, 30 * second))
-            << vehicle->GetName().ToNarrow().GetText();
+        EXPECT_GT(Count(result, PixelRect(Child(&succeeded, "textTitle")), Amber), 30) << "the title";
+        EXPECT_GT(Count(result, PixelRect(Child(&succeeded, "textEfficiency")), Amber), 10)
+            << "the efficiency";
+        EXPECT_GT(Share(result, Inset(PixelRect(Child(&succeeded, "btnContinue")), 3), ButtonRed), 0.5)
+            << "the continue button";
     }
-    ASSERT_TRUE(play.PlayUntil([&] { return m->mObjective01Done; }, 30 * second));
-    ASSERT_NE(firefighter, nullptr) << "the engine's firefighter";
-    ASSERT_TRUE(play.Select(firefighter));
-    const bool autoFetch = k7_autogetequipment.GetBool();
-    k7_autogetequipment.SetBool(false);
-    const bool fetched = play.ArmAndOrderAt(
-        "GetExtinguisher", engine, [&] { return m->mExtinguisherTaken; }, 60 * second);
-    k7_autogetequipment.SetBool(autoFetch);
-    ASSERT_TRUE(fetched);
-    ASSERT_TRUE(play.OrderAt(
-        car, [&] { return m->mFireOut; }, 90 * second));
-    ASSERT_TRUE(play.PlayUntil(
-        []
-        {
-            const CQorAchievementWindow* window = CQorAchievementWindow::GetInstance();
-            return window == nullptr || !window->IsShowing();
-        },
-        20 * second));
-    Shot fireOut;
-    ASSERT_TRUE(ShootAfterFrames("loaded-fire-out", fireOut));
-    EXPECT_EQ(Mission()->GetResult(), 0) << "the mission runs on";
 }
 
 // ---- 4: freeplay, a vehicle ordered to the incident

@@ -324,4 +324,48 @@ TEST_F(SampleFontTest, EverySampleFontHasItsPrintableGlyphsOnItsPage)
     EXPECT_TRUE(mConsole.Lines().empty());
 }
 
+// The tooltip's text is drawn at -60 % char spacing at its font's line
+// height: in its own font with the widened cells a letter's ink runs into
+// the next one's only in a few pairs where the plain 10-pixel font's do at
+// no spacing too (such as "Tj"), while at the tooltip's spacing nearly all
+// of the plain font's letters run into each other (which is why the tooltip
+// does not use it).
+TEST_F(SampleFontTest, TheTooltipsFontKeepsItsLettersApartAtItsSpacing)
+{
+    constexpr float kTooltipSpacing = -60.0f;
+    const auto overlaps = [&](const char16_t* name, float spacingPercent)
+    {
+        BitmapFont* font = Texts().FindOrLoadFont(BLWString(name));
+        Texts().SetCurrentFont(font);
+        Texts().SetTextHeight(font->GetLineHeight());
+        Texts().SetCharSpacing(spacingPercent);
+        const float spacing = Texts().GetCharSpacingPixels();
+        std::string pairs;
+        const std::u16string letters = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        for (const char16_t left : letters)
+        {
+            const FontGlyph& a = font->GetGlyph(left);
+            for (const char16_t right : letters)
+            {
+                const FontGlyph& b = font->GetGlyph(right);
+                const float step = font->GetAdvance(left, false, font->GetLineHeight()) + spacing;
+                if (a.xOffset + a.width > step + b.xOffset)
+                    pairs += static_cast<char>(left), pairs += static_cast<char>(right), pairs += ' ';
+            }
+        }
+        return pairs;
+    };
+    const std::string plain = overlaps(u"base:Fonts/arial_10", 0.0f);
+    const std::string tooltip = overlaps(u"base:Fonts/tooltip_10", kTooltipSpacing);
+    for (size_t at = 0; at + 2 < tooltip.size(); at += 3)
+        EXPECT_NE(plain.find(tooltip.substr(at, 3)), std::string::npos) << tooltip.substr(at, 2);
+    EXPECT_LT(tooltip.size(), 3u * 16u) << tooltip;
+    // (the plain font at that spacing: nearly every pair)
+    EXPECT_GT(overlaps(u"base:Fonts/arial_10", kTooltipSpacing).size(), 3u * 62u * 50u);
+    // the same height and line as the plain font
+    EXPECT_EQ(Texts().FindOrLoadFont(BLWString(u"base:Fonts/tooltip_10"))->GetLineHeight(),
+              Texts().FindOrLoadFont(BLWString(u"base:Fonts/arial_10"))->GetLineHeight());
+    EXPECT_TRUE(mConsole.Lines().empty());
+}
+
 } // namespace

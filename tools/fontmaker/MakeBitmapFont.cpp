@@ -4,7 +4,11 @@
 // beside NAME.fnt (the XML glyph description the game reads) or NAME.def
 // (10-byte records: code, left, top, right, bottom).
 //
-//   make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def]
+//   make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def] [CELL_PAD]
+//
+// CELL_PAD (".fnt" only, 0 by default) widens every glyph's cell by that many
+// pixels, the glyph in its middle: for a text drawn with a narrowing char
+// spacing (the tooltip's), whose letters would otherwise overlap.
 //
 // The game adds 6 pixels to each ".fnt" advance, so the advance written is
 // the glyph's own less 6. A ".def" glyph is the whole line cell (its width is
@@ -80,13 +84,20 @@ int main(int argc, char** argv)
 {
     if (argc < 4)
     {
-        std::fprintf(stderr, "usage: make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def]\n");
+        std::fprintf(stderr,
+                     "usage: make_bitmap_font FONT_FILE PIXEL_HEIGHT OUT_BASE [fnt|def] [CELL_PAD]\n");
         return 2;
     }
     const std::string fontFile = argv[1];
     const int pixels = std::atoi(argv[2]);
     const std::string base = argv[3];
     const bool def = argc > 4 && std::strcmp(argv[4], "def") == 0;
+    const int cellPad = argc > 5 ? std::atoi(argv[5]) : 0;
+    if (cellPad < 0 || cellPad > 32 || (def && cellPad != 0))
+    {
+        std::fprintf(stderr, "cell pad %d: 0 .. 32, for a .fnt font only\n", cellPad);
+        return 2;
+    }
     if (pixels < 4 || pixels > 128)
     {
         std::fprintf(stderr, "pixel height %d outside 4 .. 128\n", pixels);
@@ -117,7 +128,7 @@ int main(int argc, char** argv)
         if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0)
             continue;
         const FT_GlyphSlot slot = face->glyph;
-        const int advance = static_cast<int>(std::lround(slot->advance.x / 64.0));
+        const int advance = static_cast<int>(std::lround(slot->advance.x / 64.0)) + cellPad;
         Placed p{};
         p.code = code;
         p.advance = advance;
@@ -144,7 +155,7 @@ int main(int argc, char** argv)
         {
             p.width = static_cast<int>(slot->bitmap.width);
             p.height = static_cast<int>(slot->bitmap.rows);
-            p.xOffset = slot->bitmap_left;
+            p.xOffset = slot->bitmap_left + cellPad / 2;
             p.yOffset = ascent - slot->bitmap_top;
             pixelsOf.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
             for (int row = 0; row < p.height; ++row)

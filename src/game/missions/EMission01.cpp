@@ -938,7 +938,9 @@ bool EMission01::SerializeTo(EArchive* archive)
     archive->WriteBool(mStopPanicRequest);
     archive->WriteBool(mVictimCarriedOff);
     archive->WriteBool(mFireOut);
-    return true;
+    // the injured found at the start: without them a loaded mission would
+    // count its care objective done at once and could never be won
+    return WriteIdList(archive, mInjuredPersons);
 }
 
 bool EMission01::SerializeFrom(EArchive* archive)
@@ -1000,5 +1002,5 @@ bool EMission01::SerializeFrom(EArchive* archive)
     in.Bool(mStopPanicRequest);
     in.Bool(mVictimCarriedOff);
     in.Bool(mFireOut);
-    return in.Ok();
+    return in.Ok() && ReadIdList(archive, mInjuredPersons);
 }

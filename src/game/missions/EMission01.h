@@ -93,7 +93,8 @@ public:
     void OnVehicleDestroyed(EVehicle* vehicle) override;
     void OnTransportedAdded(EVehicle* vehicle, EPerson* person) override;
     void OnCrewMemberCreated(EPerson* person, EVehicle* vehicle) override;
-    // The base record, then the mission's sixteen blocks.
+    // The base record, then the mission's sixteen blocks and the injured
+    // persons' id list.
     bool SerializeTo(EArchive* archive) override;
     bool SerializeFrom(EArchive* archive) override;
 
@@ -127,7 +128,7 @@ public:
     int32_t mAmbulanceSmallId = -1;
     int32_t mAmbulanceId = -1;
     int32_t mFireEngineId = -1;
-    // built by Start only; a loaded game has it empty
+    // built by Start, kept at the record's end
     std::vector<int32_t> mInjuredPersons;
     int32_t mVictimId = -1;
     int32_t mCrossSoundPointId = -1;

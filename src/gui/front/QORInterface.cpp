@@ -551,9 +551,10 @@ bool QORInterface::RegisterElementClasses()
         return false;
     }
     UIManager::GetInstance()->Start();
-    // the tooltip's look: 24 pixels from the cursor, black at 3/4 behind
+    // the tooltip's look: 24 pixels from the cursor, black at 3/4 behind;
+    // its font has cells wide enough for the narrowing char spacing
     UIManager::GetInstance()->SetupTooltip(
-        BLWString(u"base:/Fonts/arial_10"), BLColor(1.0f, 1.0f, 1.0f, 1.0f), 10.0f, -60.0f, 24.0f, 24.0f,
+        BLWString(u"base:/Fonts/tooltip_10"), BLColor(1.0f, 1.0f, 1.0f, 1.0f), 10.0f, -60.0f, 24.0f, 24.0f,
         BLWString(u"base:gui/white4x4.dds"), BLColor(0.0f, 0.0f, 0.0f, 0.75f), 3.0f, 0.0f);
     return true;
 }

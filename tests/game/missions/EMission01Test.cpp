@@ -905,12 +905,14 @@ TEST_F(Mission01Test, ObjectiveSixCompletesWhenTheFirstInjuredAreCaredFor)
     EXPECT_TRUE(six->IsDone());
 }
 
-TEST_F(Mission01Test, ALoadedGameHasNoInjuredListAndSkipsTheVictimStage)
+TEST_F(Mission01Test, ALoadedGameKeepsItsInjuredAndTheVictimStage)
 {
     MakeCrossroads();
     EMission01& source = Started();
     RunIntroduction(source);
     source.GetObjectives().CreateWithCounts(BLString("M01_OBJECTIVE_06"), 0, 2);
+    const std::vector<int32_t> injured = source.mInjuredPersons;
+    ASSERT_EQ(injured.size(), 2u);
     EMemoryArchive out;
     out.SetVersion(kSaveVersion);
     ASSERT_TRUE(source.SerializeTo(&out));
@@ -920,13 +922,18 @@ TEST_F(Mission01Test, ALoadedGameHasNoInjuredListAndSkipsTheVictimStage)
     EMemoryArchive in(*out.GetStream());
     in.SetVersion(kSaveVersion);
     ASSERT_TRUE(mMission->SerializeFrom(&in));
-    EXPECT_TRUE(mMission->mInjuredPersons.empty());
+    EXPECT_EQ(mMission->mInjuredPersons, injured);
+    // nobody cared for yet: the objective stays open
+    EXPECT_EQ(mMission->GetResult(), 0);
+    EXPECT_FALSE(Done("M01_OBJECTIVE_06"));
+    EXPECT_FALSE(mMission->mTut06Done);
+    // the victim treated: the victim stage follows as in the running game
     mVictim->mTreated = 1;
     mVictim->mLife = 900.0f;
     EXPECT_EQ(mMission->GetResult(), 0);
-    EXPECT_TRUE(Done("M01_OBJECTIVE_06"));
-    EXPECT_FALSE(mMission->mTut06Done);
-    EXPECT_FALSE(Listed("M01_OBJECTIVE_07"));
+    EXPECT_TRUE(mMission->mTut06Done);
+    EXPECT_TRUE(Listed("M01_OBJECTIVE_07"));
+    EXPECT_FALSE(Done("M01_OBJECTIVE_06"));
 }
 
 TEST_F(Mission01Test, AMissingMarkerStallsTheCutscene)
@@ -1035,7 +1042,8 @@ TEST_F(Mission01Test, TheRecordRoundTripsItsSixteenBlocks)
     EXPECT_FLOAT_EQ(loaded.mSliceCarPosition[2], 33.0f);
     EXPECT_FLOAT_EQ(loaded.mStopPanicAfter, 6.0f);
     EXPECT_TRUE(loaded.mFireOut);
-    EXPECT_TRUE(loaded.mInjuredPersons.empty());
+    EXPECT_EQ(loaded.mInjuredPersons, source.mInjuredPersons);
+    EXPECT_FALSE(loaded.mInjuredPersons.empty());
     EXPECT_FLOAT_EQ(loaded.mSliceCarPositionW, 0.0f);
     EXPECT_FALSE(loaded.mShearsStage);
 
