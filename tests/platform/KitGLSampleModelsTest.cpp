@@ -315,7 +315,7 @@ TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
         Vector at;
         float scale;
     } row[] = {
-        {"houses/house.model", Vector(0, 520, 100), 1.0f},
+        {"houses/house.model", Vector(0, 520, 0), 1.0f},
         {"objects/trees/tree01.MODEL", Vector(-120, 760, 0), 1.0f},
         {"vehicles/fire/tlf.model", Vector(0, 160, 0), 1.0f},
         {"vehicles/ambulance/rtw.model", Vector(0, -100, 0), 1.0f},

@@ -12,10 +12,10 @@ kit's axes: x ahead, y left, z up) and the whole model touches all six faces
 of the box, which the writer checks.
 
 The game stands an object's origin on the ground, so whatever stands there
-(vehicles, helicopters, trees, props) has the bottom of its box at z 0 and
-rises from it. Pieces hung from another object (ladder and crane parts,
-children, doors and wheels), things carried in a hand, the floating buoy,
-the medals and, for now, the house keep a box about their origin.
+(vehicles, helicopters, houses, trees, props) has the bottom of its box at
+z 0 and rises from it. Pieces hung from another object (ladder and crane
+parts, children, doors and wheels), things carried in a hand, the floating
+buoy and the medals keep a box about their origin.
 
 Persons are of an adult's size: 180 tall, 50 across the shoulders, 30
 deep; the dogs and wolves 100 long, 30 wide and 70 tall. They share one
@@ -966,9 +966,7 @@ PERSONS = {
 # The box of each model in the kit's axes (minimum, maximum): the sizes the
 # prototypes were made with.
 BOXES = {
-    # the house stays about its origin for now: mission 2's roof persons
-    # are placed on the roof of this box
-    "houses/house.model": ((-150, -150, -100), (150, 150, 100)),
+    "houses/house.model": ((-150, -150, 0), (150, 150, 200)),
     "misc/plane.MODEL": ((-200, -200, 0), (200, 200, 0)),
     "objects/bushes/destroyedbush.MODEL": ((-60, -60, 0), (60, 60, 20)),
     "objects/crate.model": ((-25, -25, 0), (25, 25, 50)),

@@ -119,7 +119,7 @@ bool EMission02::IsStandingOn(int32_t personId, int32_t houseId) const
     const kit::Vector& at = person->GetPosition();
     BLTraceHit hit;
     if (!TraceWorldLine(kit::Vector(at.x, at.y, at.z + 50.0f), kit::Vector(at.x, at.y, at.z - 50.0f),
-                        kBLTraceEngine, &hit, kActorHouse | kActorOpenHouse, nullptr) ||
+                        kBLTraceEngine, &hit, kActorHouse | kActorOpenHouse, person->GetEntity()) ||
         hit.entity == nullptr)
         return false;
     if (const EGenericObject* owner = scene->FindGenericObjectByEntity(hit.entity))

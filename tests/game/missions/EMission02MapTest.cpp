@@ -934,12 +934,13 @@ TEST_F(Mission02MapTest, AChainOntoARoofHouseHurtsItsRoofPerson)
     RunIntro(game, m);
     auto* onRoof = static_cast<EPerson*>(Named(u"06_persononroof02", kActorPerson));
     ASSERT_NE(onRoof, nullptr);
-    // the map's persons stand on the ground: this one climbs up where the
-    // vertical trace meets the block
+    // the map's persons stand on the ground: this one climbs up onto the
+    // block's roof (its model rises from the ground to 200)
     const kit::Vector at = onRoof->GetPosition();
+    constexpr float kRoofHeight = 200.0f;
     onRoof->SetPlacement(EGenericObject::kPlacementFree);
-    onRoof->SetHeightOffset(50.0f);
-    onRoof->SetPosition(kit::Vector(at.x, at.y, 50.0f));
+    onRoof->SetHeightOffset(kRoofHeight);
+    onRoof->SetPosition(kit::Vector(at.x, at.y, kRoofHeight));
     ASSERT_TRUE(m->IsStandingOn(onRoof->GetId(), m->mRoofHouseIds[1]));
     auto* other = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
     ASSERT_NE(other, nullptr);
