@@ -9,6 +9,7 @@
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitMeshBuffer.h"
 #include "platform/kit/KitRenderer.h"
+#include "platform/kit/KitTexture.h"
 
 #include "support/OffscreenGL.h"
 #include "support/VxTest.h"
@@ -140,6 +141,43 @@ inline std::shared_ptr<kit::MeshBufferObject> Square(uint32_t color, float dista
     std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
     buffer->UnlockVertices();
     return kit::MeshBufferObject::Create(buffer);
+}
+
+// A 2 x 2 texture of one colour, its texels in blue, green, red, alpha order.
+inline std::shared_ptr<kit::Texture> PlainTexture(uint8_t b, uint8_t g, uint8_t r, uint8_t a = 255)
+{
+    std::shared_ptr<kit::Texture> texture =
+        kit::GetTextureManager().CreateTexture("<plain>", 2, 2, kit::TextureFormat::Bgra8);
+    const uint8_t texels[16] = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
+    EXPECT_TRUE(texture->UpdateLevel0(texels, 8));
+    return texture;
+}
+
+// A square facing the camera at distance 100, half as wide as given, its
+// normals toward the camera, textured once over, its tangent along +u.
+inline std::shared_ptr<kit::MeshBuffer> TangentSquare(float half = 30.0f)
+{
+    struct V
+    {
+        float x, y, z, nx, ny, nz, u, v, tx, ty, tz;
+    };
+    const float s = half;
+    const V corners[4] = {{100, s, s, -1, 0, 0, 0, 0, 0, -1, 0},
+                          {100, -s, s, -1, 0, 0, 1, 0, 0, -1, 0},
+                          {100, -s, -s, -1, 0, 0, 1, 1, 0, -1, 0},
+                          {100, s, -s, -1, 0, 0, 0, 1, 0, -1, 0}};
+    const V vertices[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
+    auto buffer = std::make_shared<kit::MeshBuffer>();
+    kit::VertexLayout layout;
+    layout.stride = sizeof(V);
+    layout.positionOffset = 0;
+    layout.normalOffset = 12;
+    layout.texCoordOffset = 24;
+    layout.texCoord2Offset = 32;
+    EXPECT_TRUE(buffer->AllocateVertices(layout, 6));
+    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
+    buffer->UnlockVertices();
+    return buffer;
 }
 
 } // namespace kittest

@@ -890,36 +890,9 @@ TEST_F(KitGLThermal, FlameMeshesAreDrawnAsTheyStoodWhereTheirTextureCovers)
 TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues)
 {
     // a grey square facing the camera 100 ahead, its tangent along +u
-    struct V
-    {
-        float x, y, z, nx, ny, nz, u, v, tx, ty, tz;
-    };
-    const float s = 30.0f;
-    const V corners[4] = {{100, s, s, -1, 0, 0, 0, 0, 0, -1, 0},
-                          {100, -s, s, -1, 0, 0, 1, 0, 0, -1, 0},
-                          {100, -s, -s, -1, 0, 0, 1, 1, 0, -1, 0},
-                          {100, s, -s, -1, 0, 0, 0, 1, 0, -1, 0}};
-    const V vertices[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-    auto buffer = std::make_shared<kit::MeshBuffer>();
-    kit::VertexLayout layout;
-    layout.stride = sizeof(V);
-    layout.positionOffset = 0;
-    layout.normalOffset = 12;
-    layout.texCoordOffset = 24;
-    layout.texCoord2Offset = 32;
-    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
-    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
-    buffer->UnlockVertices();
+    auto buffer = kittest::TangentSquare();
     auto object = kit::MeshBufferObject::Create(buffer);
-    auto plain = [](uint8_t b, uint8_t g, uint8_t r, uint8_t a)
-    {
-        std::shared_ptr<kit::Texture> texture =
-            kit::GetTextureManager().CreateTexture("<plain>", 2, 2, kit::TextureFormat::Bgra8);
-        const uint8_t texels[16] = {b, g, r, a, b, g, r, a, b, g, r, a, b, g, r, a};
-        EXPECT_TRUE(texture->UpdateLevel0(texels, 8));
-        return texture;
-    };
-    buffer->SetBaseTextureObject(plain(128, 128, 128, 255));
+    buffer->SetBaseTextureObject(kittest::PlainTexture(128, 128, 128, 255));
     // the sun shines from the camera's side
     auto sun = kit::LightSource::Create(kit::LightType::Directional, Vector(-1, 0, 0), 0.0f, 1.0f);
     renderer.SetGlobalAmbientColor(0xFF202020u);
@@ -931,18 +904,18 @@ TEST_F(KitGLDraw, TheTerrainReadsItsNormalMapAlongTheTangentAndItsSpecularValues
         Present();
         return At(kWidth / 2, kHeight / 2).g;
     };
-    const int flat = draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
+    const int flat = draw(kittest::PlainTexture(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
     // a map whose normals lie along the tangent: the sun grazes the square
-    const int tilted = draw(plain(128, 128, 255, 255), "specexp=1.0000;specmul=0.0000");
-    const int shiny = draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=1.0000");
+    const int tilted = draw(kittest::PlainTexture(128, 128, 255, 255), "specexp=1.0000;specmul=0.0000");
+    const int shiny = draw(kittest::PlainTexture(255, 128, 128, 255), "specexp=1.0000;specmul=1.0000");
     EXPECT_GT(flat, 120);
     EXPECT_LT(tilted, 40);
     EXPECT_GT(shiny, flat + 60);
 
     // a colour and a normal map both read for the first time in one frame:
     // the square shows its colour, not the map's
-    buffer->SetBaseTextureObject(plain(0, 0, 255, 255));
-    draw(plain(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
+    buffer->SetBaseTextureObject(kittest::PlainTexture(0, 0, 255, 255));
+    draw(kittest::PlainTexture(255, 128, 128, 255), "specexp=1.0000;specmul=0.0000");
     const Rgb centre = At(kWidth / 2, kHeight / 2);
     EXPECT_GT(centre.r, 120);
     EXPECT_LT(centre.b, 40);

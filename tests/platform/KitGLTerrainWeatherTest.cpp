@@ -143,37 +143,11 @@ TEST_F(KitGLDraw, AWeatherDropIsDrawnOnlyWhereItsTextureShows)
 // fog's colour past the fog's end.
 TEST_F(KitGLDraw, TheTerrainTakesThePointLightsAndTheFogOfItsFrame)
 {
-    struct V
-    {
-        float x, y, z, nx, ny, nz, u, v, tx, ty, tz;
-    };
     const float s = 30.0f;
-    const V corners[4] = {{100, s, s, -1, 0, 0, 0, 0, 0, -1, 0},
-                          {100, -s, s, -1, 0, 0, 1, 0, 0, -1, 0},
-                          {100, -s, -s, -1, 0, 0, 1, 1, 0, -1, 0},
-                          {100, s, -s, -1, 0, 0, 0, 1, 0, -1, 0}};
-    const V vertices[6] = {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]};
-    auto buffer = std::make_shared<kit::MeshBuffer>();
-    kit::VertexLayout layout;
-    layout.stride = sizeof(V);
-    layout.positionOffset = 0;
-    layout.normalOffset = 12;
-    layout.texCoordOffset = 24;
-    layout.texCoord2Offset = 32;
-    ASSERT_TRUE(buffer->AllocateVertices(layout, 6));
-    std::memcpy(buffer->LockVertices(0, 6), vertices, sizeof(vertices));
-    buffer->UnlockVertices();
+    auto buffer = kittest::TangentSquare(s);
     auto object = kit::MeshBufferObject::Create(buffer);
     object->SetVisibilityBoundingBox(kit::BoundingBox(Vector(100, -s, -s), Vector(100, s, s)));
-    auto plain = [](uint8_t b, uint8_t g, uint8_t r)
-    {
-        std::shared_ptr<kit::Texture> texture =
-            kit::GetTextureManager().CreateTexture("<plain>", 2, 2, kit::TextureFormat::Bgra8);
-        const uint8_t texels[16] = {b, g, r, 255, b, g, r, 255, b, g, r, 255, b, g, r, 255};
-        EXPECT_TRUE(texture->UpdateLevel0(texels, 8));
-        return texture;
-    };
-    buffer->SetBaseTextureObject(plain(255, 255, 255));
+    buffer->SetBaseTextureObject(kittest::PlainTexture(255, 255, 255));
     buffer->SetDefaultTechnique(std::make_shared<kit::Technique>("terrain", "specexp=1.0000;specmul=0.0000"));
     renderer.SetGlobalAmbientColor(0xFF000000u);
     const auto centre = [&]
@@ -187,7 +161,7 @@ TEST_F(KitGLDraw, TheTerrainTakesThePointLightsAndTheFogOfItsFrame)
         SCOPED_TRACE(mapped ? "with a normal map" : "without a normal map");
         // (a map of normals a little aslant: one all straight up is drawn as
         // no map)
-        buffer->SetChannelTexture(1, mapped ? plain(250, 128, 150) : nullptr);
+        buffer->SetChannelTexture(1, mapped ? kittest::PlainTexture(250, 128, 150) : nullptr);
         renderer.SetLinearDepthFog(false, 0, 0.0f, 0.0f);
         EXPECT_RGB_NEAR(centre(), 0, 0, 0, 2);
         auto lamp = kit::LightSource::Create(kit::LightType::Point, Vector(80, 0, 0), 100.0f, 1.0f);
