@@ -4,6 +4,7 @@
 
 #include "KitGLDrawFixture.h"
 #include "KitTestModels.h"
+#include "KitTestPictures.h"
 
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitError.h"
@@ -36,29 +37,9 @@ using kittest::Box;
 using kittest::kHeight;
 using kittest::KitGLDraw;
 using kittest::kWidth;
+using kittest::PngBytes;
 using kittest::Rgb;
 using kittest::Square;
-
-namespace
-{
-
-// PNG bytes of an RGBA image through libpng.
-std::string PngBytes(int32_t width, int32_t height, const std::vector<uint8_t>& rgba)
-{
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-    return bytes;
-}
-
-} // namespace
 
 TEST_F(KitGLDraw, TexturedQuadShowsItsTextureInItsBox)
 {

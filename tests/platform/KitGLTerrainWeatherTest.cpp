@@ -4,6 +4,7 @@
 
 #include "KitGLDrawFixture.h"
 #include "KitTestModels.h"
+#include "KitTestPictures.h"
 
 #include "platform/kit/KitLight.h"
 #include "platform/kit/KitMeshBuffer.h"
@@ -15,7 +16,6 @@
 
 #include <cstring>
 #include <memory>
-#include <png.h>
 #include <string>
 #include <vector>
 
@@ -34,17 +34,7 @@ std::string WhiteBelowPng(int width, int height, int firstShown)
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             rgba.insert(rgba.end(), {255, 255, 255, uint8_t(y >= firstShown ? 255 : 0)});
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::string bytes(size, '\0');
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-    return bytes;
+    return kittest::PngBytes(width, height, rgba);
 }
 
 } // namespace

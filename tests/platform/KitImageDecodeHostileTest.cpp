@@ -4,6 +4,8 @@
 // allocated; a JPEG cut short is refused, not filled with grey. Genuine
 // pictures of each kind still decode.
 
+#include "KitTestPictures.h"
+
 #include "platform/kit/KitImageDecode.h"
 #include "support/AllocationMeter.h"
 
@@ -26,18 +28,8 @@ std::vector<uint8_t> Png(int32_t width, int32_t height)
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (size_t i = 0; i < rgba.size(); ++i)
         rgba[i] = static_cast<uint8_t>(i * 7);
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
-    std::vector<uint8_t> bytes(size);
-    EXPECT_TRUE(png_image_write_to_memory(&image, bytes.data(), &size, 0, rgba.data(), 0, nullptr));
-    bytes.resize(size);
-    return bytes;
+    const std::string bytes = kittest::PngBytes(width, height, rgba);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 // A grey JPEG of the size, every pixel `value`, or with `busy` a pattern
