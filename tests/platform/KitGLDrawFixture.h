@@ -2,6 +2,7 @@
 // The GL drawing tests' fixture: the off-screen backend at 96 x 64 over the
 // kit's fixture, the picture read back by pixel.
 
+#include "KitOffscreenRenderer.h"
 #include "KitTestModels.h"
 
 #include "platform/kit/KitCamera.h"
@@ -43,13 +44,8 @@ protected:
     void SetUp() override
     {
         KitFixture::SetUp();
-        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
-        backend = owned.get();
-        renderer.SetBackend(std::move(owned));
-        kit::VideoConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        if (!renderer.InitEngine(config))
+        backend = kittest::StartOffscreenRenderer(renderer, kWidth, kHeight);
+        if (backend == nullptr)
             return vxtest::EndWithoutOffscreen(renderer.GetLastError());
         kit::GetMainRenderContext().SetSize(kWidth, kHeight);
         kit::GetMainRenderContext().SetFOV(90.0f, 0.0f);

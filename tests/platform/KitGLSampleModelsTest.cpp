@@ -5,6 +5,7 @@
 // written there as a PNG (docs/sample-models.png is made so).
 // Without a usable EGL driver the tests are skipped.
 
+#include "KitOffscreenRenderer.h"
 #include "KitTestModels.h"
 
 #include "platform/kit/KitAnimSequence.h"
@@ -16,6 +17,7 @@
 #include "platform/kit/KitModel.h"
 #include "platform/kit/KitRenderer.h"
 
+#include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -102,14 +104,9 @@ protected:
     void SetUp() override
     {
         KitFixture::SetUp();
-        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
-        backend = owned.get();
-        renderer.SetBackend(std::move(owned));
-        kit::VideoConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        if (!renderer.InitEngine(config))
-            GTEST_SKIP() << "no off-screen OpenGL here (" << renderer.GetLastError() << ")";
+        backend = kittest::StartOffscreenRenderer(renderer, kWidth, kHeight);
+        if (backend == nullptr)
+            return vxtest::EndWithoutOffscreen(renderer.GetLastError());
         kit::GetMainRenderContext().SetSize(kWidth, kHeight);
         kit::GetMainRenderContext().SetFOV(60.0f, 0.0f);
         // a sun high in the south-west and a grey sky's ambient light

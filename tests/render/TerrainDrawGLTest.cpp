@@ -5,6 +5,7 @@
 // usable EGL driver the test is skipped.
 
 #include "TerrainFloorTestFiles.h"
+#include "platform/KitOffscreenRenderer.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitFile.h"
 #include "platform/kit/KitGLBackend.h"
@@ -66,13 +67,8 @@ protected:
                 return pixels.size() == static_cast<size_t>(width * height * bits / 8);
             });
 
-        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
-        mBackend = owned.get();
-        mRenderer.SetBackend(std::move(owned));
-        kit::VideoConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        if (!mRenderer.InitEngine(config))
+        mBackend = kittest::StartOffscreenRenderer(mRenderer, kWidth, kHeight);
+        if (mBackend == nullptr)
             return vxtest::EndWithoutOffscreen(mRenderer.GetLastError());
         mStarted = true;
         // unlit colours: a white ambient light and nothing else

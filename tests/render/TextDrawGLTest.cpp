@@ -5,6 +5,7 @@
 
 #include "RenderTestFiles.h"
 
+#include "platform/KitOffscreenRenderer.h"
 #include "platform/kit/KitGLBackend.h"
 #include "platform/kit/KitImage.h"
 #include "platform/kit/KitRenderer.h"
@@ -28,13 +29,8 @@ protected:
     {
         RenderFiles::SetUp();
         AddSampleFonts();
-        auto owned = kit::CreateOffscreenBackend(std::make_unique<kit::HeadlessBackend>());
-        mBackend = owned.get();
-        mRenderer.SetBackend(std::move(owned));
-        kit::VideoConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        if (!mRenderer.InitEngine(config))
+        mBackend = kittest::StartOffscreenRenderer(mRenderer, kWidth, kHeight);
+        if (mBackend == nullptr)
             return vxtest::EndWithoutOffscreen(mRenderer.GetLastError());
         mStarted = true;
     }
