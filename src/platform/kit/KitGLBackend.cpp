@@ -30,16 +30,7 @@
 namespace kit
 {
 
-const char* const kWorldVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec3 aTangent;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform vec2 uMirror;
-out vec3 vWorld;
+const char* const kWorldVertex = VX_KIT_MESH_VERTEX_HEAD R"(out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vTangent;
 out vec2 vUv;

@@ -12,8 +12,24 @@ namespace kit
 
 struct ContextView;
 
-// The world's vertex stage: position, normal, texture coordinates, colour
-// and tangent; uniforms uViewProjection, uModel and uMirror.
+// The head of every vertex stage over the world's meshes: the GLSL version,
+// the vertex inputs at the locations the mesh buffers bind them to
+// (position, normal, texture coordinates, colour and tangent) and the
+// uniforms uViewProjection, uModel and uMirror. A string literal, so that a
+// stage is written as this head followed by its own text.
+#define VX_KIT_MESH_VERTEX_HEAD                                                                              \
+    "#version 330 core\n"                                                                                    \
+    "layout(location = 0) in vec3 aPosition;\n"                                                              \
+    "layout(location = 1) in vec3 aNormal;\n"                                                                \
+    "layout(location = 2) in vec2 aUv;\n"                                                                    \
+    "layout(location = 3) in vec4 aColor;\n"                                                                 \
+    "layout(location = 4) in vec3 aTangent;\n"                                                               \
+    "uniform mat4 uViewProjection;\n"                                                                        \
+    "uniform mat4 uModel;\n"                                                                                 \
+    "uniform vec2 uMirror;\n"
+
+// The world's vertex stage: the mesh vertex head, passing on the world
+// position, normal, tangent, texture coordinates and colour.
 extern const char* const kWorldVertex;
 // The terrain's program: lit at its vertices, with the world program's
 // uniforms (those of the normal map aside).

@@ -11,16 +11,7 @@
 namespace kit
 {
 
-const char* const kTerrainVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec3 aTangent;
-uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform vec2 uMirror;
-uniform vec4 uTint;
+const char* const kTerrainVertex = VX_KIT_MESH_VERTEX_HEAD R"(uniform vec4 uTint;
 uniform vec2 uSpecular;
 uniform vec3 uAmbient;
 uniform vec3 uSunDirection;
