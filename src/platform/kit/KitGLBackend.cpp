@@ -66,16 +66,7 @@ uniform vec2 uSpecular;
 uniform vec2 uMirror;
 uniform vec4 uTint;
 uniform int uLit;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform int uPointCount;
-uniform vec4 uPointPosition[8];
-uniform vec3 uPointColor[8];
-uniform vec3 uEye;
-uniform vec3 uForward;
-uniform int uFog;
-uniform vec3 uFogColor;
+)" VX_KIT_FRAME_LIGHT_UNIFORMS R"(uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main()

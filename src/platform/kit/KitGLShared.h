@@ -28,6 +28,20 @@ struct ContextView;
     "uniform mat4 uModel;\n"                                                                                 \
     "uniform vec2 uMirror;\n"
 
+// The frame's light and fog as every lit stage takes them: the ambient
+// colour, the sun, up to 8 point lights (position and reach, colour), the
+// eye and its forward direction, and whether fog is on. A string literal.
+#define VX_KIT_FRAME_LIGHT_UNIFORMS                                                                          \
+    "uniform vec3 uAmbient;\n"                                                                               \
+    "uniform vec3 uSunDirection;\n"                                                                          \
+    "uniform vec3 uSunColor;\n"                                                                              \
+    "uniform int uPointCount;\n"                                                                             \
+    "uniform vec4 uPointPosition[8];\n"                                                                      \
+    "uniform vec3 uPointColor[8];\n"                                                                         \
+    "uniform vec3 uEye;\n"                                                                                   \
+    "uniform vec3 uForward;\n"                                                                               \
+    "uniform int uFog;\n"
+
 // The world's vertex stage: the mesh vertex head, passing on the world
 // position, normal, tangent, texture coordinates and colour.
 extern const char* const kWorldVertex;

@@ -13,16 +13,7 @@ namespace kit
 
 const char* const kTerrainVertex = VX_KIT_MESH_VERTEX_HEAD R"(uniform vec4 uTint;
 uniform vec2 uSpecular;
-uniform vec3 uAmbient;
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
-uniform int uPointCount;
-uniform vec4 uPointPosition[8];
-uniform vec3 uPointColor[8];
-uniform vec3 uEye;
-uniform vec3 uForward;
-uniform int uFog;
-uniform vec2 uFogRange;
+)" VX_KIT_FRAME_LIGHT_UNIFORMS R"(uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vHighlight;
