@@ -339,15 +339,17 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     folder.env["VX_KIT_BACKEND"] = "offscreen";
     folder.env["VX_KIT_DESKTOP"] = "1024x768";
     WriteProgress(folder);
-    // mission 3 started as above and played a while; Escape; the in-game
+    // mission 3 started as above and played a while; the game's screen;
+    // Escape; the in-game
     // menu (300 x 340, centred: buttons 392..632 from y 234 in steps of 46)
     // opens the save dialog (520 x 600, centred at 252, 84), whose new
     // entry's name field (368..568 x 356..380) takes "zq"; "Save game"
     // (272..392 x 632..664); Escape, the menu's "Load game", the entry's row
     // and "Load game"
-    std::string script = std::string(apptest::kSkipStartupVideos) +
-                         ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
-                         "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,460:Escape,";
+    std::string script =
+        std::string(apptest::kSkipStartupVideos) +
+        ",60:Move=422;152,80:MouseLeft,81:Move=423;152,"
+        "250:Move=250;150,270:MouseLeft,271:Move=251;150,400:Enter,458:PrintScreen,460:Escape,";
     script += "475:PrintScreen,478:Move=512;296,485:MouseLeft,486:Move=513;296,";
     script += "495:Move=450;367,502:MouseLeft,503:Move=451;367,508:Z,511:Q,";
     script += "518:Move=332;648,525:MouseLeft,526:Move=333;648,545:Escape,";
@@ -371,12 +373,12 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
         return vxtest::EndWithoutOffscreen(errors);
     ASSERT_EQ(status, 0) << errors;
     const std::vector<Shot> shots = Screenshots(folder);
-    ASSERT_EQ(shots.size(), 5u);
+    ASSERT_EQ(shots.size(), 6u);
 
     // the in-game menu's six buttons in their red, over its box
     auto red = [](const uint8_t* p) { return p[0] > 140 && p[1] < 80 && p[2] < 80; };
     for (int top : {234, 280, 326, 372, 418, 484})
-        EXPECT_GT(Count(shots[0], 396, top + 4, 420, top + 28, red), 24 * 24 / 2) << "button at " << top;
+        EXPECT_GT(Count(shots[1], 396, top + 4, 420, top + 28, red), 24 * 24 / 2) << "button at " << top;
 
     // the first free slot holds the game, its comment the typed one (the
     // header's text is UTF-16 little-endian)
@@ -386,12 +388,12 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
 
     // the load dialog lists it: a click on its row selects it (the row's
     // red) and enables "Load game"
-    EXPECT_TRUE(red(shots[1].At(700, 380)));
-    EXPECT_TRUE(red(shots[1].At(380, 660)));
+    EXPECT_TRUE(red(shots[2].At(700, 380)));
+    EXPECT_TRUE(red(shots[2].At(380, 660)));
 
     // loading it brings mission 3's loading page
     for (const auto& [x, y] : {std::pair{1010, 300}, {1010, 750}, {540, 750}, {5, 760}})
-        EXPECT_TRUE(Near(shots[2].At(x, y), 64, 72, 144, 14)) << x << "," << y;
+        EXPECT_TRUE(Near(shots[3].At(x, y), 64, 72, 144, 14)) << x << "," << y;
 
     // the loaded game, started and saved again, is the saved one: the same
     // mission, prototypes, terrain and objects (ids, kinds, static flags and
@@ -424,36 +426,41 @@ TEST(CampaignMenuEndToEnd, TheInGameMenuSavesWithATypedCommentAndLoadsTheGameAga
     EXPECT_EQ(listed[0].size(), first.directory.size());
     EXPECT_EQ(listed[1], listed[0]);
 
-    // the pictures: each file carries the screen shrunk to 250 x 166 (the
-    // in-game menu's red buttons over the dark screen)
+    // the pictures: each file carries the game's screen from before its
+    // in-game menu opened, shrunk to 250 x 166 (the first the screen shown
+    // just before Escape, not the menu's red buttons over its dark box)
     for (const SavedGame* game : {&first, &second})
     {
         ASSERT_EQ(game->header.thumbWidth, 250);
         ASSERT_EQ(game->header.thumbHeight, 166);
-        int reds = 0;
-        for (size_t i = 0; i + 2 < game->header.thumbnail.size(); i += 3)
-            reds += game->header.thumbnail[i + 2] > 140 && game->header.thumbnail[i + 1] < 80 ? 1 : 0;
-        EXPECT_GT(reds, 250 * 166 / 50);
+        // not a flat box
+        int lowest = 255;
+        int highest = 0;
+        for (const uint8_t value : game->header.thumbnail)
+        {
+            lowest = std::min<int>(lowest, value);
+            highest = std::max<int>(highest, value);
+        }
+        EXPECT_GT(highest - lowest, 60);
     }
+    const std::vector<uint8_t>& picture = first.header.thumbnail;
+    const double toGame = PictureDistance(shots[0], 0, 0, 1024, 768, picture, 250, 166, 16);
+    const double toMenu = PictureDistance(shots[1], 0, 0, 1024, 768, picture, 250, 166, 16);
+    EXPECT_LT(toGame, 12.0);
+    EXPECT_LT(toGame * 2.0, toMenu);
     // the load dialog's preview (135, 44 in the dialog: 387..637 x 128..294)
     // shows the selected game's picture pixel for pixel, and its row's
     // picture (4, 2 in the row: 276..330 x 350..386) the same shrunk
-    const std::vector<uint8_t>& picture = first.header.thumbnail;
-    EXPECT_LT(PictureDistance(shots[1], 387, 128, 250, 166, picture, 250, 166, 1), 12.0);
-    EXPECT_LT(PictureDistance(shots[1], 387, 128, 250, 166, picture, 250, 166, 10), 6.0);
-    EXPECT_LT(PictureDistance(shots[1], 276, 350, 54, 36, picture, 250, 166, 9), 14.0);
+    EXPECT_LT(PictureDistance(shots[2], 387, 128, 250, 166, picture, 250, 166, 1), 12.0);
+    EXPECT_LT(PictureDistance(shots[2], 387, 128, 250, 166, picture, 250, 166, 10), 6.0);
+    EXPECT_LT(PictureDistance(shots[2], 276, 350, 54, 36, picture, 250, 166, 9), 14.0);
     // the list after the second save: the newest first, each row with its
-    // own file's picture; neither picture is a flat box
-    for (int shot : {3, 4})
+    // own file's picture
+    for (int shot : {4, 5})
     {
         EXPECT_LT(PictureDistance(shots[shot], 276, 350, 54, 36, second.header.thumbnail, 250, 166, 9), 14.0);
         EXPECT_LT(PictureDistance(shots[shot], 276, 390, 54, 36, first.header.thumbnail, 250, 166, 9), 14.0);
     }
-    // red that neither the dialog nor a grey or white box has there
-    auto reddish = [](const uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; };
-    EXPECT_GT(Count(shots[1], 387, 128, 637, 294, reddish), 250 * 166 / 50);
-    for (int top : {350, 390})
-        EXPECT_GT(Count(shots[4], 276, top, 330, top + 36, reddish), 54 * 36 / 50) << "row at " << top;
 }
 
 TEST(CampaignMenuEndToEnd, MissionOneSavedThroughTheInGameMenuRunsOnAfterARestartAndALoad)

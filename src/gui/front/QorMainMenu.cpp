@@ -276,8 +276,7 @@ bool CQorMainMenu::IsSavePossible()
 void CQorMainMenu::ShowInstantly()
 {
     CQorPopUpMenu::ShowDefaultCursor();
-    if (IsSavePossible() && k7_make_screenshot.GetBool())
-        CaptureScreen();
+    CaptureForSave();
     if (EMusicManager* music = EMusicManager::GetInstance())
         music->PauseAll();
     mMusicDelay = 2;
@@ -790,9 +789,27 @@ void CQorMainMenu::UpdatePatchCheck()
 
 // ---------------------------------------------------------------- capture
 
+namespace
+{
+
+int32_t CurrentGameTick()
+{
+    const QOR::Game* game = QOR::Game::GetInstance();
+    return game != nullptr ? game->GetTick() : -1;
+}
+
+} // namespace
+
+void CQorMainMenu::CaptureForSave()
+{
+    if (IsSavePossible() && k7_make_screenshot.GetBool())
+        CaptureScreen();
+}
+
 void CQorMainMenu::CaptureScreen()
 {
     mCaptured = false;
+    mCaptureTick = CurrentGameTick();
     const QorSceneCapture& source = GetQorSceneCapture();
     if (!source.read)
         return;
@@ -872,7 +889,7 @@ int32_t CQorMainMenu::ShrinkCapture(const std::vector<uint8_t>& rgbBottomUp, int
 int32_t CQorMainMenu::GetSaveGameThumbnail(uint8_t* out, int32_t size, int32_t* width, int32_t* height,
                                            int32_t* bytesPerPixel)
 {
-    if (!mCaptured)
+    if (!mCaptured || mCaptureTick != CurrentGameTick())
         CaptureScreen();
     if (!mCaptured)
         return -1;

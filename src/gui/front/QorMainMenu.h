@@ -104,6 +104,10 @@ public:
     void RestartMusic() { mMusicDelay = 2; }
     void StopMusic();
     void InvalidateCapture() { mCaptured = false; }
+    // The grab a menu takes as it opens over a running game, before it is
+    // drawn itself: only while a save is possible and "k7_make_screenshot"
+    // is set.
+    void CaptureForSave();
     // The quit question, unless the notice is on screen already.
     void AskQuit();
 
@@ -111,7 +115,8 @@ public:
     void CaptureScreen();
     // The capture shrunk to 250 x 166, blue-green-red, top row first, into
     // `out` (at least kThumbBytes); kThumbBytes, or -1 without a capture, a
-    // capture smaller than the thumbnail or a buffer too small.
+    // capture smaller than the thumbnail or a buffer too small. A grab
+    // taken before the game ran on is taken again.
     int32_t GetSaveGameThumbnail(uint8_t* out, int32_t size, int32_t* width, int32_t* height,
                                  int32_t* bytesPerPixel);
     // The box average of a capture (rows bottom to top, RGB) as above.
@@ -186,6 +191,8 @@ private:
     int32_t mCaptureWidth = -1;
     int32_t mCaptureHeight = -1;
     bool mCaptured = false;
+    // the game's tick when the grab was taken (-1 without a game)
+    int32_t mCaptureTick = -1;
     bool mSavedButtonLock = false;
     UIElement* mPendingNoticeButton = nullptr;
     float mTopLeftHomeX = 0.0f;

@@ -168,6 +168,10 @@ void CQorMainMenuInGame::ShowInstantly()
 {
     if (IsResultDialogVisible())
         return;
+    // the game's picture for a save's thumbnail, while the screen still
+    // shows the game and not this menu
+    if (auto* menu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu)))
+        menu->CaptureForSave();
     if (UIManager* manager = UIManager::GetInstance())
         manager->RefreshHot();
     if (EMusicManager* music = EMusicManager::GetInstance())
@@ -274,7 +278,10 @@ void CQorMainMenuInGame::Detach()
 {
     if (!IsAttached())
         return;
-    if (auto* menu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu)))
+    // the grab stays for the save dialog this menu hands over to: taken
+    // again now, it would show this menu
+    auto* menu = dynamic_cast<CQorMainMenu*>(QORInterface::GetFrontDialog(QorFront::kMainMenu));
+    if (menu != nullptr && !mOpeningGamefiles)
         menu->InvalidateCapture();
     const QorAppServices& app = GetQorAppServices();
     const bool quitting = app.wantsToQuit && app.wantsToQuit();
@@ -360,7 +367,9 @@ void CQorMainMenuInGame::EndGame()
 void CQorMainMenuInGame::OpenGamefiles(bool saving)
 {
     HideResultDialogs();
+    mOpeningGamefiles = true;
     Detach();
+    mOpeningGamefiles = false;
     auto* files = dynamic_cast<CQorGamefiles*>(QORInterface::GetIngameDialog(QorIngame::kGamefiles));
     if (files == nullptr)
         return;

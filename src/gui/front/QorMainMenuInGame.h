@@ -72,5 +72,7 @@ private:
     AStream* mMusic = nullptr;
     bool mSavedButtonLock = false;
     UIElement* mPendingNoticeButton = nullptr;
+    // closing to open the load and save dialog
+    bool mOpeningGamefiles = false;
     CQorBackgroundHold mBackgroundHold;
 };

@@ -19,6 +19,7 @@
 #include "gui/front/QorPage.h"
 #include "gui/front/QorPauseMenuHooks.h"
 #include "gui/front/QorSaveGameList.h"
+#include "gui/front/QorSettings.h"
 #include "gui/hud/QorNavigator.h"
 #include "gui/hud/QorPausePage.h"
 #include "gui/hud/QorTutorialInstruction.h"
@@ -148,6 +149,92 @@ TEST_F(InGameSaveTest, SavingIntoTheNewEntryAsksNothingAndTakesTheTypedComment)
     EXPECT_EQ(Narrow(list.EntryAt(0)->GetTitle()), "before the bridge");
     EXPECT_FALSE(FilesShown());
     EXPECT_FALSE(QOR::Game::GetInstance()->IsPaused());
+}
+
+// The screen as the grab reads it: the game's scene until the in-game
+// menu has been drawn over it, the menu's dark panel from then on.
+struct ShownScreen
+{
+    bool menuDrawn = false;
+    int32_t reads = 0;
+};
+
+void FillScreen(std::vector<uint8_t>& bgrx, int32_t& width, int32_t& height, const ShownScreen& screen)
+{
+    width = 320;
+    height = 200;
+    bgrx.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    for (size_t i = 0; i < bgrx.size(); i += 4)
+    {
+        // blue, green, red: the scene green-brown, the menu near black
+        bgrx[i + 0] = screen.menuDrawn ? 20 : 40;
+        bgrx[i + 1] = screen.menuDrawn ? 20 : 150;
+        bgrx[i + 2] = screen.menuDrawn ? 24 : 90;
+    }
+}
+
+TEST_F(InGameSaveTest, TheSavesPictureIsTheGameBehindTheMenu)
+{
+    ShownScreen screen;
+    GetQorSceneCapture().read = [&screen](std::vector<uint8_t>& bgrx, int32_t& width, int32_t& height)
+    {
+        ++screen.reads;
+        FillScreen(bgrx, width, height, screen);
+        return true;
+    };
+    const auto isScene = [](const uint8_t* thumb)
+    {
+        for (size_t i = 0; i < static_cast<size_t>(CQorMainMenu::kThumbBytes); i += 3)
+            if (thumb[i] != 40 || thumb[i + 1] != 150 || thumb[i + 2] != 90)
+                return false;
+        return true;
+    };
+    for (const bool screenshots : {true, false})
+    {
+        SCOPED_TRACE(screenshots ? "with screenshots" : "without screenshots");
+        k7_make_screenshot.SetBool(screenshots);
+        screen = ShownScreen();
+        // Escape over the running game, the menu drawn, then its save button
+        mMenu->ShowInstantly();
+        ASSERT_TRUE(QORInterface::IsAttached(mMenu));
+        screen.menuDrawn = true;
+        ClickInMenu("savegames");
+        ASSERT_TRUE(FilesShown());
+        UIQorSaveGameList& list = *mFiles->GetList();
+        ASSERT_GE(list.GetItemCount(), 1);
+        const SaveGameEntry& entry = *list.EntryAt(0);
+        ASSERT_TRUE(entry.mIsNew);
+        if (!screenshots)
+        {
+            EXPECT_EQ(screen.reads, 0) << "no grab without the setting";
+            EXPECT_NE(entry.mHeader.thumbWidth, 250);
+            Release(mFiles->GetButton("back"));
+            continue;
+        }
+        // the dialog's preview and what the writer puts into the file
+        EXPECT_EQ(entry.mHeader.thumbWidth, 250);
+        EXPECT_TRUE(isScene(entry.mHeader.thumbnail.data())) << "the preview shows the game";
+        std::vector<uint8_t> written(CQorMainMenu::kThumbBytes, 0);
+        ASSERT_EQ(mMainMenu->GetSaveGameThumbnail(written.data(), CQorMainMenu::kThumbBytes, nullptr, nullptr,
+                                                  nullptr),
+                  CQorMainMenu::kThumbBytes);
+        EXPECT_TRUE(isScene(written.data())) << "the save's thumbnail shows the game";
+        Release(mFiles->GetButton("save"));
+        EXPECT_TRUE(SaveAttempted("save:savegame00.vsg")) << ConsoleText();
+        EXPECT_FALSE(FilesShown());
+
+        // the game runs on: a later save takes a new picture of it
+        QOR::Game* game = QOR::Game::GetInstance();
+        game->SetTick(game->GetTick() + 1);
+        const int32_t reads = screen.reads;
+        screen.menuDrawn = false;
+        ASSERT_EQ(mMainMenu->GetSaveGameThumbnail(written.data(), CQorMainMenu::kThumbBytes, nullptr, nullptr,
+                                                  nullptr),
+                  CQorMainMenu::kThumbBytes);
+        EXPECT_EQ(screen.reads, reads + 1);
+    }
+    k7_make_screenshot.SetBool(true);
+    GetQorSceneCapture().read = nullptr;
 }
 
 TEST_F(InGameSaveTest, OverwritingAsksOnlyWhenTheStringTableHasTheQuestion)
