@@ -154,17 +154,16 @@ uint32_t BLRandom::HashWideText(const char16_t* text)
 namespace
 {
 
-uint32_t g_randState = 1;
+BLRand15 g_rand;
 
 } // namespace
 
 int BLRand()
 {
-    g_randState = g_randState * 214013u + 2531011u;
-    return static_cast<int>((g_randState >> 16) & 0x7FFFu);
+    return g_rand.Next();
 }
 
 void BLSRand(uint32_t seed)
 {
-    g_randState = seed;
+    g_rand.Seed(seed);
 }

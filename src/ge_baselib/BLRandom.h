@@ -61,12 +61,34 @@ private:
     const uint32_t* mTable = kDefaultParams;
 };
 
+inline constexpr int kBLRandMax = 0x7FFF;
+
 // The 15-bit generator: x = x * 214013 + 2531011, result (x >> 16) & 0x7FFF.
-// The state starts at 1, as the C library's does.
+// The state starts at 1, as the C library's does. One object is one sequence:
+// the game's shared one sits behind BLRand, and a system whose draws must not
+// move the game's (the particles) owns its own.
+class BLRand15
+{
+public:
+    int Next()
+    {
+        mState = mState * 214013u + 2531011u;
+        return static_cast<int>((mState >> 16) & 0x7FFFu);
+    }
+    void Seed(uint32_t seed) { mState = seed; }
+    // One draw as a fraction from 0 to 1 (rand() / 32767).
+    float Next01() { return static_cast<float>(Next()) / static_cast<float>(kBLRandMax); }
+    // One draw as a fraction from -1 to 1 (rand() / 16383.5 - 1).
+    float Next11() { return static_cast<float>(Next()) / 16383.5f - 1.0f; }
+
+private:
+    uint32_t mState = 1;
+};
+
+// The game's shared sequence.
 int BLRand();
 void BLSRand(uint32_t seed);
-inline constexpr int kBLRandMax = 0x7FFF;
-// One draw of the 15-bit generator as a fraction from 0 to 1 (rand() / 32767).
+// One draw of the shared sequence as a fraction from 0 to 1 (rand() / 32767).
 inline float BLRand01()
 {
     return static_cast<float>(BLRand()) / static_cast<float>(kBLRandMax);

@@ -1,19 +1,7 @@
 #include "render/ParticleRandom.h"
 
-namespace
+BLRand15& ParticleRandom()
 {
-
-uint32_t g_particleRandState = 1;
-
-} // namespace
-
-int ParticleRand()
-{
-    g_particleRandState = g_particleRandState * 214013u + 2531011u;
-    return static_cast<int>((g_particleRandState >> 16) & 0x7FFFu);
-}
-
-void ParticleSRand(uint32_t seed)
-{
-    g_particleRandState = seed;
+    static BLRand15 generator;
+    return generator;
 }

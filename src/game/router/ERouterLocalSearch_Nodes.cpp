@@ -7,6 +7,7 @@
 #include "game/router/ERouterEnvironment.h"
 #include "game/router/ERouterLocalSearch.h"
 #include "game/router/RouterSettings.h"
+#include "game/router/RouterSpareList.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
@@ -172,28 +173,14 @@ const BLString& EmptyName()
     return *empty;
 }
 
-// Never destroyed, like the node blocks.
 std::vector<SpareOutline>& SpareOutlines()
 {
-    static std::vector<SpareOutline>* spares = []
-    {
-        auto* made = new std::vector<SpareOutline>();
-        made->reserve(kSpareOutlines);
-        return made;
-    }();
-    return *spares;
+    return RouterSpareList<SpareOutline, kSpareOutlines>();
 }
 
-// Never destroyed, like the node blocks.
 std::vector<SpareStorage>& Spares()
 {
-    static auto* spares = []
-    {
-        auto* made = new std::vector<SpareStorage>();
-        made->reserve(kSpareStorage);
-        return made;
-    }();
-    return *spares;
+    return RouterSpareList<SpareStorage, kSpareStorage>();
 }
 
 } // namespace

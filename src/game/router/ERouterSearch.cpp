@@ -4,6 +4,7 @@
 #include "game/persons/EPerson.h"
 #include "game/persons/PersonRole.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/RouterSpareList.h"
 #include "game/scene/EScene.h"
 #include "game/world/SaveRecordIO.h"
 #include "ge_baselib/BLConsole.h"
@@ -46,13 +47,7 @@ constexpr size_t kKeptPathBytes = 64 * 1024;
 
 std::vector<ERouterPath>& SparePaths()
 {
-    static std::vector<ERouterPath>* spares = []
-    {
-        auto* made = new std::vector<ERouterPath>();
-        made->reserve(kSparePaths);
-        return made;
-    }();
-    return *spares;
+    return RouterSpareList<ERouterPath, kSparePaths>();
 }
 
 } // namespace

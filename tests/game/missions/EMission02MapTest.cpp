@@ -785,6 +785,21 @@ protected:
         ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
         return order != nullptr && game->IssueCommand(order, target, 0, false, true);
     }
+    // The scene's vehicle of this function type (the last in the scene's
+    // order where there are several).
+    EVehicle* VehicleOfFunction(int32_t type) const
+    {
+        EVehicle* found = nullptr;
+        const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
+        for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr;
+             node = vehicles->Next(node))
+        {
+            EVehicle* vehicle = mScene->GetVehicle(node->mKey);
+            if (vehicle != nullptr && vehicle->GetFunctionType() == type)
+                found = vehicle;
+        }
+        return found;
+    }
     EGenericObject* Named(const char16_t* name, int32_t kind) const
     {
         const EScene::ActorMap* map = mScene->GetMapOfKind(kind);
@@ -1249,15 +1264,7 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         else
         {
             // the town's own airlift helicopter is the only one
-            EVehicle* airlift = nullptr;
-            const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
-            for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr;
-                 node = vehicles->Next(node))
-            {
-                EVehicle* vehicle = mScene->GetVehicle(node->mKey);
-                if (vehicle != nullptr && vehicle->GetFunctionType() == 102)
-                    airlift = vehicle;
-            }
+            EVehicle* airlift = VehicleOfFunction(102);
             ASSERT_NE(airlift, nullptr);
             EXPECT_TRUE(airlift->Explode());
             EXPECT_EQ(m->mVehicleCount102, 0);
@@ -1421,14 +1428,7 @@ TEST_F(Mission02MapTest, TheHelicopterTakesARoofPersonUpOnItsRope)
     ASSERT_NE(game, nullptr);
     auto* m = static_cast<EMission02*>(game->GetMission());
     RunIntro(game, m);
-    EVehicle* helicopter = nullptr;
-    const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
-    for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
-    {
-        EVehicle* vehicle = mScene->GetVehicle(node->mKey);
-        if (vehicle != nullptr && vehicle->GetFunctionType() == EMission02::kAirlift)
-            helicopter = vehicle;
-    }
+    EVehicle* helicopter = VehicleOfFunction(EMission02::kAirlift);
     auto* roof = static_cast<EPerson*>(Named(u"06_persononroof01", kActorPerson));
     ASSERT_TRUE(helicopter != nullptr && roof != nullptr);
     EXPECT_GT(helicopter->GetDistance(roof), 1000.0f);
@@ -1525,14 +1525,7 @@ TEST_F(Mission02MapTest, TheTurntableLadderDrivesToBuilding04AndSecuresItAtItsWi
     ASSERT_NE(game, nullptr);
     auto* m = static_cast<EMission02*>(game->GetMission());
     RunIntro(game, m);
-    EVehicle* ladder = nullptr;
-    const EScene::ActorMap* vehicles = mScene->GetMapOfKind(kActorVehicle);
-    for (const EScene::ActorMap::Node* node = vehicles->First(); node != nullptr; node = vehicles->Next(node))
-    {
-        EVehicle* vehicle = mScene->GetVehicle(node->mKey);
-        if (vehicle != nullptr && vehicle->GetFunctionType() == EMission02::kTurntableLadder)
-            ladder = vehicle;
-    }
+    EVehicle* ladder = VehicleOfFunction(EMission02::kTurntableLadder);
     auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
     ASSERT_TRUE(ladder != nullptr && building != nullptr);
     const kit::Vector start = ladder->GetPosition();

@@ -190,6 +190,15 @@ protected:
             return false;
         return mGame->IssueCommand(ECommandManager::GetInstance()->Find(command), target, 0, false, false);
     }
+    // The rope let-down's two clicks: the order on the helicopter, then the
+    // point on the ground it picks.
+    bool LetDownOnRope(EVehicle* helicopter, const kit::Vector& at)
+    {
+        GetCommandBarHooks().clickedPosition = [at] { return at; };
+        return Order(helicopter, "LetDownOnRope", helicopter) &&
+               mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"), nullptr,
+                                   0, false, false);
+    }
     // The world's other parts are the program's business: tags stand in.
     static void TagSceneParts()
     {
@@ -956,10 +965,7 @@ TEST_F(Mission05MapTest, TheRopeHelicopterLiftsTheHurtPersonOffTheHighRiseAndLet
 
     // the let-down's two clicks: the order, then the point on the quay
     const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
-    GetCommandBarHooks().clickedPosition = [quay] { return quay; };
-    ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
-    ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
-                                    nullptr, 0, false, false));
+    ASSERT_TRUE(LetDownOnRope(helicopter, quay));
     FramesUntil([mission] { return mission->mLiftedPersonId == -1; }, 20 * 120);
     EXPECT_EQ(mission->mLiftedPersonId, -1);
     ASSERT_EQ(mission->mHighrisePersons.size(), 1u);
@@ -1005,10 +1011,7 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesBothHighRisePersonsOutOneAFlight)
         EXPECT_EQ(helicopter->GetNumTransported(), 1);
         EXPECT_EQ(mission->mLiftedPersonId, person->GetId());
         EXPECT_EQ(mission->mHighrisePersons.size(), static_cast<size_t>(2 - flights));
-        GetCommandBarHooks().clickedPosition = [quay] { return quay; };
-        ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
-        ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
-                                        nullptr, 0, false, false));
+        ASSERT_TRUE(LetDownOnRope(helicopter, quay));
         FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
         ++flights;
         EXPECT_EQ(helicopter->GetNumTransported(), 0);
@@ -1282,10 +1285,7 @@ TEST_F(Mission05MapTest, NobodyLostInTheWaterWinsTheMissionWithTheHarbourAchieve
         ASSERT_NE(person, nullptr);
         ASSERT_TRUE(Order(helicopter, "EvacuatePerson", person)) << name;
         FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
-        GetCommandBarHooks().clickedPosition = [quay] { return quay; };
-        ASSERT_TRUE(Order(helicopter, "LetDownOnRope", helicopter));
-        ASSERT_TRUE(mGame->IssueCommand(ECommandManager::GetInstance()->Find("PickLetDownOnRopePosition"),
-                                        nullptr, 0, false, false));
+        ASSERT_TRUE(LetDownOnRope(helicopter, quay));
         FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
         ASSERT_EQ(helicopter->GetNumTransported(), 0) << name;
     }
