@@ -30,7 +30,6 @@
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
-#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"

@@ -49,7 +49,6 @@
 #include "gui/front/QorSaveGameList.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
-#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
