@@ -463,6 +463,18 @@ protected:
         }
     }
 
+    // The played mission 1 chosen in the campaign menu's list and started,
+    // up to its loading page; from its start on the clocks go in steps.
+    void StartThePlayedMissionOne()
+    {
+        CQorCampaignMenu& campaign = GetQorCampaignMenu();
+        UIQorMissionList* list = campaign.GetList();
+        ASSERT_TRUE(Click(mPlayedRow->GetSelectButton(), [&] { return list->GetSelection() == 0; }));
+        BeginSteps();
+        ASSERT_TRUE(Click(
+            Child(&campaign, "startmission"), [] { return CQorLoadingPage::IsShown(); }, kLongLimit));
+    }
+
     // From mission 1's loading page, loading or loaded, to the end of the
     // program: Start, the opening cut-scene, the crews' work by input, the
     // instant win, the succeeded dialog, the medal reward when earned, the

@@ -50,14 +50,11 @@ namespace
 void RunMilestoneChild(const char* test)
 {
     apptest::ChildProgram child;
-    std::map<std::string, std::string> extra = {{"VX_KIT_BACKEND", "offscreen"}};
     // the child's trace of its waits on its standard error, and a folder
     // for copies of its screenshots
-    for (const char* name : {"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"})
-    {
-        if (const char* value = std::getenv(name))
-            extra[name] = value;
-    }
+    std::map<std::string, std::string> extra =
+        apptest::EnvironmentPassedOn({"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"});
+    extra["VX_KIT_BACKEND"] = "offscreen";
     ASSERT_TRUE(child.Start(test, "",
                             std::to_string(apptest::milestone::kWidth) + "x" +
                                 std::to_string(apptest::milestone::kHeight),
@@ -195,12 +192,7 @@ TEST_F(CampaignMilestoneChild, PlaysMissionOneToItsHighScores)
 
     // ---- Mission 1 chosen in the list and started; from its start on the
     // clocks go in steps, as they do after the tutorial
-    CQorCampaignMenu& campaign = GetQorCampaignMenu();
-    UIQorMissionList* list = campaign.GetList();
-    ASSERT_TRUE(Click(mPlayedRow->GetSelectButton(), [&] { return list->GetSelection() == 0; }));
-    BeginSteps();
-    ASSERT_TRUE(Click(
-        Child(&campaign, "startmission"), [] { return CQorLoadingPage::IsShown(); }, kLongLimit));
+    ASSERT_NO_FATAL_FAILURE(StartThePlayedMissionOne());
 
     PlayMissionOneFromItsLoadingPage();
     // the play found every file of the game's own data it asked for and

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -170,6 +171,17 @@ inline int RunBackendChild(const std::string& filter, const std::string& backend
         SpawnProgram(binary.string(), env, {"--gtest_filter=" + filter}, home.Errors()), bound);
     errors = vxtest::ReadFileBytes(home.Errors());
     return status;
+}
+
+// The named variables this program's environment sets, with their values,
+// to pass on to a child's (a trace, a folder for copies of its shots).
+inline std::map<std::string, std::string> EnvironmentPassedOn(std::initializer_list<const char*> names)
+{
+    std::map<std::string, std::string> passed;
+    for (const char* name : names)
+        if (const char* value = std::getenv(name))
+            passed[name] = value;
+    return passed;
 }
 
 // The same off-screen with pictures, or headless (the clicks and states

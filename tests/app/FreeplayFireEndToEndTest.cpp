@@ -26,7 +26,6 @@
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
-#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
@@ -102,24 +101,6 @@ EVehicle* TankerOnTheMap()
 class FreeplayFireChild : public apptest::FreeplayFromTheMenu<apptest::ScriptedChildTest>
 {
 protected:
-    // The incidents left to the random fire, which may come first and soon:
-    // the scheduler draws and starts it as it does any incident.
-    static EFreeplayEvent* OnlyTheRandomFire()
-    {
-        EFreeplayEvent* fire = nullptr;
-        for (const auto& event : Freeplay()->GetEvents())
-        {
-            const bool random = event->GetClassName() == BLWString(u"EFPRandomFire");
-            event->SetEnabled(random);
-            if (!random)
-                continue;
-            fire = event.get();
-            event->SetMayAppearAsFirstEvent(true);
-            event->SetAverageFrequency(20000.0f);
-        }
-        return fire;
-    }
-
     // The incidents that run, for a failure's message.
     static std::string Running()
     {
@@ -206,16 +187,7 @@ TEST_F(FreeplayFireChild, OrdersATankerByClicksAndSendsItOff)
     ASSERT_TRUE(Click(info->GetOrderButton(), [&] { return game->HasPendingAircraftOrders(); }));
 
     // the place: the fire's mark on the radar
-    auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
-    ASSERT_NE(radar, nullptr);
-    float u = 0.0f, v = 0.0f;
-    radar->WorldToRadar(place.x, place.y, u, v);
-    const Rect map = PixelRect(radar->GetMapButton());
-    const std::string mark =
-        std::to_string(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth())) + ";" +
-        std::to_string(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
-    ASSERT_TRUE(After(Input({{0, "Move=" + mark}, {2, "MouseRight"}, {4, "Move=1000;10"}}), 5,
-                      [&] { return !game->HasPendingAircraftOrders(); }));
+    ASSERT_NO_FATAL_FAILURE(PlaceTheOrderOnTheRadar(place));
 
     // the engine comes onto the map with its crew
     EVehicle* tanker = nullptr;

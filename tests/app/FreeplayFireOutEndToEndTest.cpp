@@ -57,10 +57,8 @@ constexpr int kHeight = 768;
 TEST(FreeplayFireOutEndToEnd, ARandomFireIsPutOutByAnOrderedTankerSentByClicksForPoints)
 {
     std::string errors;
-    std::map<std::string, std::string> extra;
-    for (const char* name : {"VX_TUTORIAL_INPUT_TRACE", "VX_FREEPLAY_SHOTS"})
-        if (const char* value = std::getenv(name))
-            extra[name] = value;
+    const std::map<std::string, std::string> extra =
+        apptest::EnvironmentPassedOn({"VX_TUTORIAL_INPUT_TRACE", "VX_FREEPLAY_SHOTS"});
     EXPECT_EQ(apptest::RunPictureChild("FreeplayFireOutChild.*", kWidth, kHeight, errors,
                                        std::chrono::seconds(900), extra),
               0)
@@ -103,38 +101,6 @@ class FreeplayFireOutChild : public apptest::FreeplayFromTheMenu<apptest::Steppe
 {
 protected:
     static EScene& Scene() { return *EScene::GetInstance(); }
-
-    // The incidents left to the random fire, which may come first and soon:
-    // the scheduler draws and starts it as it does any incident.
-    static EFreeplayEvent* OnlyTheRandomFire()
-    {
-        EFreeplayEvent* fire = nullptr;
-        for (const auto& event : Freeplay()->GetEvents())
-        {
-            const bool random = event->GetClassName() == BLWString(u"EFPRandomFire");
-            event->SetEnabled(random);
-            if (!random)
-                continue;
-            fire = event.get();
-            event->SetMayAppearAsFirstEvent(true);
-            event->SetAverageFrequency(20000.0f);
-        }
-        return fire;
-    }
-
-    // The burning fire object the incident lit, by its number.
-    static EFireObject* BurningFireOf(const EFreeplayEvent& incident)
-    {
-        const ESceneActorTable& fires = Scene().GetFireList();
-        for (int32_t i = 0; i < fires.GetCount(); ++i)
-        {
-            EFireObject* fire = EActor::AsFireObject(fires.GetAt(i));
-            if (fire != nullptr && fire->GetCulpritId() == incident.GetRunningNumber() &&
-                fire->IsFireBurning())
-                return fire;
-        }
-        return nullptr;
-    }
 
     // Where the engine is sent: south of the fire by the stand-off, on the
     // camera's side, so that what burns never hides the engine from the view.

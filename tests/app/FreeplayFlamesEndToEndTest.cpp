@@ -35,9 +35,7 @@ constexpr int kHeight = 768;
 TEST(FreeplayFlamesEndToEnd, ABurningTreeAndABurningHouseShowFlamesOnTheScreen)
 {
     std::string errors;
-    std::map<std::string, std::string> extra;
-    if (const char* value = std::getenv("VX_FREEPLAY_SHOTS"))
-        extra["VX_FREEPLAY_SHOTS"] = value;
+    const std::map<std::string, std::string> extra = apptest::EnvironmentPassedOn({"VX_FREEPLAY_SHOTS"});
     EXPECT_EQ(apptest::RunPictureChild("FreeplayFlamesChild.*", kWidth, kHeight, errors,
                                        std::chrono::seconds(900), extra),
               0)

@@ -7,20 +7,26 @@
 
 #include "ChildProgram.h"
 #include "ScreenRect.h"
+#include "game/controller/Game.h"
 #include "game/freeplay/EFreeplay.h"
 #include "game/freeplay/EFreeplayEvent.h"
 #include "game/scene/EScene.h"
 #include "game/vehicles/EVehicle.h"
+#include "game/world/EFireObject.h"
 #include "gui/front/QORInterface.h"
 #include "gui/front/QorFreeplayMenu.h"
 #include "gui/front/QorMainMenu.h"
 #include "gui/hud/QorOrderMenu.h"
+#include "gui/hud/QorRadar.h"
 #include "platform/system/SysTime.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIElement.h"
 #include "ui/UIGeneralButton.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 namespace apptest
 {
@@ -83,6 +89,74 @@ protected:
             if (event->IsActive())
                 return event.get();
         return nullptr;
+    }
+
+    // The incidents left to the random fire, which may come first and soon:
+    // the scheduler draws and starts it as it does any incident.
+    static EFreeplayEvent* OnlyTheRandomFire()
+    {
+        EFreeplayEvent* fire = nullptr;
+        for (const auto& event : Freeplay()->GetEvents())
+        {
+            const bool random = event->GetClassName() == BLWString(u"EFPRandomFire");
+            event->SetEnabled(random);
+            if (!random)
+                continue;
+            fire = event.get();
+            event->SetMayAppearAsFirstEvent(true);
+            event->SetAverageFrequency(20000.0f);
+        }
+        return fire;
+    }
+
+    // The burning fire object the incident lit, by its number; null while
+    // none burns.
+    static EFireObject* BurningFireOf(const EFreeplayEvent& incident)
+    {
+        const ESceneActorTable& fires = EScene::GetInstance()->GetFireList();
+        for (int32_t i = 0; i < fires.GetCount(); ++i)
+        {
+            EFireObject* fire = EActor::AsFireObject(fires.GetAt(i));
+            if (fire != nullptr && fire->GetCulpritId() == incident.GetRunningNumber() &&
+                fire->IsFireBurning())
+                return fire;
+        }
+        return nullptr;
+    }
+
+    // The pending order's place given on the radar: a right click on the
+    // point's mark, the radar's units stretched to the view's pixels, then
+    // the mouse off the map; done once no order waits for its place.
+    void PlaceTheOrderOnTheRadar(const kit::Vector& place)
+    {
+        QOR::Game* game = QOR::Game::GetInstance();
+        ASSERT_NE(game, nullptr);
+        auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
+        ASSERT_NE(radar, nullptr);
+        float u = 0.0f, v = 0.0f;
+        radar->WorldToRadar(place.x, place.y, u, v);
+        const Rect map = PixelRect(radar->GetMapButton());
+        const std::string mark =
+            std::to_string(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth())) + ";" +
+            std::to_string(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
+        ASSERT_TRUE(this->After(this->Input({{0, "Move=" + mark}, {2, "MouseRight"}, {4, "Move=1000;10"}}), 5,
+                                [&] { return !game->HasPendingAircraftOrders(); }));
+    }
+
+    // The vehicle, by its number, comes 2,000 closer to the point on the
+    // ground in at most 20 * 120 frames.
+    void DrivesTowards(int32_t vehicleId, const kit::Vector& place)
+    {
+        const auto distance = [&]
+        {
+            const EVehicle* at = EScene::GetInstance()->GetVehicle(vehicleId);
+            return at != nullptr ? std::hypot(at->GetPosition().x - place.x, at->GetPosition().y - place.y)
+                                 : -1.0f;
+        };
+        const float from = distance();
+        ASSERT_TRUE(
+            this->FramesUntil([&] { return distance() >= 0.0f && distance() < from - 2000.0f; }, 20 * 120))
+            << distance() << " from " << from;
     }
 
     // The frames a front-end page may take to slide out and the next to

@@ -45,10 +45,8 @@ constexpr int kHeight = 768;
 TEST(FreeplayHoseEndToEnd, ARandomFireIsPutOutByTheBaseFirefightersHoseCoupledByClicksForPoints)
 {
     std::string errors;
-    std::map<std::string, std::string> extra;
-    for (const char* name : {"VX_TUTORIAL_INPUT_TRACE", "VX_FREEPLAY_SHOTS"})
-        if (const char* value = std::getenv(name))
-            extra[name] = value;
+    const std::map<std::string, std::string> extra =
+        apptest::EnvironmentPassedOn({"VX_TUTORIAL_INPUT_TRACE", "VX_FREEPLAY_SHOTS"});
     EXPECT_EQ(apptest::RunPictureChild("FreeplayHoseChild.PutsOut*", kWidth, kHeight, errors,
                                        std::chrono::seconds(900), extra),
               0)
@@ -78,35 +76,6 @@ class FreeplayHoseChild : public apptest::FreeplayFromTheMenu<apptest::SteppedCh
 {
 protected:
     static EScene& Scene() { return *EScene::GetInstance(); }
-
-    static EFreeplayEvent* OnlyTheRandomFire()
-    {
-        EFreeplayEvent* fire = nullptr;
-        for (const auto& event : Freeplay()->GetEvents())
-        {
-            const bool random = event->GetClassName() == BLWString(u"EFPRandomFire");
-            event->SetEnabled(random);
-            if (!random)
-                continue;
-            fire = event.get();
-            event->SetMayAppearAsFirstEvent(true);
-            event->SetAverageFrequency(20000.0f);
-        }
-        return fire;
-    }
-
-    static EFireObject* BurningFireOf(const EFreeplayEvent& incident)
-    {
-        const ESceneActorTable& fires = Scene().GetFireList();
-        for (int32_t i = 0; i < fires.GetCount(); ++i)
-        {
-            EFireObject* fire = EActor::AsFireObject(fires.GetAt(i));
-            if (fire != nullptr && fire->GetCulpritId() == incident.GetRunningNumber() &&
-                fire->IsFireBurning())
-                return fire;
-        }
-        return nullptr;
-    }
 
     // The map's hydrant nearest the point.
     static EGenericObject* NearestHydrant(const kit::Vector& at)

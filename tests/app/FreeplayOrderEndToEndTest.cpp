@@ -30,7 +30,6 @@
 #include "gui/front/QorSlidingDialog.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
-#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
@@ -234,17 +233,7 @@ TEST_F(FreeplayOrderChild, BuysOrdersAndSendsASquadCarByClicks)
     EFreeplayEvent* incident = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (incident = RunningIncident()) != nullptr; }, 20 * 600));
     const kit::Vector place = incident->GetStartPosition();
-    auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
-    ASSERT_NE(radar, nullptr);
-    float u = 0.0f, v = 0.0f;
-    radar->WorldToRadar(place.x, place.y, u, v);
-    // the radar's units stretched to the view's pixels
-    const Rect map = PixelRect(radar->GetMapButton());
-    const std::string mark =
-        std::to_string(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth())) + ";" +
-        std::to_string(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
-    ASSERT_TRUE(After(Input({{0, "Move=" + mark}, {2, "MouseRight"}, {4, "Move=1000;10"}}), 5,
-                      [&] { return !game->HasPendingAircraftOrders(); }));
+    ASSERT_NO_FATAL_FAILURE(PlaceTheOrderOnTheRadar(place));
 
     // the car comes onto the map with its crew
     EVehicle* car = nullptr;

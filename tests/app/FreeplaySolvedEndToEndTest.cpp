@@ -58,11 +58,8 @@ constexpr int kHeight = 768;
 TEST(FreeplaySolvedEndToEnd, AFallenPasserByIsTreatedCarriedIntoTheEmptiedAmbulanceAndDrivenHomeForPoints)
 {
     std::string errors;
-    std::map<std::string, std::string> extra;
-    if (const char* trace = std::getenv("VX_TUTORIAL_INPUT_TRACE"))
-        extra["VX_TUTORIAL_INPUT_TRACE"] = trace;
-    if (const char* shots = std::getenv("VX_FREEPLAY_SHOTS"))
-        extra["VX_FREEPLAY_SHOTS"] = shots;
+    const std::map<std::string, std::string> extra =
+        apptest::EnvironmentPassedOn({"VX_TUTORIAL_INPUT_TRACE", "VX_FREEPLAY_SHOTS"});
     EXPECT_EQ(apptest::RunPictureChild("FreeplaySolvedChild.*", kWidth, kHeight, errors,
                                        std::chrono::seconds(600), extra),
               0)

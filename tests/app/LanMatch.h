@@ -187,6 +187,25 @@ inline void PlayMatchPrograms(const std::string& hostTest, const std::string& cl
     EXPECT_EQ(host.Finish(), 0);
 }
 
+// The ports a child of a network match takes from its environment, for the
+// matchmaking and the game server, and the multiplayer dialogs at hand.
+inline void TakeThePortsAndDialogs(QOR::Game*& game, CQorCreateServer*& create, CQorLobbyDialog*& lobby,
+                                   CQorMatchmaking*& matchmaking)
+{
+    const char* ports = std::getenv(kPortsVariable);
+    ASSERT_NE(ports, nullptr);
+    unsigned query = 0, server = 0;
+    ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
+    match_making_port.SetInt(static_cast<int32_t>(query));
+    game_server_port.SetInt(static_cast<int32_t>(server));
+    game = QOR::Game::GetInstance();
+    ASSERT_NE(game, nullptr);
+    create = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
+    lobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
+    matchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
+    ASSERT_TRUE(create != nullptr && lobby != nullptr && matchmaking != nullptr);
+}
+
 // A child of a network match: the ports from its environment, the
 // multiplayer dialogs at hand.
 class MatchChild : public apptest::ChildGameTest
@@ -197,18 +216,7 @@ protected:
         ChildGameTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const char* ports = std::getenv(kPortsVariable);
-        ASSERT_NE(ports, nullptr);
-        unsigned query = 0, server = 0;
-        ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
-        match_making_port.SetInt(static_cast<int32_t>(query));
-        game_server_port.SetInt(static_cast<int32_t>(server));
-        mGame = QOR::Game::GetInstance();
-        ASSERT_NE(mGame, nullptr);
-        mCreate = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
-        mLobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
-        mMatchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
-        ASSERT_TRUE(mCreate != nullptr && mLobby != nullptr && mMatchmaking != nullptr);
+        ASSERT_NO_FATAL_FAILURE(TakeThePortsAndDialogs(mGame, mCreate, mLobby, mMatchmaking));
     }
 
     void Press(UIDialog* dialog, UIElement* button) { dialog->OnEvent(UIKindEvent(kUIEventPress, button)); }

@@ -49,7 +49,6 @@
 #include "gui/front/QorSaveGameList.h"
 #include "gui/hud/QorFreeplayPopups.h"
 #include "gui/hud/QorOrderMenu.h"
-#include "gui/hud/QorRadar.h"
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
@@ -72,14 +71,10 @@ namespace
 void PlayTheStory(int width, int height)
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    std::map<std::string, std::string> extra = {{"VX_KIT_BACKEND", "offscreen"}};
     // a folder for copies of the shots, and the play's traces
-    for (const char* name :
-         {"VX_PLAYTHROUGH_SHOTS", "VX_MILESTONE_SHOTS", "VX_MILESTONE_TRACE", "VX_TUTORIAL_INPUT_TRACE"})
-    {
-        if (const char* value = std::getenv(name))
-            extra[name] = value;
-    }
+    std::map<std::string, std::string> extra = apptest::EnvironmentPassedOn(
+        {"VX_PLAYTHROUGH_SHOTS", "VX_MILESTONE_SHOTS", "VX_MILESTONE_TRACE", "VX_TUTORIAL_INPUT_TRACE"});
+    extra["VX_KIT_BACKEND"] = "offscreen";
     apptest::ChildProgram program;
     for (const char* run : {"PlayThroughChild.FirstRunChangesTheOptionsAndLooksAtTheMods",
                             "PlayThroughChild.SecondRunFindsTheOptionsKeptAndSavesInMissionOne",
@@ -312,12 +307,7 @@ TEST_F(PlayThroughChild, SecondRunFindsTheOptionsKeptAndSavesInMissionOne)
     // was played), its loading page's Start
     ASSERT_TRUE(WriteProgress(1, 100, 10.0f, 0));
     ASSERT_NO_FATAL_FAILURE(EnterCampaignMenu());
-    CQorCampaignMenu& campaign = GetQorCampaignMenu();
-    UIQorMissionList* list = campaign.GetList();
-    ASSERT_TRUE(Click(mPlayedRow->GetSelectButton(), [&] { return list->GetSelection() == 0; }));
-    BeginSteps();
-    ASSERT_TRUE(Click(
-        Child(&campaign, "startmission"), [] { return CQorLoadingPage::IsShown(); }, kLongLimit));
+    ASSERT_NO_FATAL_FAILURE(StartThePlayedMissionOne());
     CQorLoadingPage* page = CQorLoadingPage::Get();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return Usable(page->GetStartButton(false)); }));
@@ -497,30 +487,12 @@ TEST_F(PlayThroughChild, FourthRunOrdersAVehicleToTheIncidentInFreeplay)
     EFreeplayEvent* incident = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (incident = RunningIncident()) != nullptr; }, 20 * 600));
     const kit::Vector place = incident->GetStartPosition();
-    auto* radar = dynamic_cast<CQorRadar*>(QORInterface::GetIngameDialog(QorIngame::kRadar));
-    ASSERT_NE(radar, nullptr);
-    float u = 0.0f, v = 0.0f;
-    radar->WorldToRadar(place.x, place.y, u, v);
-    const Rect map = PixelRect(radar->GetMapButton());
-    const std::string mark =
-        std::to_string(std::lround(map.x + u * map.width / radar->GetMapButton()->GetWidth())) + ";" +
-        std::to_string(std::lround(map.y + v * map.height / radar->GetMapButton()->GetHeight()));
-    ASSERT_TRUE(After(Input({{0, "Move=" + mark}, {2, "MouseRight"}, {4, "Move=1000;10"}}), 5,
-                      [&] { return !game->HasPendingAircraftOrders(); }));
+    ASSERT_NO_FATAL_FAILURE(PlaceTheOrderOnTheRadar(place));
 
     // ---- The car comes onto the map and drives towards the incident
     EVehicle* car = nullptr;
     ASSERT_TRUE(FramesUntil([&] { return (car = VehicleOnTheMap(kSquadCar)) != nullptr; }, 20 * 60));
-    const int32_t carId = car->GetId();
-    const auto distance = [&]
-    {
-        const EVehicle* at = EScene::GetInstance()->GetVehicle(carId);
-        return at != nullptr ? std::hypot(at->GetPosition().x - place.x, at->GetPosition().y - place.y)
-                             : -1.0f;
-    };
-    const float from = distance();
-    ASSERT_TRUE(FramesUntil([&] { return distance() >= 0.0f && distance() < from - 2000.0f; }, 20 * 120))
-        << distance() << " from " << from;
+    ASSERT_NO_FATAL_FAILURE(DrivesTowards(car->GetId(), place));
 
     // ---- The budget fell, on the navigator's text and in its pixels
     UIElement* navigator = QORInterface::GetIngameDialog(QorIngame::kNavigator);

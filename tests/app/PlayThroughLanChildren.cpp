@@ -58,18 +58,7 @@ protected:
         CampaignMilestoneChild::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        const char* ports = std::getenv(lanmatch::kPortsVariable);
-        ASSERT_NE(ports, nullptr);
-        unsigned query = 0, server = 0;
-        ASSERT_EQ(std::sscanf(ports, "%u,%u", &query, &server), 2);
-        match_making_port.SetInt(static_cast<int32_t>(query));
-        game_server_port.SetInt(static_cast<int32_t>(server));
-        mGame = QOR::Game::GetInstance();
-        ASSERT_NE(mGame, nullptr);
-        mCreate = dynamic_cast<CQorCreateServer*>(QORInterface::GetGlobalDialog(QorGlobal::kCreateServer));
-        mLobby = dynamic_cast<CQorLobbyDialog*>(QORInterface::GetGlobalDialog(QorGlobal::kLobby));
-        mMatchmaking = dynamic_cast<CQorMatchmaking*>(QORInterface::GetGlobalDialog(QorGlobal::kMatchmaking));
-        ASSERT_TRUE(mCreate != nullptr && mLobby != nullptr && mMatchmaking != nullptr);
+        ASSERT_NO_FATAL_FAILURE(lanmatch::TakeThePortsAndDialogs(mGame, mCreate, mLobby, mMatchmaking));
     }
 
     // The main menu's multiplayer pair: the matchmaking dialog, turned to

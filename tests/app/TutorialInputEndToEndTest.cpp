@@ -52,10 +52,9 @@ constexpr int kHeight = 768;
 TEST(TutorialInputEndToEnd, TheTutorialIsPlayedThroughKeysMouseAndHudToItsResult)
 {
     apptest::ChildProgram child;
-    std::map<std::string, std::string> extra;
     // the child's trace of its picks and clicks on its standard error
-    if (const char* trace = std::getenv("VX_TUTORIAL_INPUT_TRACE"))
-        extra["VX_TUTORIAL_INPUT_TRACE"] = trace;
+    const std::map<std::string, std::string> extra =
+        apptest::EnvironmentPassedOn({"VX_TUTORIAL_INPUT_TRACE"});
     ASSERT_TRUE(child.Start("TutorialInputChild.PlaysTheTutorial", "",
                             std::to_string(kWidth) + "x" + std::to_string(kHeight), extra));
     EXPECT_EQ(child.Finish(), 0);

@@ -178,16 +178,7 @@ TEST_F(VoiceOrderChild, OrdersASquadCarByVoice)
     ASSERT_TRUE(FramesUntil([&] { return (car = apptest::VehicleOnTheMap(kSquadCar)) != nullptr; }, 20 * 60));
     EXPECT_LT(std::hypot(car->GetPosition().x - kEntryPoint.x, car->GetPosition().y - kEntryPoint.y), 100.0f);
     EXPECT_EQ(car->GetNumPassengers(), 2);
-    const int32_t carId = car->GetId();
-    const auto distance = [&]
-    {
-        const EVehicle* at = EScene::GetInstance()->GetVehicle(carId);
-        return at != nullptr ? std::hypot(at->GetPosition().x - place.x, at->GetPosition().y - place.y)
-                             : -1.0f;
-    };
-    const float from = distance();
-    ASSERT_TRUE(FramesUntil([&] { return distance() >= 0.0f && distance() < from - 2000.0f; }, 20 * 120))
-        << distance() << " from " << from;
+    ASSERT_NO_FATAL_FAILURE(DrivesTowards(car->GetId(), place));
     // the order is paid for as well
     EXPECT_LT(Budget(), bought);
 }
