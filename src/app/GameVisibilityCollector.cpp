@@ -35,7 +35,8 @@ void GameVisibilityCollector::Bind(const kit::RenderContext& context)
 void GameVisibilityCollector::Collect(bool worldShown)
 {
     kit::Game& game = kit::GetGame();
-    std::vector<kit::LightSource*> lights;
+    // the list of every light keeps its room from frame to frame
+    std::vector<kit::LightSource*>& lights = mAllLights;
     kit::GetLightSources(lights);
     mEntities.clear();
     mLights.clear();

@@ -60,6 +60,7 @@ private:
     kit::Frustum mFrustum{};
     std::vector<kit::Entity*> mEntities;
     std::vector<kit::LightSource*> mLights;
+    std::vector<kit::LightSource*> mAllLights; // every light, refilled each frame
     std::vector<uint8_t> mEntityBits;
     std::vector<uint8_t> mLightBits;
 };
