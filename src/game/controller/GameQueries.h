@@ -5,6 +5,7 @@
 
 #include "game/controller/Game.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 
 #include <algorithm>
 
@@ -75,18 +76,19 @@ inline float TickSeconds()
     return 1.0f / TicksPerSecond();
 }
 
-// The "k7_detaillevel" setting; 2 when it does not exist.
+// The "k7_detaillevel" setting; 2 when it does not exist. Held by handle:
+// every object made asks for it.
 inline int32_t DetailLevel()
 {
-    ConfigManager* config = ConfigManager::GetInstance();
-    ConsoleVar* level = config != nullptr ? config->FindVar("k7_detaillevel") : nullptr;
+    static ConsoleVarHandle setting("k7_detaillevel");
+    const ConsoleVar* level = setting.Get();
     return level != nullptr ? level->GetInt() : 2;
 }
 
 // The "k7_novistest" setting: entities skip the visibility test.
 inline bool NoVisTest()
 {
-    ConfigManager* config = ConfigManager::GetExisting();
-    const ConsoleVar* var = config != nullptr ? config->FindVar("k7_novistest") : nullptr;
+    static ConsoleVarHandle setting("k7_novistest");
+    const ConsoleVar* var = setting.Get();
     return var != nullptr && var->GetBool();
 }

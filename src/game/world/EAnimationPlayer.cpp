@@ -3,6 +3,7 @@
 #include "game/scene/PrototypeAnimation.h"
 #include "game/world/WorldSettings.h"
 #include "ge_baselib/ConfigManager.h"
+#include "ge_baselib/ConsoleVarHandle.h"
 #include "platform/kit/KitAnimation.h"
 #include "platform/kit/KitEntity.h"
 #include "platform/kit/KitModel.h"
@@ -24,11 +25,10 @@ float EngineTime()
 }
 
 // The renderer's settings live with the application; the player only reads
-// them.
+// them, through kept handles (every animated object asks as it is made).
 bool RenderSwitch(const char* name, bool fallback)
 {
-    ConfigManager* config = ConfigManager::GetInstance();
-    const ConsoleVar* var = config != nullptr ? config->FindVar(name) : nullptr;
+    const ConsoleVar* var = ConsoleVarHandle::Held(name).Get();
     return var != nullptr ? var->GetBool() : fallback;
 }
 
