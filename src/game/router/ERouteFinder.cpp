@@ -132,6 +132,19 @@ float ERouteFinder::GetSpeedFactor(int32_t movementClass, const kit::Vector& pos
     return std::min(mSpeedFactorQuery(movementClass, position), 1.0f);
 }
 
+void ERouteFinder::GetSpeedFactors(const kit::Vector& position, float* factors, int32_t count) const
+{
+    if (!mSpeedFactorQuery)
+        mEnvironment->GetSpeedFactors(position, factors, count);
+    else
+    {
+        for (int32_t c = 0; c < count; ++c)
+            factors[c] = mSpeedFactorQuery(c, position);
+    }
+    for (int32_t c = 0; c < count; ++c)
+        factors[c] = std::min(factors[c], 1.0f);
+}
+
 float ERouteFinder::GetSpeedFactorFor(EActor* object, const kit::Vector& position) const
 {
     return std::min(mEnvironment->GetSpeedFactorFor(object, position), 1.0f);

@@ -202,6 +202,8 @@ public:
     // answer through the installed query; without one nothing slows down.
     using SpeedFactorQuery = std::function<float(int32_t movementClass, const kit::Vector& position)>;
     float GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const;
+    // The same for the movement classes 0 to count - 1 at once.
+    void GetSpeedFactors(const kit::Vector& position, float* factors, int32_t count) const;
     void SetSpeedFactorQuery(SpeedFactorQuery query) { mSpeedFactorQuery = std::move(query); }
 
     // Whether the object's collision volumes, placed at the position with

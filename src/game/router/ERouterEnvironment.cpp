@@ -459,6 +459,22 @@ float ERouterEnvironment::GetSpeedFactor(int32_t movementClass, const kit::Vecto
     return result;
 }
 
+void ERouterEnvironment::GetSpeedFactors(const kit::Vector& position, float* factors, int32_t count) const
+{
+    const EVolumeGrid::CellList& cell =
+        mAreaGrid.GetCell(mAreaGrid.GetColumn(position.x), mAreaGrid.GetRow(position.y));
+    for (int32_t c = 0; c < count; ++c)
+        factors[c] = 1.0f;
+    for (int32_t i = 0; i < cell.GetCount(); ++i)
+    {
+        const ECollisionObject* volume = cell[i];
+        if (!volume->ContainsPoint(position))
+            continue;
+        for (int32_t c = 0; c < count; ++c)
+            factors[c] = std::min(factors[c], volume->GetSpeedValueAt(c));
+    }
+}
+
 // ---- Debug drawing ----
 
 void ERouterEnvironment::DebugDraw(IRouterDebugDraw* draw)

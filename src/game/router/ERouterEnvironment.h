@@ -119,6 +119,9 @@ public:
     // volumes of the point's cell that contain the point; 1 outside every
     // area, 0 or less where the class may not go.
     float GetSpeedFactor(int32_t movementClass, const kit::Vector& position) const;
+    // The same for the movement classes 0 to count - 1 at once: the cell
+    // and its volumes are looked at once for all of them.
+    void GetSpeedFactors(const kit::Vector& position, float* factors, int32_t count) const;
 
     // ---- Queries of objects, boxes, segments and containment boxes
     // (ERouterEnvironment_Queries.cpp) ----

@@ -4,18 +4,23 @@
 #include "game/router/ERouteFinder.h"
 #include "game/router/EStreetNetwork.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
 {
 
-// The speed factor of the areas at the point; without a route finder
-// nothing slows down.
-float SpeedFactorAt(int32_t movementClass, const kit::Vector& point)
+// The speed factors of the areas at the point for every terrain class;
+// without a route finder nothing slows down.
+void SpeedFactorsAt(const ERouteFinder* finder, const kit::Vector& point,
+                    float (&factors)[kTerrainClassCount])
 {
-    const ERouteFinder* finder = ERouteFinder::GetInstance();
-    return finder != nullptr ? finder->GetSpeedFactor(movementClass, point) : 1.0f;
+    if (finder != nullptr)
+        finder->GetSpeedFactors(point, factors, kTerrainClassCount);
+    else
+        std::fill(std::begin(factors), std::end(factors), 1.0f);
 }
 
 bool SamePosition(const kit::Vector& a, const kit::Vector& b)
@@ -46,13 +51,16 @@ EStreetEdge::EStreetEdge(int32_t targetNode, float laneOffset, ETerrainType* str
     const int32_t samples = 1 + static_cast<int32_t>(std::floor(mLength / kSampleSpacing));
     float sums[kTerrainClassCount] = {};
     int32_t counts[kTerrainClassCount] = {};
+    const ERouteFinder* finder = ERouteFinder::GetInstance();
     for (int32_t k = 0; k < samples; ++k)
     {
         const float t = static_cast<float>(k) / static_cast<float>(samples);
         const kit::Vector point = from + delta * t;
+        float factors[kTerrainClassCount];
+        SpeedFactorsAt(finder, point, factors);
         for (int32_t c = 0; c < kTerrainClassCount; ++c)
         {
-            const float factor = SpeedFactorAt(c, point);
+            const float factor = factors[c];
             if (factor > 0.0f)
             {
                 sums[c] += factor;
