@@ -128,6 +128,9 @@ public:
     int32_t mCellMaxX = 0;
     int32_t mCellMaxY = 0;
     // ---- end of the grid bookkeeping ----
+    // The number of the box merging pass that found the volume no partner
+    // (ERouterEnvironment::OptimiseBoxes); 0 for none.
+    uint32_t mMergePass = 0;
 
 protected:
     enum class Shape : uint8_t

@@ -12,7 +12,6 @@
 #include "ge_baselib/BLWorldQuery.h"
 
 #include <algorithm>
-#include <set>
 
 namespace
 {
@@ -96,7 +95,16 @@ bool FindMergePartner(const EVolumeGrid& grid, const ECollisionBox& box, int32_t
     const int32_t lastRow = std::min(range.maxRow + 1, grid.GetRows() - 1);
     const float boxVolume = BoxVolume(box);
     const float boxReach = box.GetBox().GetExtents().Length();
-    std::set<const ECollisionObject*> examined;
+    // A volume is listed in every cell of its stored range, and the scan
+    // goes row by row: it is first met in the first cell of that range
+    // within the scan's, and passed over in the others.
+    const auto seenBefore = [&](const ECollisionObject* volume, int32_t column, int32_t row)
+    {
+        const bool listedHere = column >= volume->mCellMinX && column <= volume->mCellMaxX &&
+                                row >= volume->mCellMinY && row <= volume->mCellMaxY;
+        return listedHere && (column != std::max(volume->mCellMinX, firstColumn) ||
+                              row != std::max(volume->mCellMinY, firstRow));
+    };
 
     for (int32_t row = firstRow; row <= lastRow; ++row)
     {
@@ -106,9 +114,8 @@ bool FindMergePartner(const EVolumeGrid& grid, const ECollisionBox& box, int32_t
             for (int32_t i = 0; i < cell.GetCount(); ++i)
             {
                 const ECollisionObject* volume = cell[i];
-                if (volume == &box || volume->GetKind() == 3 || examined.count(volume) != 0)
+                if (volume == &box || volume->GetKind() == 3 || seenBefore(volume, column, row))
                     continue;
-                examined.insert(volume);
                 const auto* other = ToCollisionBox(volume);
                 if (other == nullptr || !IsMergeCandidate(other) || !TerrainEquals(*other, box))
                     continue;
@@ -155,18 +162,23 @@ void ERouterEnvironment::ReplaceMergedVolumes(ECollisionObject* m, ECollisionObj
 
 void ERouterEnvironment::OptimiseBoxes()
 {
-    std::set<const ECollisionObject*> settled;
+    // the volumes found without a partner carry this pass's number
+    static uint32_t passes = 0;
+    const uint32_t pass = ++passes != 0 ? passes : ++passes;
     const int32_t columns = mVolumeGrid.GetColumns();
     for (int32_t row = 0; row < mVolumeGrid.GetRows(); ++row)
     {
-        for (int32_t column = 0; column < columns; ++column)
+        // empty cells are passed over by the occupancy bits, read afresh at
+        // each step (a merged box may fill cells further on)
+        for (int32_t column = mVolumeGrid.NextListedColumn(0, row); column < columns;
+             column = mVolumeGrid.NextListedColumn(column + 1, row))
         {
             const EVolumeGrid::CellList& cell = mVolumeGrid.GetCell(column, row);
             int32_t i = 0;
             while (i < cell.GetCount())
             {
                 ECollisionObject* m = cell[i];
-                if (m->GetKind() == 3 || settled.count(m) != 0)
+                if (m->GetKind() == 3 || m->mMergePass == pass)
                 {
                     ++i;
                     continue;
@@ -177,13 +189,14 @@ void ERouterEnvironment::OptimiseBoxes()
                 if (box == nullptr || !obstaclemerge::IsMergeCandidate(box) ||
                     !obstaclemerge::FindMergePartner(mVolumeGrid, *box, partnerCell, partnerIndex))
                 {
-                    settled.insert(m);
+                    m->mMergePass = pass;
                     ++i;
                     continue;
                 }
                 auto* partner = static_cast<ECollisionBox*>(
                     mVolumeGrid.GetCell(partnerCell % columns, partnerCell / columns)[partnerIndex]);
                 ECollisionBox* merged = ECollisionBox::MergeBoxes(*box, *partner);
+                merged->mMergePass = 0;
                 ReplaceMergedVolumes(box, partner, merged);
                 mVolumeGrid.AddVolume(merged);
                 RememberVolumeId(merged);
@@ -191,7 +204,6 @@ void ERouterEnvironment::OptimiseBoxes()
                 {
                     mVolumeGrid.RemoveVolume(gone);
                     ForgetVolumeId(gone);
-                    settled.erase(gone);
                     delete gone;
                 }
                 // the merged box may take in further neighbours

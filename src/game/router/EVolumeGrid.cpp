@@ -7,6 +7,7 @@
 #include "game/scene/EditorHooks.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -107,6 +108,24 @@ const EVolumeGrid::CellList& EVolumeGrid::GetCell(int32_t column, int32_t row) c
 {
     static const CellList empty;
     return mCells.empty() ? empty : mCells[CellAt(column, row)];
+}
+
+int32_t EVolumeGrid::NextListedColumn(int32_t column, int32_t row) const
+{
+    if (column < 0)
+        column = 0;
+    if (row < 0 || row >= mRows || column >= mColumns)
+        return mColumns;
+    const uint64_t* words = mOccupied.data() + static_cast<size_t>(row) * static_cast<size_t>(mRowWords);
+    int32_t index = column >> 6;
+    uint64_t word = words[index] & (~uint64_t{0} << (column & 63));
+    while (word == 0)
+    {
+        if (++index == mRowWords)
+            return mColumns;
+        word = words[index];
+    }
+    return std::min(index * 64 + std::countr_zero(word), mColumns);
 }
 
 EVolumeGrid::~EVolumeGrid() = default;

@@ -156,6 +156,10 @@ public:
     int32_t GetRows() const { return mRows; }
     // The cell's list (an empty one while the grid has never listed a volume).
     const CellList& GetCell(int32_t column, int32_t row) const;
+    // The first column from `column` on in the row whose cell lists a
+    // volume; the column count when none does (read from the occupancy
+    // bits, not the lists).
+    int32_t NextListedColumn(int32_t column, int32_t row) const;
 
     // ---- Entering, moving and leaving ----
     // Lists the volume in every cell of its bounding range and stores the

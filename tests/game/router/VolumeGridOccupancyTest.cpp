@@ -135,6 +135,18 @@ TEST_F(VolumeGridOccupancyTest, QueriesAnswerAsAPlainScanOfEveryCellAsVolumesCom
         ASSERT_EQ(found, hits) << step;
         ASSERT_EQ(mGrid->TestVolume(nullptr, *probe, 0, true, 1), !hits.empty()) << step;
         nonEmpty += want.empty() ? 0 : 1;
+
+        // the next listed column of a row, from each column of the probe's
+        // range on, is the one a walk along the lists finds
+        const VolumeCellRange range = mGrid->GetCellRange(minimum, maximum);
+        for (int32_t row = range.minRow; row <= range.maxRow; ++row)
+            for (int32_t column = range.minColumn; column <= range.maxColumn; ++column)
+            {
+                int32_t next = column;
+                while (next < mGrid->GetColumns() && mGrid->GetCell(next, row).GetCount() == 0)
+                    ++next;
+                ASSERT_EQ(mGrid->NextListedColumn(column, row), next) << step << " " << column << " " << row;
+            }
     }
     // the queries met volumes most of the time
     EXPECT_GT(nonEmpty, 500);
