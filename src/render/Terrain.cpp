@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 TerrainHooks& GetTerrainHooks()
 {
@@ -82,6 +83,36 @@ void Terrain::SetHeights(const uint16_t* heights, int32_t width, int32_t height)
     BuildPhysicsHeightField(heights, width, height);
     for (std::unique_ptr<BaseTerrainMesh>& mesh : mMeshes)
         mesh->SetHeights(heights, width, height);
+    if (heights != nullptr && width > 0 && height > 0)
+    {
+        mHeldHeights.assign(heights, heights + static_cast<size_t>(width) * static_cast<size_t>(height));
+        mHeldWidth = width;
+        mHeldHeight = height;
+    }
+    else
+    {
+        mHeldHeights.clear();
+        mHeldWidth = 0;
+        mHeldHeight = 0;
+    }
+}
+
+bool Terrain::SetHeightsIfChanged(const uint16_t* heights, int32_t width, int32_t height)
+{
+    uint32_t generation = 0;
+    const phys::World* world = PhysicsWorld(&generation);
+    const bool held = heights != nullptr && width > 0 && height > 0 && width == mHeldWidth &&
+                      height == mHeldHeight && !mHeldHeights.empty() &&
+                      std::memcmp(heights, mHeldHeights.data(), mHeldHeights.size() * sizeof(uint16_t)) == 0;
+    // without a physics world a set leaves no height field
+    const bool fieldHeld = world == nullptr
+                               ? mPhysicsActor == phys::kNoBody
+                               : generation == mPhysicsGeneration && mPhysicsActor != phys::kNoBody &&
+                                     world->HasBody(mPhysicsActor);
+    if (held && fieldHeld)
+        return false;
+    SetHeights(heights, width, height);
+    return true;
 }
 
 void Terrain::ReleasePhysicsActor()
@@ -307,6 +338,10 @@ void Terrain::MarkAllDirty()
 
 void Terrain::ReleaseDeviceResources()
 {
+    // the tiles lose their vertices: the next set makes them again
+    mHeldHeights.clear();
+    mHeldWidth = 0;
+    mHeldHeight = 0;
     for (std::unique_ptr<BaseTerrainMesh>& mesh : mMeshes)
     {
         mesh->FreeVertices();

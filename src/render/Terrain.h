@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace kit
 {
@@ -84,6 +85,12 @@ public:
     // A width x height grid (row 0 the northern edge), or null: the physics
     // height field, then every tile.
     void SetHeights(const uint16_t* heights, int32_t width, int32_t height);
+    // The same, unless the terrain holds these heights already: the tiles
+    // were made from them since the device last lost its buffers, and the
+    // height field made from them is still in the current physics world
+    // (or there is none, nor a world).
+    // True when it set them.
+    bool SetHeightsIfChanged(const uint16_t* heights, int32_t width, int32_t height);
     void BuildPhysicsHeightField(const uint16_t* heights, int32_t width, int32_t height);
     // The four techniques with the scene's specular values; every tile back
     // to "terrain" without mirroring.
@@ -142,4 +149,9 @@ private:
     std::shared_ptr<kit::Texture> mNeutralNormal;
     std::array<std::shared_ptr<kit::Technique>, 4> mTechniques;
     int32_t mActivations = 0;
+    // the grid of the last SetHeights (empty after a null grid and while
+    // the tiles have no vertices)
+    std::vector<uint16_t> mHeldHeights;
+    int32_t mHeldWidth = 0;
+    int32_t mHeldHeight = 0;
 };

@@ -336,6 +336,42 @@ TEST_F(TerrainTest, TheHeightFieldSamplesWholeGridPointsAndIsReplacedOnEverySet)
     EXPECT_EQ(terrain.GetPhysicsActor(), phys::kNoBody) << "no physics, no actor";
 }
 
+// A save game of the map already shown hands the terrain the heights it
+// holds: tiles and height field stay; anything else makes them again.
+TEST_F(TerrainTest, HeightsSetAgainOnlyWhenTheyOrTheirHeightFieldChanged)
+{
+    PhysicsManager::Create();
+    Terrain& terrain = Make();
+    phys::World* world = PhysicsManager::GetInstance()->GetWorld();
+    std::vector<uint16_t> grid = Grid(300, 300, [](int32_t c, int32_t r) { return 20000 + 100 * c + r; });
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300)) << "the flat start holds no grid";
+    const int32_t first = terrain.GetPhysicsActor();
+    EXPECT_FALSE(terrain.SetHeightsIfChanged(grid.data(), 300, 300));
+    EXPECT_EQ(terrain.GetPhysicsActor(), first);
+    EXPECT_TRUE(world->HasBody(first));
+
+    const float before = VertexOf(terrain.GetMesh(7, 7), 0, 0).position[2];
+    for (uint16_t& value : grid)
+        value = static_cast<uint16_t>(value + 500);
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300)) << "one grid's values changed";
+    EXPECT_NE(terrain.GetPhysicsActor(), first);
+    EXPECT_NE(VertexOf(terrain.GetMesh(7, 7), 0, 0).position[2], before);
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 150)) << "another size";
+
+    // the tiles lose their vertices with the device; the physics world goes
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300));
+    terrain.ReleaseDeviceResources();
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300)) << "the tiles lost their vertices";
+    world->ReleaseBody(terrain.GetPhysicsActor());
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300)) << "the height field was taken away";
+    EXPECT_TRUE(world->HasBody(terrain.GetPhysicsActor()));
+    PhysicsManager::Destroy();
+    PhysicsManager::Create();
+    EXPECT_TRUE(terrain.SetHeightsIfChanged(grid.data(), 300, 300)) << "a new physics world";
+    EXPECT_TRUE(PhysicsManager::GetInstance()->GetWorld()->HasBody(terrain.GetPhysicsActor()));
+    PhysicsManager::Destroy();
+}
+
 TEST_F(TerrainTest, ABoxDroppedOnTheHeightFieldRestsWhereTheMeshShowsTheGround)
 {
     PhysicsManager::Create();

@@ -67,7 +67,8 @@ void ApplySceneTerrainHeights(const EScene& scene)
     int32_t width = 0;
     int32_t height = 0;
     GridOf(scene, heights, width, height);
-    terrain->SetHeights(heights, width, height);
+    // a save game of the map already shown leaves tiles and height field
+    terrain->SetHeightsIfChanged(heights, width, height);
 }
 
 void ApplySceneTerrainFloor(const EScene& scene)
