@@ -34,6 +34,32 @@ bool NearAnEnd(const RouterCurveChords& chords, const kit::Vector& point, float 
 }
 
 #if defined(__SSE2__)
+static_assert(RouterCurveChords::kRun == 8, "a whole run has nine ends");
+
+// The smallest and the largest of the nine values from v, when none is NaN
+// (false otherwise, leaving low and high alone). Without NaN the taking in
+// order and the taking four at a time give the same values (up to the sign
+// of a zero, which no test of the boxes tells apart).
+bool NineExtremes(const float* v, float& low, float& high)
+{
+    const __m128 a = _mm_loadu_ps(v);
+    const __m128 b = _mm_loadu_ps(v + 4);
+    const __m128 c = _mm_set1_ps(v[8]);
+    const __m128 unordered =
+        _mm_or_ps(_mm_or_ps(_mm_cmpunord_ps(a, a), _mm_cmpunord_ps(b, b)), _mm_cmpunord_ps(c, c));
+    if (_mm_movemask_ps(unordered) != 0)
+        return false;
+    __m128 lowest = _mm_min_ps(_mm_min_ps(a, b), c);
+    __m128 highest = _mm_max_ps(_mm_max_ps(a, b), c);
+    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+    lowest = _mm_min_ps(lowest, _mm_shuffle_ps(lowest, lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+    highest = _mm_max_ps(highest, _mm_shuffle_ps(highest, highest, _MM_SHUFFLE(1, 0, 3, 2)));
+    highest = _mm_max_ps(highest, _mm_shuffle_ps(highest, highest, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = _mm_cvtss_f32(lowest);
+    high = _mm_cvtss_f32(highest);
+    return true;
+}
+
 // The four chords ending at ends[0 .. 3] (starting one end before each)
 // against the point, with the same operations in the same order as the
 // chord by chord test below (its box test, then the distance of
@@ -108,7 +134,13 @@ void RouterCurveChords::Fill(const ERouterCurve& curve)
         float boxMinY = ys[first];
         float boxMaxX = xs[first];
         float boxMaxY = ys[first];
-        for (size_t at = first + 1; at <= last; ++at)
+#if defined(__SSE2__)
+        const bool whole = last - first == kRun && NineExtremes(xs.data() + first, boxMinX, boxMaxX) &&
+                           NineExtremes(ys.data() + first, boxMinY, boxMaxY);
+#else
+        const bool whole = false;
+#endif
+        for (size_t at = first + 1; !whole && at <= last; ++at)
         {
             boxMinX = std::min(boxMinX, xs[at]);
             boxMaxX = std::max(boxMaxX, xs[at]);
