@@ -326,7 +326,9 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     kit::Vector minimum;
     kit::Vector maximum;
     StretchBox(a, b, widen, minimum, maximum);
-    mEnvironment->GetVolumeGrid().QueryBox(minimum, maximum, out.ordered, static_cast<uint32_t>(mFlags));
+    // (in no set order: the list is sorted below)
+    mEnvironment->GetVolumeGrid().QueryBoxUnordered(minimum, maximum, out.ordered,
+                                                    static_cast<uint32_t>(mFlags));
     // Driving a curve, boxes count only when the curve passes within their
     // circumradius.
     std::erase_if(out.ordered,
