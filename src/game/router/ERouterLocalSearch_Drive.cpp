@@ -326,7 +326,9 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     kit::Vector minimum;
     kit::Vector maximum;
     StretchBox(a, b, widen, minimum, maximum);
-    mEnvironment->GetVolumeGrid().QueryBox(minimum, maximum, out.ordered, static_cast<uint32_t>(mFlags));
+    // (in no set order: the list is sorted below)
+    mEnvironment->GetVolumeGrid().QueryBoxUnordered(minimum, maximum, out.ordered,
+                                                    static_cast<uint32_t>(mFlags));
     // Driving a curve, boxes count only when the curve passes within their
     // circumradius.
     std::erase_if(out.ordered,
@@ -345,6 +347,20 @@ void ERouterLocalSearch::QueryStretch(const kit::Vector& a, const kit::Vector& b
     // The grid lists them in cell order; the identifier sort starts from
     // ascending addresses, the order the volumes always came in, so that
     // even volumes sharing an identifier (a loaded one) end up as before.
+    // A list this short the C++ library's sort orders by insertion, which
+    // keeps equal identifiers in address order: one sort by identifier and
+    // address gives the same list.
+    constexpr size_t kInsertionSorted = 16;
+    if (out.ordered.size() <= kInsertionSorted)
+    {
+        std::sort(out.ordered.begin(), out.ordered.end(),
+                  [](const ECollisionObject* x, const ECollisionObject* y)
+                  {
+                      return x->GetId() < y->GetId() ||
+                             (x->GetId() == y->GetId() && std::less<const ECollisionObject*>()(x, y));
+                  });
+        return;
+    }
     std::sort(out.ordered.begin(), out.ordered.end(), std::less<ECollisionObject*>());
     std::sort(out.ordered.begin(), out.ordered.end(),
               [](const ECollisionObject* x, const ECollisionObject* y) { return x->GetId() < y->GetId(); });

@@ -48,7 +48,8 @@ int32_t CellOf(float coordinate, int32_t halfExtent, int32_t shift, int32_t coun
 
 EVolumeGrid::EVolumeGrid()
     : mRowWords((mColumns + 63) / 64),
-      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0)
+      mOccupied(static_cast<size_t>(mRowWords) * static_cast<size_t>(mRows), 0),
+      mRunStarts(mOccupied.size(), 0)
 {
 }
 
@@ -203,6 +204,23 @@ void EVolumeGrid::NoteCellCount(int32_t column, int32_t row)
     else
         word &= ~bit;
     mSingle[CellAt(column, row)] = list.GetCount() == 1 ? list[0] : nullptr;
+    NoteRunStart(column, row);
+    if (column + 1 < mColumns)
+        NoteRunStart(column + 1, row);
+}
+
+void EVolumeGrid::NoteRunStart(int32_t column, int32_t row)
+{
+    const size_t at = static_cast<size_t>(row * mRowWords + (column >> 6));
+    const uint64_t bit = uint64_t{1} << (column & 63);
+    const int32_t cell = CellAt(column, row);
+    const ECollisionObject* single = mSingle[static_cast<size_t>(cell)];
+    const bool continues =
+        column > 0 && single != nullptr && mSingle[static_cast<size_t>(cell - 1)] == single;
+    if ((mOccupied[at] & bit) != 0 && !continues)
+        mRunStarts[at] |= bit;
+    else
+        mRunStarts[at] &= ~bit;
 }
 
 int32_t EVolumeGrid::SpareClass(int32_t room)
@@ -381,6 +399,7 @@ void EVolumeGrid::ClearCells()
     for (CellList& list : mCells)
         list.Clear();
     std::fill(mOccupied.begin(), mOccupied.end(), uint64_t{0});
+    std::fill(mRunStarts.begin(), mRunStarts.end(), uint64_t{0});
     std::fill(mSingle.begin(), mSingle.end(), nullptr);
 }
 

@@ -200,6 +200,12 @@ public:
     // once the list has room.
     void QueryBox(const kit::Vector& minimum, const kit::Vector& maximum,
                   std::vector<ECollisionObject*>& found, uint32_t flags);
+    // The same volumes appended once each in no set order (a caller that
+    // sorts them): of a row's cells that list one volume, only the first of
+    // a run of cells listing that same volume is read, besides the range's
+    // first cell in the row.
+    void QueryBoxUnordered(const kit::Vector& minimum, const kit::Vector& maximum,
+                           std::vector<ECollisionObject*>& found, uint32_t flags);
     // Every volume listed in the cells along the segment, one cell per step
     // (a segment through a cell corner misses the two side cells); with 0x2
     // no kind-2 volume. No overlap test.
@@ -236,7 +242,10 @@ private:
     // of the range), until visit returns false; empty cells are skipped
     // through the occupancy bits, a cell of one volume is read from the
     // flat array of single entries.
-    template <typename CellVisitor>
+    // With runStartsOnly, of the cells that list one volume only those
+    // whose left neighbour lists another (or more, or none) and the range's
+    // first column: the volumes met are the same, each one fewer times.
+    template <bool runStartsOnly = false, typename CellVisitor>
     void ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const;
     // The cell lists and single entries come into being with the first
     // volume listed: a grid that never lists one (most short-lived worlds,
@@ -246,8 +255,11 @@ private:
     // list; every change of a list is followed by it.
     void NoteCellCount(int32_t column, int32_t row);
     // The box query's scan: hands every surviving volume to add once.
-    template <typename Add>
+    template <bool runStartsOnly, typename Add>
     void ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add);
+    // Sets the cell's run-start bit from its occupancy and single entry and
+    // those of its left neighbour.
+    void NoteRunStart(int32_t column, int32_t row);
     // The scan shared by TestVolume and CollectVolumes; found is null for
     // the test.
     bool Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet* found, uint32_t flags, bool useClass,
@@ -268,6 +280,10 @@ private:
     // most listed cells hold one volume, and eight neighbours share a cache
     // line here where each list lives in storage of its own.
     std::vector<ECollisionObject*> mSingle;
+    // One bit per cell as mOccupied, set for a listed cell unless it and its
+    // left neighbour list the same single volume: a volume that covers a
+    // run of cells of a row alone is read once a row from it.
+    std::vector<uint64_t> mRunStarts;
     // The storage of lists that emptied, by room (class c holds room of at
     // least kSpareRoom[c] volumes and less than the next class's), for the
     // next list that gets its first volume or outgrows its room: a moving

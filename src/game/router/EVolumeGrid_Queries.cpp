@@ -153,7 +153,7 @@ inline bool EVolumeGrid::Visit(ECollisionObject* volume, int32_t mark)
     return false;
 }
 
-template <typename CellVisitor>
+template <bool runStartsOnly, typename CellVisitor>
 void EVolumeGrid::ForEachListedCell(const VolumeCellRange& range, CellVisitor&& visit) const
 {
     if (range.minColumn > range.maxColumn)
@@ -164,12 +164,19 @@ void EVolumeGrid::ForEachListedCell(const VolumeCellRange& range, CellVisitor&& 
     const uint64_t lastMask = ~uint64_t{0} >> (63 - (range.maxColumn & 63));
     for (int32_t row = range.minRow; row <= range.maxRow; ++row)
     {
-        const uint64_t* words = mOccupied.data() + static_cast<size_t>(row) * static_cast<size_t>(mRowWords);
+        const size_t rowStart = static_cast<size_t>(row) * static_cast<size_t>(mRowWords);
+        const uint64_t* words = (runStartsOnly ? mRunStarts.data() : mOccupied.data()) + rowStart;
         for (int32_t w = firstWord; w <= lastWord; ++w)
         {
             uint64_t bits = words[w];
             if (w == firstWord)
+            {
                 bits &= firstMask;
+                // the range's first cell starts a run of the range
+                if constexpr (runStartsOnly)
+                    bits |= mOccupied[rowStart + static_cast<size_t>(w)] &
+                            (uint64_t{1} << (range.minColumn & 63));
+            }
             if (w == lastWord)
                 bits &= lastMask;
             while (bits != 0)
@@ -332,50 +339,57 @@ bool EVolumeGrid::Scan(EGenericObject* mover, ECollisionBox& volume, EVolumeSet*
     return collecting && found->size() > countBefore;
 }
 
-template <typename Add>
+template <bool runStartsOnly, typename Add>
 void EVolumeGrid::ScanBox(const kit::Vector& minimum, const kit::Vector& maximum, uint32_t flags, Add&& add)
 {
     const VolumeCellRange range = GetCellRange(minimum, maximum);
     const int32_t mark = NextQueryMark();
-    ForEachListedCell(range,
-                      [&](ECollisionObject* const* entries, int32_t count)
-                      {
-                          for (int32_t i = 0; i < count; ++i)
-                          {
-                              ECollisionObject* other = entries[i];
-                              if (Visit(other, mark))
-                                  continue;
-                              if ((flags & kQuerySkipNonStatic) != 0 && other->GetKind() != 0)
-                                  continue;
-                              if ((flags & kQuerySkipKinematic) != 0 && SkippedAsKinematic(*other))
-                                  continue;
-                              EActor* owner = other->GetOwner();
-                              if (OwnerWithoutCollision(owner))
-                                  continue;
-                              if ((flags & kQueryNoFlight) != 0)
-                              {
-                                  if (CountsWithoutFlight(owner))
-                                      add(other);
-                                  continue;
-                              }
-                              if (SkippedByObstacleFlags(*other, owner, flags))
-                                  continue;
-                              add(other);
-                          }
-                          return true;
-                      });
+    ForEachListedCell<runStartsOnly>(range,
+                                     [&](ECollisionObject* const* entries, int32_t count)
+                                     {
+                                         for (int32_t i = 0; i < count; ++i)
+                                         {
+                                             ECollisionObject* other = entries[i];
+                                             if (Visit(other, mark))
+                                                 continue;
+                                             if ((flags & kQuerySkipNonStatic) != 0 && other->GetKind() != 0)
+                                                 continue;
+                                             if ((flags & kQuerySkipKinematic) != 0 &&
+                                                 SkippedAsKinematic(*other))
+                                                 continue;
+                                             EActor* owner = other->GetOwner();
+                                             if (OwnerWithoutCollision(owner))
+                                                 continue;
+                                             if ((flags & kQueryNoFlight) != 0)
+                                             {
+                                                 if (CountsWithoutFlight(owner))
+                                                     add(other);
+                                                 continue;
+                                             }
+                                             if (SkippedByObstacleFlags(*other, owner, flags))
+                                                 continue;
+                                             add(other);
+                                         }
+                                         return true;
+                                     });
 }
 
 void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum, EVolumeSet& found,
                            uint32_t flags)
 {
-    ScanBox(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.insert(volume); });
+    ScanBox<false>(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.insert(volume); });
 }
 
 void EVolumeGrid::QueryBox(const kit::Vector& minimum, const kit::Vector& maximum,
                            std::vector<ECollisionObject*>& found, uint32_t flags)
 {
-    ScanBox(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.push_back(volume); });
+    ScanBox<false>(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.push_back(volume); });
+}
+
+void EVolumeGrid::QueryBoxUnordered(const kit::Vector& minimum, const kit::Vector& maximum,
+                                    std::vector<ECollisionObject*>& found, uint32_t flags)
+{
+    ScanBox<true>(minimum, maximum, flags, [&found](ECollisionObject* volume) { found.push_back(volume); });
 }
 
 void EVolumeGrid::QuerySegment(const kit::Vector& start, const kit::Vector& end, EVolumeSet& found,

@@ -23,20 +23,17 @@ struct RouterCurveChords
     // Chords are also boxed in runs of this many, so that a point far from
     // a run passes over all of its chords at once.
     static constexpr size_t kRun = 8;
-    struct Box
-    {
-        float minX;
-        float minY;
-        float maxX;
-        float maxY;
-    };
 
     // the chord ends' x and y
     std::vector<float> xs;
     std::vector<float> ys;
-    // run r holds chords r x kRun + 1 ... (r + 1) x kRun (ends r x kRun to
-    // (r + 1) x kRun)
-    std::vector<Box> runs;
+    // The box of run r, which holds chords r x kRun + 1 ... (r + 1) x kRun
+    // (ends r x kRun to (r + 1) x kRun), one array a side so that the runs
+    // are passed over several at a time.
+    std::vector<float> runMinX;
+    std::vector<float> runMinY;
+    std::vector<float> runMaxX;
+    std::vector<float> runMaxY;
     float minX = 0.0f;
     float minY = 0.0f;
     float maxX = 0.0f;
@@ -45,14 +42,29 @@ struct RouterCurveChords
     // outside a box in x or in y is further than reach from everything in
     // it, whatever the rounding of a distance computed.
     float slack = 0.0f;
+    // The curve's first and last control points, which the first chord
+    // starts at and the last one ends at exactly, when they are numbers,
+    // with the rounding room of a distance to them: a point within the
+    // reach less that room of either is near.
+    bool endsKnown = false;
+    float firstX = 0.0f;
+    float firstY = 0.0f;
+    float lastX = 0.0f;
+    float lastY = 0.0f;
+    float endRoom = 0.0f;
 
+    size_t GetRunCount() const { return runMinX.size(); }
     void Fill(const ERouterCurve& curve);
     size_t GetEndCount() const { return xs.size(); }
     void Clear()
     {
         xs.clear();
         ys.clear();
-        runs.clear();
+        runMinX.clear();
+        runMinY.clear();
+        runMaxX.clear();
+        runMaxY.clear();
+        endsKnown = false;
     }
 };
 

@@ -1,7 +1,8 @@
 // The volume grid's skipping of empty cells: after volumes entered, moved
 // and left cells on both sides of the occupancy words' edges (columns 63,
 // 64, 127, 128 and the grid's borders), every query answers as a plain
-// scan of each cell of its range, in the same order.
+// scan of each cell of its range, in the same order (the unordered query
+// with the same volumes).
 
 #include "VolumeGridTestScene.h"
 #include "game/router/ECollisionObject.h"
@@ -124,6 +125,14 @@ TEST_F(VolumeGridOccupancyTest, QueriesAnswerAsAPlainScanOfEveryCellAsVolumesCom
         EVolumeSet set;
         mGrid->QueryBox(minimum, maximum, set, 0);
         ASSERT_EQ(set, EVolumeSet(want.begin(), want.end())) << step;
+        // the same volumes once each, read from the cells where a run of one
+        // volume begins
+        std::vector<ECollisionObject*> unordered;
+        mGrid->QueryBoxUnordered(minimum, maximum, unordered, 0);
+        std::vector<ECollisionObject*> sortedWant = want;
+        std::sort(sortedWant.begin(), sortedWant.end());
+        std::sort(unordered.begin(), unordered.end());
+        ASSERT_EQ(unordered, sortedWant) << step;
 
         // the tests: every overlapping volume of the range
         EVolumeSet hits;
