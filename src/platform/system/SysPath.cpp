@@ -634,34 +634,50 @@ std::string ToSlashes(std::string_view path)
     return out;
 }
 
-std::string NormalizeLexically(std::string_view rawPath)
+// One pass over the path, building the result in place: a program start
+// normalises tens of thousands of paths (every look-up checks its tree), and
+// a list of the parts cost allocations that showed in every start.
+std::string NormalizeLexically(std::string_view path)
 {
-    const std::string path = ToSlashes(rawPath);
     if (path.empty())
-        return path;
-    const bool absolute = path.front() == '/';
-    const bool trailing = path.back() == '/';
-    std::vector<std::string_view> stack;
-    for (std::string_view part : SplitComponents(path))
+        return std::string();
+    const auto isSlash = [](char c) { return c == '/' || c == '\\'; };
+    const bool absolute = isSlash(path.front());
+    const bool trailing = isSlash(path.back());
+    std::string out;
+    out.reserve(path.size() + 1);
+    if (absolute)
+        out.push_back('/');
+    const size_t root = out.size();
+    // The parts kept that are not "..": a ".." is kept only before them all.
+    size_t named = 0;
+    for (size_t i = 0; i < path.size();)
     {
-        if (part == ".")
+        while (i < path.size() && isSlash(path[i]))
+            ++i;
+        const size_t start = i;
+        while (i < path.size() && !isSlash(path[i]))
+            ++i;
+        const std::string_view part = path.substr(start, i - start);
+        if (part.empty() || part == ".")
             continue;
         if (part == "..")
         {
-            if (!stack.empty() && stack.back() != "..")
-                stack.pop_back();
-            else if (!absolute)
-                stack.push_back(part);
-            continue;
+            if (named > 0)
+            {
+                const size_t cut = out.rfind('/');
+                out.resize(cut == std::string::npos || cut < root ? root : cut);
+                --named;
+                continue;
+            }
+            if (absolute)
+                continue;
         }
-        stack.push_back(part);
-    }
-    std::string out = absolute ? "/" : "";
-    for (size_t i = 0; i < stack.size(); ++i)
-    {
-        if (i > 0)
+        else
+            ++named;
+        if (out.size() > root)
             out.push_back('/');
-        out.append(stack[i]);
+        out.append(part);
     }
     if (out.empty())
         out.assign(1, '.'); // not "= text": see Walk
