@@ -172,17 +172,31 @@ std::string JoinPath(const std::string& prefix, std::string_view name)
 
 std::string CurrentFolder()
 {
-    std::string buf(PATH_MAX, '\0');
-    if (getcwd(buf.data(), buf.size()) == nullptr)
+    // on the stack: every relative folder the listing cache keys asks for it
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof(buf)) == nullptr)
         return std::string();
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
+    return std::string(buf);
 }
 
 bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+// Whether the first `length` bytes of `path` name something, asked without
+// a copy: the byte after them stands in for the end while it is asked.
+bool PrefixExists(std::string& path, size_t length)
+{
+    if (length == 0 || length >= path.size())
+        return Exists(length == 0 ? std::string() : path);
+    const char kept = path[length];
+    path[length] = '\0';
+    struct stat st;
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    path[length] = kept;
+    return exists;
 }
 
 // What identifies a folder and its contents without listing it: a folder
@@ -474,22 +488,30 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
     // are found by asking for the parent first (most paths asked for miss,
     // if at all, in their last part) and then by halving, instead of one
     // lstat a part: the program's start asks for thousands of paths.
-    std::vector<std::string> leading(parts.size() + 1);
-    leading[0] = absolute ? "/" : "";
+    // The leading parts joined are prefixes of the whole path joined: one
+    // string and the lengths of its prefixes.
+    std::string joined = absolute ? "/" : "";
+    std::vector<size_t> leading(parts.size() + 1);
+    leading[0] = joined.size();
     for (size_t i = 0; i < parts.size(); ++i)
-        leading[i + 1] = JoinPath(leading[i], parts[i]);
+    {
+        if (!joined.empty() && joined.back() != '/')
+            joined.push_back('/');
+        joined.append(parts[i]);
+        leading[i + 1] = joined.size();
+    }
     size_t start = 0;
     if (parts.size() >= 2)
     {
         size_t missing = parts.size() - 1;
-        if (Exists(leading[missing]))
+        if (PrefixExists(joined, leading[missing]))
             start = missing;
         else
         {
             while (missing - start > 1)
             {
                 const size_t middle = start + (missing - start) / 2;
-                if (Exists(leading[middle]))
+                if (PrefixExists(joined, leading[middle]))
                     start = middle;
                 else
                     missing = middle;
@@ -497,7 +519,8 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
         }
     }
 
-    std::string prefix = std::move(leading[start]);
+    joined.resize(leading[start]);
+    std::string prefix = std::move(joined);
     bool spelledExactly = true;
     for (size_t i = start; i < parts.size(); ++i)
     {
