@@ -120,6 +120,23 @@ char32_t FoldCase(char32_t cp)
     return cp;
 }
 
+// The order of two names without regard to case, and 0 for names that
+// differ only in case.
+int CompareFoldedNames(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        const char32_t ca = FoldCase(DecodeUtf8(a, i));
+        const char32_t cb = FoldCase(DecodeUtf8(b, j));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 std::u32string FoldedCodePoints(std::string_view s)
 {
     std::u32string out;
@@ -257,9 +274,15 @@ public:
         {
             if (it != mFolders.end())
             {
+                // The names are sorted without regard to case (then by
+                // their bytes): the first that matches is where the names
+                // stop sorting before `name`.
                 const auto& names = it->second.names;
-                auto pos = std::find_if(names.begin(), names.end(),
-                                        [&](const std::string& n) { return NamesEqualNoCase(n, name); });
+                auto pos = std::partition_point(names.begin(), names.end(),
+                                                [&](const std::string& n)
+                                                { return CompareFoldedNames(n, name) < 0; });
+                if (pos != names.end() && !NamesEqualNoCase(*pos, name))
+                    pos = names.end();
                 if (pos != names.end() && Exists(JoinPath(folder, *pos)))
                 {
                     found = *pos;
@@ -567,9 +590,18 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
+    // Most paths are ASCII: copied unit by unit into their room at once
+    // (every file look-up converts several).
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return out;
+    out.reserve(text.size() + 8);
+    for (size_t i = ascii; i < text.size(); ++i)
     {
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF)
@@ -612,18 +644,9 @@ std::u16string Utf8ToUtf16(std::string_view text)
 
 int CompareNamesNoCase(std::string_view a, std::string_view b)
 {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size())
-    {
-        const char32_t ca = FoldCase(DecodeUtf8(a, i));
-        const char32_t cb = FoldCase(DecodeUtf8(b, j));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
+    const int folded = CompareFoldedNames(a, b);
+    if (folded != 0)
+        return folded;
     const int raw = a.compare(b);
     return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
 }
