@@ -28,7 +28,21 @@ export VX_SOURCE_DIR="$PWD"
 # OpenMP (the texture compressor's loops) on one thread, as in the other
 # tests: its threads spin while they wait for work
 export OMP_NUM_THREADS=1
-"$build"/tests/net_tests
-# the controller's sessions over real connections: the transports' threads
-# under the controller's main-thread session code
-"$build"/tests/game_session_tests
+# The two programs run side by side, each into a log of its own, printed
+# when both have ended; either failing fails the run. The network tests
+# mostly wait on sockets and timers (12 s of wall time, 6 s of CPU time),
+# the session tests fill a core (29 s): one after the other they took 41 s
+# on two cores, side by side the session tests' time. The second is the
+# controller's sessions over real connections: the transports' threads
+# under the controller's main-thread session code.
+logs="$build/test-logs"
+mkdir -p "$logs"
+"$build"/tests/net_tests >"$logs/net_tests.log" 2>&1 &
+net=$!
+"$build"/tests/game_session_tests >"$logs/game_session_tests.log" 2>&1 &
+session=$!
+status=0
+wait "$net" || status=1
+wait "$session" || status=1
+cat "$logs/net_tests.log" "$logs/game_session_tests.log"
+exit "$status"

@@ -86,6 +86,9 @@ def declared_name(statement):
             if re.match(r"[A-Za-z_]\w*$", w) and w not in SKIPPED_WORDS:
                 return w
         return None
+    if words[0] == "namespace" and len(words) > 2 and words[2] == "=":
+        # "namespace fs = std::filesystem;"
+        return words[1], " ".join(words)
     if words[0] == "using" and len(words) > 1:
         # "using X = ...;" names X; "using A::B;" brings B in. Either may
         # stand in two files of a batch when both say the same.
@@ -187,11 +190,11 @@ def internal_names(text):
                 pending_namespace = None
                 statement = []
             elif tok == "=":
-                # a namespace alias: its name, as for any declaration
-                if "anon" in stack and pending_namespace:
-                    add(names, pending_namespace[-1])
+                # a namespace alias: its name, read with its target at the
+                # ";" (two files may both say the same alias)
+                statement = [("name", "namespace")] + [("name", t) for t in pending_namespace[-1:]]
+                statement.append(("punct", tok))
                 pending_namespace = None
-                statement = [("name", "namespace")]
             else:
                 pending_namespace.append(tok)
             continue

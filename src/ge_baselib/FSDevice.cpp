@@ -13,11 +13,15 @@
 namespace
 {
 
-std::string Absolute(const std::string& path)
+// `here` holds the working folder once asked for: a check asks for it at
+// most once, however many relative paths it makes absolute.
+std::string Absolute(const std::string& path, std::string& here)
 {
     if (!path.empty() && path.front() == '/')
         return path;
-    return sys::WorkingFolder() + "/" + path;
+    if (here.empty())
+        here = sys::WorkingFolder();
+    return here + "/" + path;
 }
 
 enum class Where
@@ -27,19 +31,20 @@ enum class Where
     LinkOutside, // a link on the way leads out of it
 };
 
-std::string TreeRoot(FSDevice::Tree tree)
+std::string TreeRoot(FSDevice::Tree tree, std::string& here)
 {
     if (tree == FSDevice::Tree::Program)
-        return Absolute(FSDevice::ToOsPath(fs_execdir.GetWideText())) + "/..";
-    return Absolute(FSDevice::ToOsPath(fs_savepath.GetWideText()));
+        return Absolute(FSDevice::ToOsPath(fs_execdir.GetWideText()), here) + "/..";
+    return Absolute(FSDevice::ToOsPath(fs_savepath.GetWideText()), here);
 }
 
 Where Locate(const BLWString& path, FSDevice::Tree tree, bool followLinks)
 {
     if (tree == FSDevice::Tree::None)
         return Where::Inside;
-    const std::string root = TreeRoot(tree);
-    const std::string osPath = Absolute(FSDevice::ToOsPath(path));
+    std::string here;
+    const std::string root = TreeRoot(tree, here);
+    const std::string osPath = Absolute(FSDevice::ToOsPath(path), here);
     if (!sys::IsInsideFolder(osPath, root))
         return Where::Outside;
     if (!followLinks || sys::StaysInsideFolder(osPath, root))

@@ -43,6 +43,12 @@ namespace apptest
 // Set in a child's environment: its tests run instead of skipping.
 inline constexpr const char* kChildVariable = "VX_TEST_CHILD";
 
+// The screen most children run at. A test file takes it by a
+// using-declaration rather than a constant of its own: two files that define
+// the same private name cannot share a unity batch.
+inline constexpr int kWidth = 1024;
+inline constexpr int kHeight = 768;
+
 // One child run: its program folder and home, kept until the object goes.
 // Once a child has finished, Start may run another (or the same test
 // again) in the same folders, as a player starts the program again.

@@ -29,6 +29,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
@@ -42,8 +43,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -73,10 +74,7 @@ constexpr const char16_t* kFirefighter = u"mod:Prototypes/Persons/Fire Departmen
 // where the sample map's ordered vehicles come in
 const kit::Vector kEntryPoint(600.0f, 4050.0f, 0.0f);
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 bool Settled(const CQorSlidingDialog* dialog)
 {

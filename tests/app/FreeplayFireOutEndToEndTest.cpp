@@ -32,6 +32,7 @@
 #include "gui/hud/QorVehicleList.h"
 #include "gui/hud/VehicleBrowser.h"
 #include "gui/hud/VehicleInfo.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 
@@ -49,8 +50,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -82,10 +83,7 @@ constexpr int32_t kBaseTankerId = 720;
 // how far from the fire the engine is sent: well within its cannon's reach
 constexpr float kStandOff = 650.0f;
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 bool Settled(const CQorSlidingDialog* dialog)
 {

@@ -23,6 +23,7 @@
 #include "game/world/EFireObject.h"
 #include "game/world/EFirehose.h"
 #include "gui/hud/QorActions.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -67,10 +68,7 @@ constexpr int32_t kHydrantIds[] = {740, 741, 742};
 // east of the base, beyond its cannon's reach of what may burn
 const kit::Vector kEngineAway(8000.0f, 3700.0f, 0.0f);
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class FreeplayHoseChild : public apptest::FreeplayFromTheMenu<apptest::SteppedChildTest>
 {

@@ -35,6 +35,7 @@
 #include "gui/hud/VehicleInfo.h"
 #include "platform/system/SysTime.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIStaticText.h"
@@ -49,8 +50,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -82,10 +83,7 @@ constexpr const char* kOfficerSeat = "Units/Personnel/Police/PO/icon_po_on.dds";
 // where the sample map's ordered vehicles come in
 const kit::Vector kEntryPoint(600.0f, 4050.0f, 0.0f);
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 bool Settled(const CQorSlidingDialog* dialog)
 {

@@ -31,6 +31,7 @@
 #include "gui/hud/QorRadar.h"
 #include "platform/system/SysFolders.h"
 #include "platform/system/SysTime.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIDualButton.h"
 #include "ui/UIGeneralButton.h"
@@ -50,8 +51,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -81,10 +82,7 @@ constexpr int32_t kAmbulanceId = 300;
 constexpr int32_t kStretcherTeamId = 310;
 constexpr int32_t kDoctorId = 320;
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class FreeplaySolvedChild : public apptest::FreeplayFromTheMenu<apptest::SteppedChildTest>
 {

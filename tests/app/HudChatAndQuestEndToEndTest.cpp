@@ -44,8 +44,8 @@ namespace hudchattest
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 // the chat key, the typed line and its confirmation, at frames both past
 // the map's start and the match's
 constexpr int64_t kChatKey = 120;

@@ -74,8 +74,8 @@ namespace fs = std::filesystem;
 constexpr const char* kChildVariable = "VX_HUD_CHILD";
 // where the first child writes what the second one clicks and expects
 constexpr const char* kPlanVariable = "VX_HUD_PLAN";
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 // the frame from which the script clicks: both children are past the map's
 // start by then
 constexpr int64_t kFirstClick = 200;

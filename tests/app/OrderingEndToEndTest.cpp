@@ -52,8 +52,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kChildVariable = "VX_ORDERING_CHILD";
 constexpr const char* kPlanVariable = "VX_ORDERING_PLAN";
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 // the clicks' frames: both children are past the map's start by the first,
 // and every slide has ended before the next
 constexpr int64_t kFirstClick = 200;

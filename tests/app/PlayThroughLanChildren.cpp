@@ -16,6 +16,7 @@
 // in its children.
 
 #include "CampaignMilestone.h"
+#include "FreeplayFromTheMenu.h"
 #include "LanMatch.h"
 #include "game/controller/CQorLobby.h"
 #include "game/controller/Game.h"

@@ -42,8 +42,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 constexpr int32_t kMapSquadCar = 4201;
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "support/VxTest.h"
 #include "ui/UIGeneralButton.h"
 #include "ui/UIRenderState.h"
@@ -56,8 +57,8 @@
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 } // namespace
 
@@ -134,10 +135,7 @@ int TextIn(const Shot& shot, const Rect& rect)
     return CountIn(shot, rect, 0, [](const uint8_t* p) { return std::min({p[0], p[1], p[2]}) > 100; });
 }
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 class TransportMenuChild : public apptest::ScriptedChildTest
 {

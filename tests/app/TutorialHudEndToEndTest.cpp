@@ -49,6 +49,7 @@
 #include "platform/kit/KitRenderer.h"
 #include "platform/system/SysFolders.h"
 #include "render/BitmapManager.h"
+#include "support/NarrowText.h"
 #include "support/OffscreenGL.h"
 #include "support/VxTest.h"
 #include "ui/UIRenderState.h"
@@ -74,8 +75,8 @@ namespace
 
 namespace fs = std::filesystem;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 // the tutorial's sample ground, and the name under which the child's
 // program folder also holds it as a plain map
 constexpr const char* kTutorialMap = "data/maps/samples/tutorial.k7m";
@@ -311,10 +312,7 @@ Rect OpaqueBox(const std::string& dataFile)
                 static_cast<float>(bottom - top + 1)};
 }
 
-std::string Narrow(const BLWString& text)
-{
-    return text.GetText() != nullptr ? std::string(text.ToNarrow().GetText()) : std::string();
-}
+using vxtest::Narrow;
 
 std::string BitmapName(const UIStaticBitmap* bitmap)
 {

@@ -59,8 +59,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr int32_t kMapSquadCar = 4201;
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 // Whether this machine draws off-screen with OpenGL.
 bool OffscreenAvailable()

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 namespace
 {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using apptest::kHeight;
+using apptest::kWidth;
 
 // The child's half in a program folder of its own; its exit status, its
 // standard error and its log.

@@ -104,11 +104,18 @@ class Batches(unittest.TestCase):
             "b.cpp": "namespace {\nusing kit::Vector;\nusing Table = std::vector<int>;\n}\n",
             "c.cpp": "namespace {\nusing other::Vector;\n}\n",
             "d.cpp": "namespace {\nusing Table = std::vector<float>;\n}\n",
+            # a namespace alias may be said again for the same namespace
+            "e.cpp": "namespace {\nnamespace fs = std::filesystem;\nusing kit::Vector;\n}\n",
+            "f.cpp": "namespace {\nnamespace fs = std::filesystem;\n}\n",
+            "g.cpp": "namespace {\nnamespace fs = boost::filesystem;\n}\n",
         }
         result = dict((name, batch) for batch, name in self.run_script(8, files))
         self.assertEqual(result["a.cpp"], result["b.cpp"])
         self.assertNotEqual(result["a.cpp"], result["c.cpp"])
         self.assertNotEqual(result["a.cpp"], result["d.cpp"])
+        self.assertEqual(result["a.cpp"], result["e.cpp"])
+        self.assertEqual(result["a.cpp"], result["f.cpp"])
+        self.assertNotEqual(result["a.cpp"], result["g.cpp"])
 
     def test_size_and_leaking_file_ends_its_batch(self):
         files = {f"f{i}.cpp": f"int F{i}() {{ return {i}; }}\n" for i in range(7)}

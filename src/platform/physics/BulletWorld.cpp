@@ -173,6 +173,10 @@ struct BodyData : BodyLabels
     // Bullet smooths only when it is the body's own shape)
     btCollisionShape* root = nullptr;
     std::unique_ptr<btTriangleInfoMap> edges;
+    // the height field whose inner edges are found at the body's first
+    // contact: a 257 x 257 field took a tenth of a program's start under
+    // the sanitizers, and a field that nothing touches needs none
+    btHeightfieldTerrainShape* edgesOwed = nullptr;
     std::unique_ptr<btDefaultMotionState> motion;
     std::unique_ptr<btRigidBody> body;
     std::vector<JointId> joints;
@@ -399,10 +403,24 @@ int32_t ContactMaterial(const btCollisionObjectWrapper* wrapper)
 
 const Material& MaterialOf(const btCollisionObjectWrapper* wrapper);
 
+// A height field's inner edges, found when a body first touches it (before
+// the contact is adjusted by them).
+void FindOwedEdges(const btCollisionObjectWrapper* wrapper)
+{
+    const btCollisionObject* object = wrapper->getCollisionObject();
+    auto* data = object != nullptr ? static_cast<BodyData*>(object->getUserPointer()) : nullptr;
+    if (data == nullptr || data->edgesOwed == nullptr)
+        return;
+    btGenerateInternalEdgeInfo(data->edgesOwed, data->edges.get());
+    data->edgesOwed = nullptr;
+}
+
 // Friction and restitution of a pair are the averages of the two shapes'.
 bool OnContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* first, int partId0, int index0,
                     const btCollisionObjectWrapper* second, int partId1, int index1)
 {
+    FindOwedEdges(first);
+    FindOwedEdges(second);
     // either side may be a triangle of a mesh or height field
     btAdjustInternalEdgeContacts(point, second, first, partId1, index1);
     btAdjustInternalEdgeContacts(point, first, second, partId0, index0);
@@ -548,7 +566,7 @@ BodyId BulletWorld::CreateBody(const BodyDesc& desc)
             if (!data->edges)
             {
                 data->edges = std::make_unique<btTriangleInfoMap>();
-                btGenerateInternalEdgeInfo(terrain.get(), data->edges.get());
+                data->edgesOwed = terrain.get();
             }
             // Bullet centres the grid on its box: move it back to our origin
             const btVector3 shift((field.rows - 1) * 0.5f * field.rowScale,

@@ -80,10 +80,11 @@ std::string ProgramFile()
 
 std::string WorkingFolder()
 {
-    std::vector<char> buf(PATH_MAX);
-    if (::getcwd(buf.data(), buf.size()) == nullptr)
+    // on the stack: every relative path the file devices check asks for it
+    char buf[PATH_MAX];
+    if (::getcwd(buf, sizeof(buf)) == nullptr)
         return std::string();
-    return std::string(buf.data());
+    return std::string(buf);
 }
 
 bool SetWorkingFolder(std::string_view path)

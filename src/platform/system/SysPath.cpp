@@ -120,6 +120,23 @@ char32_t FoldCase(char32_t cp)
     return cp;
 }
 
+// The order of two names without regard to case, and 0 for names that
+// differ only in case.
+int CompareFoldedNames(std::string_view a, std::string_view b)
+{
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size())
+    {
+        const char32_t ca = FoldCase(DecodeUtf8(a, i));
+        const char32_t cb = FoldCase(DecodeUtf8(b, j));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 std::u32string FoldedCodePoints(std::string_view s)
 {
     std::u32string out;
@@ -172,17 +189,31 @@ std::string JoinPath(const std::string& prefix, std::string_view name)
 
 std::string CurrentFolder()
 {
-    std::string buf(PATH_MAX, '\0');
-    if (getcwd(buf.data(), buf.size()) == nullptr)
+    // on the stack: every relative folder the listing cache keys asks for it
+    char buf[PATH_MAX];
+    if (getcwd(buf, sizeof(buf)) == nullptr)
         return std::string();
-    buf.resize(std::char_traits<char>::length(buf.c_str()));
-    return buf;
+    return std::string(buf);
 }
 
 bool Exists(const std::string& path)
 {
     struct stat st;
     return lstat(path.empty() ? "." : path.c_str(), &st) == 0;
+}
+
+// Whether the first `length` bytes of `path` name something, asked without
+// a copy: the byte after them stands in for the end while it is asked.
+bool PrefixExists(std::string& path, size_t length)
+{
+    if (length == 0 || length >= path.size())
+        return Exists(length == 0 ? std::string() : path);
+    const char kept = path[length];
+    path[length] = '\0';
+    struct stat st;
+    const bool exists = lstat(path.c_str(), &st) == 0;
+    path[length] = kept;
+    return exists;
 }
 
 // What identifies a folder and its contents without listing it: a folder
@@ -243,9 +274,15 @@ public:
         {
             if (it != mFolders.end())
             {
+                // The names are sorted without regard to case (then by
+                // their bytes): the first that matches is where the names
+                // stop sorting before `name`.
                 const auto& names = it->second.names;
-                auto pos = std::find_if(names.begin(), names.end(),
-                                        [&](const std::string& n) { return NamesEqualNoCase(n, name); });
+                auto pos = std::partition_point(names.begin(), names.end(),
+                                                [&](const std::string& n)
+                                                { return CompareFoldedNames(n, name) < 0; });
+                if (pos != names.end() && !NamesEqualNoCase(*pos, name))
+                    pos = names.end();
                 if (pos != names.end() && Exists(JoinPath(folder, *pos)))
                 {
                     found = *pos;
@@ -474,22 +511,30 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
     // are found by asking for the parent first (most paths asked for miss,
     // if at all, in their last part) and then by halving, instead of one
     // lstat a part: the program's start asks for thousands of paths.
-    std::vector<std::string> leading(parts.size() + 1);
-    leading[0] = absolute ? "/" : "";
+    // The leading parts joined are prefixes of the whole path joined: one
+    // string and the lengths of its prefixes.
+    std::string joined = absolute ? "/" : "";
+    std::vector<size_t> leading(parts.size() + 1);
+    leading[0] = joined.size();
     for (size_t i = 0; i < parts.size(); ++i)
-        leading[i + 1] = JoinPath(leading[i], parts[i]);
+    {
+        if (!joined.empty() && joined.back() != '/')
+            joined.push_back('/');
+        joined.append(parts[i]);
+        leading[i + 1] = joined.size();
+    }
     size_t start = 0;
     if (parts.size() >= 2)
     {
         size_t missing = parts.size() - 1;
-        if (Exists(leading[missing]))
+        if (PrefixExists(joined, leading[missing]))
             start = missing;
         else
         {
             while (missing - start > 1)
             {
                 const size_t middle = start + (missing - start) / 2;
-                if (Exists(leading[middle]))
+                if (PrefixExists(joined, leading[middle]))
                     start = middle;
                 else
                     missing = middle;
@@ -497,7 +542,8 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
         }
     }
 
-    std::string prefix = std::move(leading[start]);
+    joined.resize(leading[start]);
+    std::string prefix = std::move(joined);
     bool spelledExactly = true;
     for (size_t i = start; i < parts.size(); ++i)
     {
@@ -544,9 +590,18 @@ bool Walk(std::string_view rawPath, bool lastMayBeNew, std::string& real)
 
 std::string Utf16ToUtf8(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
+    // Most paths are ASCII: copied unit by unit into their room at once
+    // (every file look-up converts several).
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return out;
+    out.reserve(text.size() + 8);
+    for (size_t i = ascii; i < text.size(); ++i)
     {
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF)
@@ -589,18 +644,9 @@ std::u16string Utf8ToUtf16(std::string_view text)
 
 int CompareNamesNoCase(std::string_view a, std::string_view b)
 {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size())
-    {
-        const char32_t ca = FoldCase(DecodeUtf8(a, i));
-        const char32_t cb = FoldCase(DecodeUtf8(b, j));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    if (j < b.size())
-        return -1;
+    const int folded = CompareFoldedNames(a, b);
+    if (folded != 0)
+        return folded;
     const int raw = a.compare(b);
     return raw < 0 ? -1 : (raw > 0 ? 1 : 0);
 }
@@ -634,34 +680,50 @@ std::string ToSlashes(std::string_view path)
     return out;
 }
 
-std::string NormalizeLexically(std::string_view rawPath)
+// One pass over the path, building the result in place: a program start
+// normalises tens of thousands of paths (every look-up checks its tree), and
+// a list of the parts cost allocations that showed in every start.
+std::string NormalizeLexically(std::string_view path)
 {
-    const std::string path = ToSlashes(rawPath);
     if (path.empty())
-        return path;
-    const bool absolute = path.front() == '/';
-    const bool trailing = path.back() == '/';
-    std::vector<std::string_view> stack;
-    for (std::string_view part : SplitComponents(path))
+        return std::string();
+    const auto isSlash = [](char c) { return c == '/' || c == '\\'; };
+    const bool absolute = isSlash(path.front());
+    const bool trailing = isSlash(path.back());
+    std::string out;
+    out.reserve(path.size() + 1);
+    if (absolute)
+        out.push_back('/');
+    const size_t root = out.size();
+    // The parts kept that are not "..": a ".." is kept only before them all.
+    size_t named = 0;
+    for (size_t i = 0; i < path.size();)
     {
-        if (part == ".")
+        while (i < path.size() && isSlash(path[i]))
+            ++i;
+        const size_t start = i;
+        while (i < path.size() && !isSlash(path[i]))
+            ++i;
+        const std::string_view part = path.substr(start, i - start);
+        if (part.empty() || part == ".")
             continue;
         if (part == "..")
         {
-            if (!stack.empty() && stack.back() != "..")
-                stack.pop_back();
-            else if (!absolute)
-                stack.push_back(part);
-            continue;
+            if (named > 0)
+            {
+                const size_t cut = out.rfind('/');
+                out.resize(cut == std::string::npos || cut < root ? root : cut);
+                --named;
+                continue;
+            }
+            if (absolute)
+                continue;
         }
-        stack.push_back(part);
-    }
-    std::string out = absolute ? "/" : "";
-    for (size_t i = 0; i < stack.size(); ++i)
-    {
-        if (i > 0)
+        else
+            ++named;
+        if (out.size() > root)
             out.push_back('/');
-        out.append(stack[i]);
+        out.append(part);
     }
     if (out.empty())
         out.assign(1, '.'); // not "= text": see Walk
