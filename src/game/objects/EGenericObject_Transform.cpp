@@ -42,6 +42,10 @@ constexpr float kBoundsMargin = 64.0f;
 constexpr float kCarryJumpHeight = 100.0f;
 // Interpolation extrapolates at most this many steps ahead.
 constexpr float kMaxInterpolation = 2.0f;
+// How far below a water area's lowest outline point an object still counts
+// as in it: ground heights are traced down a line 64000 long, and on flat
+// ground at the outline's height they come back a hundredth or two below it.
+constexpr float kWaterFloorSlack = 1.0f;
 
 bool SameXYZ(const kit::Vector& a, const kit::Vector& b)
 {
@@ -277,7 +281,8 @@ void EGenericObject::CheckVirtualAreas()
         if (area == nullptr || !area->IsWater())
             continue;
         const EPolygon& polygon = area->GetOutline();
-        if (polygon.IsPointInside(mPosition.x, mPosition.y) && polygon.GetBoundsMin().z <= mPosition.z &&
+        if (polygon.IsPointInside(mPosition.x, mPosition.y) &&
+            polygon.GetBoundsMin().z - kWaterFloorSlack <= mPosition.z &&
             mPosition.z <= area->GetHeight() + polygon.GetBoundsMax().z + 10.0f)
         {
             SetInWater(true);

@@ -806,7 +806,10 @@ TEST_F(PlacementTest, WaterAreasSetTheInWaterFlag)
         bool inWater;
     };
     const BoundingBox small(Vector(-10, -10, 0), Vector(10, 10, 10));
+    // (a ground height traced a hair below the outline, as on flat ground
+    // at its height, is still in it; well below it is not)
     for (const Case& c : {Case{Vector(200, 200, 0), true}, Case{Vector(200, 200, 61), false},
+                          Case{Vector(200, 200, -0.02f), true}, Case{Vector(200, 200, -30), false},
                           Case{Vector(1200, 200, 0), false}, Case{Vector(-300, 200, 0), false}})
     {
         SCOPED_TRACE(c.at.x + c.at.z);
