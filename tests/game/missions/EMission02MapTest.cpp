@@ -1,7 +1,8 @@
 // Campaign mission 2 on its sample town: the committed map is what the
 // program's writers write, the mission binds every name on it, and the game
 // controller's frames carry sparks, hurt the roof persons, send the people
-// of a burning evacuation house out and burn building 04 down.
+// of a burning evacuation house out and burn building 04 down, and the
+// mission is lost for each of its reasons by play.
 
 #include "EMission02MapFixture.h"
 
@@ -381,11 +382,13 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         int32_t maxDeadCivilians = 0;
     };
     const Case cases[] = {
-        {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
+        {"the doctor kept beside the burning house was the last of its kind", 1, "TOO_MANY_UNITS_INJURED",
+         "SUPERV_M02_FAIL01"},
         {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
         {"the town left to itself: the ill and the fires' victims die", 2, "TOO_MANY_DIED",
          "SUPERV_M02_FAIL01", 3},
-        {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
+        {"the only RW parked beside the burning house burnt out", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED",
+         "SUPERV_M02_FAIL02"},
     };
     const std::string parameters =
         vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/missions/mission02.xml");
@@ -408,11 +411,24 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         for (int32_t frame = 0; frame < 20; ++frame)
             Frame(game);
         ASSERT_TRUE(mResults.empty());
+        // the house alight since the squad arrived
+        EGenericObject* burning = Named(kTownBurningHouse, kActorHouse);
+        ASSERT_NE(burning, nullptr);
+        ASSERT_TRUE(burning->IsBurning());
+        const kit::Vector fire = burning->GetPosition();
         if (c.reason == 1)
         {
+            // the doctor is sent up to the house's wall and stays selected
+            // there: the fire's heat wears him down until he is hurt
             auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
             ASSERT_NE(doctor, nullptr);
-            doctor->Injure(0, false, -1);
+            ASSERT_GT(doctor->GetDistance(burning), 3000.0f);
+            ASSERT_TRUE(MoveOrder(game, doctor, fire + kit::Vector(0.0f, kBesideTheHouse, 0.0f)));
+            FramesUntil(
+                game, [doctor] { return doctor->mLifeState >= kPersonInjured; }, 20 * 120);
+            EXPECT_EQ(doctor->mLifeState, kPersonInjured);
+            EXPECT_LT(std::hypot(doctor->GetPosition().x - fire.x, doctor->GetPosition().y - fire.y),
+                      kTownFireReach);
             EXPECT_EQ(m->mDoctorCount, 0);
         }
         else if (c.maxDeadCivilians != 0)
@@ -453,11 +469,17 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         }
         else
         {
-            // the town's own airlift helicopter is the only one
-            EVehicle* airlift = VehicleOfFunction(102);
-            ASSERT_NE(airlift, nullptr);
-            EXPECT_TRUE(airlift->Explode());
-            EXPECT_EQ(m->mVehicleCount102, 0);
+            // the town's only RW is driven up to the house's side and left
+            // there: the heat eats its energy, it catches fire and burns out
+            EVehicle* rw = VehicleOfFunction(7);
+            ASSERT_NE(rw, nullptr);
+            ASSERT_GT(rw->GetDistance(burning), 3000.0f);
+            ASSERT_TRUE(MoveOrder(game, rw, fire + kit::Vector(-kBesideTheHouse - 50.0f, 0.0f, 0.0f)));
+            FramesUntil(
+                game, [rw] { return rw->mDestroyed != 0; }, 20 * 120);
+            EXPECT_NE(rw->mDestroyed, 0);
+            EXPECT_LE(std::hypot(rw->GetPosition().x - fire.x, rw->GetPosition().y - fire.y), kTownFireReach);
+            EXPECT_EQ(m->mVehicleCount7, 0);
         }
         FramesUntil(
             game, [this] { return !mResults.empty(); }, 40);
