@@ -91,6 +91,13 @@ constexpr const char* kTownHouse = "Prototypes/OpenHouses/Samples/building04_flo
 constexpr const char* kTownHouseParts = "Prototypes/OpenHouses/Samples/townhouse_";
 // The flag of an open house units may enter.
 constexpr uint32_t kTownAccessible = 0x40;
+// The hanging persons' houses at the station have a place for the jump
+// cushion in front of them.
+constexpr const char* kTownPadHouse = "Prototypes/OpenHouses/Samples/townhouse_floor.k7p";
+// The source flag of a vehicle that carries jump pads, and the equipment
+// kind of a jump pad.
+constexpr uint32_t kTownCarriesJumpPads = 0x100000;
+constexpr int32_t kTownJumpPad = 8;
 constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kTownStretcherCrew = "Prototypes/Persons/Samples/paramedics.k7p";
 // The flag of a person the rescue helicopter may winch up.
@@ -152,6 +159,11 @@ const SampleFile kTownUsed[] = {
      "data/data/prototypes/openhouses/samples/townhouse_wall.k7p"},
     {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
      "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
+    {kTownPadHouse, "data/data/prototypes/openhouses/samples/townhouse_floor.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad01.k7p", "data/data/prototypes/objects/equipment/jumppad01.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad02.k7p", "data/data/prototypes/objects/equipment/jumppad02.k7p"},
+    {"Models/Objects/Equipment/jumppad01.MODEL", "data/data/models/objects/equipment/jumppad01.MODEL"},
+    {"Models/Objects/Equipment/jumppad02.MODEL", "data/data/models/objects/equipment/jumppad02.MODEL"},
     {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
@@ -308,6 +320,10 @@ constexpr float kBlockFireReach = 150.0f;
 constexpr const char16_t* kTownBurningHouse = u"sparks10b";
 // How far from a house's middle a unit stands beside it: 100 from its wall.
 constexpr float kBesideTheHouse = 250.0f;
+// How far in front of its station building a jump-pad house stands.
+constexpr float kPadHouseStandOff = 750.0f;
+// The function type of the town's RW.
+constexpr int32_t kTownRescueTruck = 7;
 // The place in the persons' row where the squad's doctor waits.
 constexpr int32_t kDoctorSpot = 14;
 // The town's scoring values, by index (minimum, maximum and weight in
@@ -503,7 +519,12 @@ protected:
         for (const char16_t* name : kTownOpenHouses)
         {
             const bool building04 = BLWString(name).EqualsNoCase(BLWString(u"04_building"));
-            EGenericObject* house = place(building04 ? kTownHouse : kTownShed, name, TownSpot(2, index++));
+            const bool padHouse = BLWString(name).EqualsNoCase(BLWString(u"09_oh01_dlkandjumppad")) ||
+                                  BLWString(name).EqualsNoCase(BLWString(u"09_oh02_dlkandjumppad"));
+            EGenericObject* house = place(building04 ? kTownHouse
+                                          : padHouse ? kTownPadHouse
+                                                     : kTownShed,
+                                          name, TownSpot(2, index++));
             if (building04 && house != nullptr)
                 house->SetFlags(kTownAccessible);
         }
@@ -609,6 +630,8 @@ protected:
             ++index;
         }
         StandTheEvacueesInFrontOfTheirHouses();
+        HangThePersonsAtTheStation();
+        ReadyTheCushion();
         StandTheDoctorBeyondTheIllsReach();
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         ASSERT_NE(area, nullptr);
@@ -657,6 +680,36 @@ protected:
         }
     }
 
+    // Each jump-pad house stands in front of its station building, out of
+    // the station's heat, its cushion's place on the open side; its hanging
+    // person is inside it, where the way out over the cushion starts.
+    void HangThePersonsAtTheStation()
+    {
+        const char16_t* const stations[] = {u"sparks09a_09_building01", u"09_building02"};
+        const char16_t* const pads[] = {u"09_oh01_dlkandjumppad", u"09_oh02_dlkandjumppad"};
+        const char16_t* const hanging[] = {u"09_hangingperson01", u"09_hangingperson02"};
+        for (size_t n = 0; n < std::size(stations); ++n)
+        {
+            const EGenericObject* station = Named(stations[n], kActorHouse);
+            EGenericObject* pad = Named(pads[n], kActorOpenHouse);
+            EGenericObject* person = Named(hanging[n], kActorPerson);
+            ASSERT_TRUE(station != nullptr && pad != nullptr && person != nullptr) << n;
+            pad->SetPosition(station->GetPosition() + kit::Vector(0.0f, kPadHouseStandOff, 0.0f));
+            person->SetPosition(pad->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f));
+            static_cast<EPerson*>(person)->SetHouse(static_cast<EOpenHouse*>(pad));
+        }
+    }
+    // The town's RW carries jump cushions, and the firefighter fetches one
+    // and lays it out.
+    void ReadyTheCushion()
+    {
+        EVehicle* rw = VehicleOfFunction(kTownRescueTruck);
+        EGenericObject* firefighter = Named(u"firefighter", kActorPerson);
+        ASSERT_TRUE(rw != nullptr && firefighter != nullptr);
+        rw->SetFlags(kTownCarriesJumpPads);
+        for (const char* order : {"GetJumppad", "UseJumppad"})
+            firefighter->AssignCommand(BLString(order), 1);
+    }
     // An idle doctor goes by itself to treat the nearest ill person within
     // its search radius. The squad's doctor waits at the row's far end, out
     // of the town's ill's reach, so that the ill are cured when the player

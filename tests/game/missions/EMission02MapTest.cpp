@@ -471,7 +471,7 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         {
             // the town's only RW is driven up to the house's side and left
             // there: the heat eats its energy, it catches fire and burns out
-            EVehicle* rw = VehicleOfFunction(7);
+            EVehicle* rw = VehicleOfFunction(kTownRescueTruck);
             ASSERT_NE(rw, nullptr);
             ASSERT_GT(rw->GetDistance(burning), 3000.0f);
             ASSERT_TRUE(MoveOrder(game, rw, fire + kit::Vector(-kBesideTheHouse - 50.0f, 0.0f, 0.0f)));

@@ -839,7 +839,7 @@ TEST_F(Mission02Test,
 
 // ---- The hanging persons ----
 
-TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessTheBlowupHookSawItsPadBlownUp)
+TEST_F(Mission02Test, AHangingPersonIsRevealedFallsUnlessRescuedAndIsLetGoByItsJump)
 {
     EPerson* first = Person(u"09_hangingperson01", 0, 0, 300);
     EPerson* second = Person(u"09_hangingperson02", 500, 0, 300);
@@ -860,27 +860,28 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessTheBlowupHookSawItsP
     EXPECT_FLOAT_EQ(Interval("Timer_HangingPerson02FallDown"), 60.0f);
     EXPECT_EQ(Printed("?HouseChild not found explodsmut at house 09_building02"), 1);
     (void)station;
-    m.RevealHangingPerson(1);
-    EXPECT_FALSE(first->IsHidden());
+    EXPECT_TRUE(first->IsHidden());
 
-    // person 1's pad is blown up: no hint, no fall
-    m.OnActionFinished("EActionJumppadBlowup", Info(nullptr, pad1->GetId()));
-    EXPECT_TRUE(m.mHanging1Saved);
+    // nobody comes (the rescue over the blown-up cushion is played on the
+    // sample town): the reminder, then person 2 jumps and is hurt
     RunTimers(60050);
     EXPECT_EQ(HintCount("HINT_M02_21"), 1);
     EXPECT_EQ(HintCount("HINT_M02_22"), 1);
-    EXPECT_FALSE(first->HasAction("EActionJump"));
-    EXPECT_EQ(first->GetScriptState(), 1);
-    // person 2 jumps and is hurt
     EXPECT_EQ(Queue(*second), (std::vector<std::string>{"EActionJump", "EActionBecomeInjured"}));
     EXPECT_EQ(second->GetScriptState(), 2);
     EXPECT_EQ(second->GetHoldCount(), 0);
-    // a held person's jump, down to the ground and to its end, releases it
+    // person 1, revealed later and held, jumps down before its time: the
+    // jump's end, down to the ground, lets it go
+    m.RevealHangingPerson(1);
+    EXPECT_FALSE(first->IsHidden());
+    EXPECT_EQ(first->GetScriptState(), 1);
+    EXPECT_EQ(first->GetHoldCount(), 1);
     const EAction* jump = first->PushAction<EActionJump>(0, 0.0f, 200.0f, 0.0f, false);
     ASSERT_NE(jump, nullptr);
     ASSERT_TRUE(missiontest::RunActionToEnd(*first, jump));
     EXPECT_EQ(first->GetScriptState(), 2);
     EXPECT_EQ(first->GetHoldCount(), 0);
+    EXPECT_FALSE(m.mHanging1Saved);
 }
 
 TEST_F(Mission02Test, TheLadderTakesAHangingPersonOffItsPad)
