@@ -564,10 +564,14 @@ protected:
         for (const char* file : kTownVehicles)
         {
             EGenericObject* vehicle = place(file, u"unit", TownSpot(4, 2 * index++));
-            // the turntable ladder sets up at a house's window
+            // the turntable ladder sets up at a house's window, also to
+            // save the person inside
             const auto* ladder = EActor::AsVehicle(vehicle);
             if (ladder != nullptr && ladder->GetFunctionType() == EMission02::kTurntableLadder)
-                vehicle->AssignCommand(BLString("Install"), 1);
+            {
+                for (const char* order : {"Install", "Save"})
+                    vehicle->AssignCommand(BLString(order), 1);
+            }
         }
         for (const TownVehicle& kind : kTownVehicleKinds)
         {
@@ -631,6 +635,7 @@ protected:
         }
         StandTheEvacueesInFrontOfTheirHouses();
         HangThePersonsAtTheStation();
+        LayThePersonOfBuilding04InIt();
         ReadyTheCushion();
         StandTheDoctorBeyondTheIllsReach();
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
@@ -698,6 +703,15 @@ protected:
             person->SetPosition(pad->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f));
             static_cast<EPerson*>(person)->SetHouse(static_cast<EOpenHouse*>(pad));
         }
+    }
+    // Building 04's person lies inside it, for the ladder's crew to save.
+    void LayThePersonOfBuilding04InIt()
+    {
+        auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
+        auto* person = static_cast<EPerson*>(Named(u"04_injured", kActorPerson));
+        ASSERT_TRUE(building != nullptr && person != nullptr);
+        person->SetPosition(building->GetPosition());
+        person->SetHouse(building);
     }
     // The town's RW carries jump cushions, and the firefighter fetches one
     // and lays it out.

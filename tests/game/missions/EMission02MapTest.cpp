@@ -250,7 +250,7 @@ TEST_F(Mission02MapTest, TheBurningEvacuationHouseSendsItsPeopleOutHurtUntilTheC
     EXPECT_EQ(m->mEvac2Count, 3);
 }
 
-TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
+TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonInIt)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
@@ -267,20 +267,18 @@ TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
     EXPECT_EQ(person->mLifeState, kPersonInjured);
     EXPECT_NE(person->mContaminated[EMission02::kContaminationBiological], 0);
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_12"), 1);
-    // not on the building: its burning down leaves the person alone
+    // she lies inside, where the vertical trace meets the building
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    ASSERT_TRUE(m->IsStandingOn(personId, building->GetId()));
+    // carried out before it burns down, she is left alone by its end
+    const kit::Vector inside = person->GetPosition();
+    person->SetPosition(inside + kit::Vector(0.0f, 1000.0f, 0.0f));
+    ASSERT_FALSE(m->IsStandingOn(personId, building->GetId()));
     m->OnObjectBurnedDown(building);
     EXPECT_NE(mScene->GetPerson(personId), nullptr);
     EXPECT_EQ(m->GetCounter("Civil deaths"), 0);
-
-    // the person lies where the vertical trace meets the building
-    const kit::Vector at = building->GetPosition();
-    person->SetPlacement(EGenericObject::kPlacementFree);
-    float height = 0.0f;
-    for (; height <= 400.0f && !m->IsStandingOn(personId, building->GetId()); height += 10.0f)
-    {
-        person->SetHeightOffset(height);
-        person->SetPosition(kit::Vector(at.x, at.y, height));
-    }
+    // left inside, she dies with it
+    person->SetPosition(inside);
     ASSERT_TRUE(m->IsStandingOn(personId, building->GetId()));
     const int32_t contaminated = m->mContaminatedTotal;
     m->OnObjectBurnedDown(building);

@@ -277,4 +277,34 @@ TEST_F(Mission02MapTest, TheHangingPersonJumpsOntoTheCushionTheFirefighterLaysOu
     EXPECT_EQ(hanging->mLifeState, kPersonHealthy);
 }
 
+// Building 04 catches fire and its person appears, hurt, inside it: the
+// turntable ladder ordered to save her drives up, installs itself at the
+// window for the rescue, and the mission counts the building secured.
+TEST_F(Mission02MapTest, TheTurntableLadderIsOrderedToSaveBuilding04sPerson)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    EVehicle* ladder = VehicleOfFunction(EMission02::kTurntableLadder);
+    auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
+    EPerson* person = mScene->GetPerson(m->mPerson04Id);
+    ASSERT_TRUE(ladder != nullptr && building != nullptr && person != nullptr);
+    ASSERT_TRUE(person->IsHidden());
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    // the fire reaches the building: she shows, hurt, and stays inside
+    m->CanIgnite(building, nullptr);
+    ASSERT_FALSE(person->IsHidden());
+    EXPECT_EQ(person->mLifeState, kPersonInjured);
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    EXPECT_EQ(building->GetOccupantCount(), 1);
+    ASSERT_TRUE(Order(game, ladder, "Save", building)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_TRUE(ladder->HasAction("EActionInstallAndSaveWithDLK"));
+    FramesUntil(
+        game, [m] { return m->mBuilding04Secured; }, 20 * 180);
+    EXPECT_TRUE(m->mBuilding04Secured);
+    EXPECT_EQ(ladder->mLadderTargetId, building->GetId());
+    EXPECT_LT(ladder->GetDistance(building), 1500.0f);
+}
+
 } // namespace mission02maptest
