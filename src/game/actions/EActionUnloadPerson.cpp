@@ -88,7 +88,8 @@ int32_t EActionUnloadPerson::PutInjuredUp(EPerson& person)
 {
     if (mState == 0)
     {
-        const EOpenHouse* there = EGenericObject::FindOpenHouseAt(person.GetPosition(), false);
+        const EOpenHouse* there =
+            EGenericObject::FindOpenHouseAt(person.GetPosition(), false, person.GetEntity());
         if (there != person.GetHouse())
         {
             ConsolePrintf("?drop position is not in the same house");

@@ -783,8 +783,11 @@ public:
     // Inside the scene's effective bounds polygon (everywhere without one).
     bool IsInsideMapBounds() const;
     // The open house that a vertical trace through the point meets; wide
-    // traces 500 up and down, else 50 up and 100 down.
-    static EOpenHouse* FindOpenHouseAt(const kit::Vector& point, bool wide);
+    // traces 500 up and down, else 50 up and 100 down. The trace leaves out
+    // the ignored entity: an object asking where it stands passes its own,
+    // which the trace would meet first.
+    static EOpenHouse* FindOpenHouseAt(const kit::Vector& point, bool wide,
+                                       const kit::Entity* ignore = nullptr);
     // Objects and persons whose name holds no "notinhouse" only.
     EOpenHouse* FindContainingOpenHouse() const;
     // The onlookers' waiting point, made on the first call in a game.

@@ -100,7 +100,7 @@ bool EGenericObject::IsInsideMapBounds() const
     return bounds.IsPointInside(mPosition.x, mPosition.y);
 }
 
-EOpenHouse* EGenericObject::FindOpenHouseAt(const kit::Vector& point, bool wide)
+EOpenHouse* EGenericObject::FindOpenHouseAt(const kit::Vector& point, bool wide, const kit::Entity* ignore)
 {
     EScene* scene = EScene::GetInstance();
     if (scene == nullptr)
@@ -108,7 +108,7 @@ EOpenHouse* EGenericObject::FindOpenHouseAt(const kit::Vector& point, bool wide)
     const kit::Vector from(point.x, point.y, point.z + (wide ? 500.0f : 50.0f));
     const kit::Vector to(point.x, point.y, point.z - (wide ? 500.0f : 100.0f));
     BLTraceHit hit;
-    if (!TraceWorldLine(from, to, kBLTraceEngine, &hit, kActorOpenHouse, nullptr) || hit.entity == nullptr)
+    if (!TraceWorldLine(from, to, kBLTraceEngine, &hit, kActorOpenHouse, ignore) || hit.entity == nullptr)
         return nullptr;
     EGenericObject* object = scene->FindGenericObjectByEntity(hit.entity);
     if (object == nullptr || object->GetType() != kActorOpenHouse)
@@ -126,7 +126,7 @@ EOpenHouse* EGenericObject::FindContainingOpenHouse() const
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     if (lower.find("notinhouse") != std::string::npos)
         return nullptr;
-    return FindOpenHouseAt(mPosition, false);
+    return FindOpenHouseAt(mPosition, false, GetEntity());
 }
 
 EWaitingPoint* EGenericObject::CreateWaitingPoint()

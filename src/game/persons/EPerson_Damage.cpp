@@ -249,7 +249,7 @@ void EPerson::BecomeInjured(int32_t kind, bool collapse)
     if (!mPhysicsDriven)
     {
         ReleaseOnInjury();
-        EOpenHouse* house = FindOpenHouseAt(mPosition, false);
+        EOpenHouse* house = FindOpenHouseAt(mPosition, false, GetEntity());
         if (house != GetHouse())
             SetHouse(house);
     }

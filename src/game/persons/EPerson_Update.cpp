@@ -404,7 +404,7 @@ EVehicle* EPerson::FindNearestDamagedVehicle()
 EOpenHouse* EPerson::UpdateHouseFromPosition()
 {
     EScene* scene = EScene::GetInstance();
-    EOpenHouse* house = FindOpenHouseAt(mPosition, false);
+    EOpenHouse* house = FindOpenHouseAt(mPosition, false, GetEntity());
     SetHouse(house);
     if (scene == nullptr)
         return house;

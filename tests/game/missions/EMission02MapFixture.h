@@ -17,6 +17,7 @@
 #include "game/missions/EMission02.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
+#include "game/objects/CommandBarHooks.h"
 #include "game/objects/EOpenHouse.h"
 #include "game/persons/EPerson.h"
 #include "game/router/ERouteFinder.h"
@@ -26,6 +27,7 @@
 #include "game/scene/EPrototypeManager.h"
 #include "game/scene/EScene.h"
 #include "game/scene/EVehiclePrototype.h"
+#include "game/scene/EditorHooks.h"
 #include "game/scene/ScenePartHooks.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/Conditions.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // data/data/maps/samples/mission02.k7m holds the names the mission binds,
@@ -57,8 +60,10 @@
 // evacuation spawn points and the convoy's truck spawn point with their
 // paths, the barricade area and the camera markers; and what play needs
 // besides: the town road with the ambulance's entry point and land exit, the
-// source house where the fire can spread into it, and the town's scoring
-// values. To regenerate it after an intended change of a format:
+// source house where the fire can spread into it, the town's scoring
+// values, the house that burns from the load on (its heat, like every town
+// house's, reaching beyond its walls) and the move order of the squad's
+// persons and the town's vehicles. To regenerate it after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='Mission02Map*'
 
 namespace mission02maptest
@@ -74,6 +79,8 @@ inline std::string TownText(const BLWString& text)
 
 constexpr const char* kTownMap = "Maps/Samples/mission02.k7m";
 constexpr const char* kTownBlock = "Prototypes/Houses/Samples/townblock.k7p";
+// The town's houses: the block whose fire heats beyond its walls.
+constexpr const char* kTownHouseBlock = "Prototypes/Houses/Samples/townblock02.k7p";
 constexpr const char* kTownProp = "Prototypes/Objects/Samples/townprop.k7p";
 constexpr const char* kTownPerson = "Prototypes/Persons/Samples/civilian.k7p";
 constexpr const char* kTownOfficer = "Prototypes/Persons/Police/officer.k7p";
@@ -84,6 +91,13 @@ constexpr const char* kTownHouse = "Prototypes/OpenHouses/Samples/building04_flo
 constexpr const char* kTownHouseParts = "Prototypes/OpenHouses/Samples/townhouse_";
 // The flag of an open house units may enter.
 constexpr uint32_t kTownAccessible = 0x40;
+// The hanging persons' houses at the station have a place for the jump
+// cushion in front of them.
+constexpr const char* kTownPadHouse = "Prototypes/OpenHouses/Samples/townhouse_floor.k7p";
+// The source flag of a vehicle that carries jump pads, and the equipment
+// kind of a jump pad.
+constexpr uint32_t kTownCarriesJumpPads = 0x100000;
+constexpr int32_t kTownJumpPad = 8;
 constexpr const char* kTownParamedic = "Prototypes/Persons/Samples/paramedic.k7p";
 constexpr const char* kTownStretcherCrew = "Prototypes/Persons/Samples/paramedics.k7p";
 // The flag of a person the rescue helicopter may winch up.
@@ -112,6 +126,7 @@ const TownVehicle kTownVehicleKinds[] = {
 // What the generator writes.
 const SampleFile kTownMade[] = {
     {kTownBlock, "data/data/prototypes/houses/samples/townblock.k7p"},
+    {kTownHouseBlock, "data/data/prototypes/houses/samples/townblock02.k7p"},
     {kTownProp, "data/data/prototypes/objects/samples/townprop.k7p"},
     {kTownVehicleKinds[0].file, "data/data/prototypes/vehicles/town/nef.k7p"},
     {kTownVehicleKinds[1].file, "data/data/prototypes/vehicles/town/rw.k7p"},
@@ -144,6 +159,11 @@ const SampleFile kTownUsed[] = {
      "data/data/prototypes/openhouses/samples/townhouse_wall.k7p"},
     {"Prototypes/OpenHouses/Samples/townhouse_door.k7p",
      "data/data/prototypes/openhouses/samples/townhouse_door.k7p"},
+    {kTownPadHouse, "data/data/prototypes/openhouses/samples/townhouse_floor.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad01.k7p", "data/data/prototypes/objects/equipment/jumppad01.k7p"},
+    {"Prototypes/Objects/Equipment/jumppad02.k7p", "data/data/prototypes/objects/equipment/jumppad02.k7p"},
+    {"Models/Objects/Equipment/jumppad01.MODEL", "data/data/models/objects/equipment/jumppad01.MODEL"},
+    {"Models/Objects/Equipment/jumppad02.MODEL", "data/data/models/objects/equipment/jumppad02.MODEL"},
     {"Models/OpenHouses/door.model", "data/data/models/openhouses/door.model"},
     {"Models/Vehicles/van_door.model", "data/data/models/vehicles/van_door.model"},
     {"Prototypes/Vehicles/Ambulance/rtw.k7p", "data/data/prototypes/vehicles/ambulance/rtw.k7p"},
@@ -291,6 +311,19 @@ constexpr float kSourceHouseGap = 120.0f;
 // the open houses' row, so that the place an evacuee runs off to lies in
 // the open, well inside the town.
 constexpr float kEvacueeStandOff = 1200.0f;
+// How far a town house's fire objects heat their surroundings: beyond the
+// house's walls (it is 300 across), so that a unit that comes close to a
+// burning house is hurt. The training's block heats only its own walls.
+constexpr float kTownFireReach = 300.0f;
+constexpr float kBlockFireReach = 150.0f;
+// The house that burns from the map's load on.
+constexpr const char16_t* kTownBurningHouse = u"sparks10b";
+// How far from a house's middle a unit stands beside it: 100 from its wall.
+constexpr float kBesideTheHouse = 250.0f;
+// How far in front of its station building a jump-pad house stands.
+constexpr float kPadHouseStandOff = 750.0f;
+// The function type of the town's RW.
+constexpr int32_t kTownRescueTruck = 7;
 // The place in the persons' row where the squad's doctor waits.
 constexpr int32_t kDoctorSpot = 14;
 // The town's scoring values, by index (minimum, maximum and weight in
@@ -333,6 +366,7 @@ protected:
         EMusicManager::Create();
         GetSessionHooks().missionResultDue = [this](int32_t result) { mResults.push_back(result); };
         ERouteFinder::Create();
+        GetCommandBarHooks().clickedPosition = [this] { return mClickedAt; };
         MissionFactory::Register(EMission02::kMissionNumber, [] { return new EMission02(); });
         SetCoreTimeSource(&mTime);
         EMission::SetHintDisplay([this](const BLWString& textId, const BLWString&)
@@ -346,6 +380,7 @@ protected:
         GetSessionHooks() = SessionHooks();
         GetMissionHooks() = MissionHooks();
         GetScenePartHooks() = ScenePartHooks();
+        GetCommandBarHooks() = CommandBarHooks();
         EMusicManager::Destroy();
         SetCoreTimeSource(nullptr);
         MissionFactory::Clear();
@@ -361,18 +396,24 @@ protected:
     void MakePrototypes()
     {
         MakeBuilding04();
-        EPrototype block(EPrototype::kTypeHouse, BLWString(u""), BLWString(u"Town block"), Mod(kTownBlock));
-        block.mModelName = BLWString(u"mod:Models/Houses/house.model");
-        block.mCollision = true;
-        for (int32_t i = 1; i <= 5; ++i)
+        // the block as the training's map uses it, and the town's own
+        for (const auto& [file, title, reach] :
+             {std::tuple{kTownBlock, u"Town block", kBlockFireReach},
+              std::tuple{kTownHouseBlock, u"Town block 02", kTownFireReach}})
         {
-            auto fire = std::make_unique<EPrototypeFireChild>(
-                BLWString::Formatted(u"FireObject%d", i), kit::Vector(0, 0, 40.0f * static_cast<float>(i)),
-                40.0f, 150.0f, BLString("Wood"));
-            fire->mId = i;
-            block.AddFireChild(std::move(fire));
+            EPrototype block(EPrototype::kTypeHouse, BLWString(u""), BLWString(title), Mod(file));
+            block.mModelName = BLWString(u"mod:Models/Houses/house.model");
+            block.mCollision = true;
+            for (int32_t i = 1; i <= 5; ++i)
+            {
+                auto fire = std::make_unique<EPrototypeFireChild>(
+                    BLWString::Formatted(u"FireObject%d", i),
+                    kit::Vector(0, 0, 40.0f * static_cast<float>(i)), 40.0f, reach, BLString("Wood"));
+                fire->mId = i;
+                block.AddFireChild(std::move(fire));
+            }
+            ASSERT_TRUE(block.Save());
         }
-        ASSERT_TRUE(block.Save());
         EPrototype prop(EPrototype::kTypeObject, BLWString(u""), BLWString(u"Town prop"), Mod(kTownProp));
         prop.mModelName = BLWString(u"mod:Models/Objects/crate.model");
         auto fire = std::make_unique<EPrototypeFireChild>(BLWString(u"FireObject1"), kit::Vector(0, 0, 20),
@@ -395,6 +436,8 @@ protected:
             vehicle.mTaskType = kind.type;
             vehicle.mPassengerCount = 2;
             vehicle.mPhysics.AddRigidBody().mGeoms.push_back(body);
+            if (kind.type != 0)
+                vehicle.AddCommand(BLString("MoveTo"));
             if (kind.type == EMission02::kAirlift)
                 FitTheRope(vehicle);
             ASSERT_TRUE(vehicle.Save());
@@ -468,7 +511,7 @@ protected:
         };
         int32_t index = 0;
         for (const char16_t* name : kTownHouses)
-            place(kTownBlock, name, TownSpot(0, index++));
+            place(kTownHouseBlock, name, TownSpot(0, index++));
         index = 0;
         for (const char16_t* name : kTownProps)
             place(kTownProp, name, TownSpot(1, index++));
@@ -476,7 +519,12 @@ protected:
         for (const char16_t* name : kTownOpenHouses)
         {
             const bool building04 = BLWString(name).EqualsNoCase(BLWString(u"04_building"));
-            EGenericObject* house = place(building04 ? kTownHouse : kTownShed, name, TownSpot(2, index++));
+            const bool padHouse = BLWString(name).EqualsNoCase(BLWString(u"09_oh01_dlkandjumppad")) ||
+                                  BLWString(name).EqualsNoCase(BLWString(u"09_oh02_dlkandjumppad"));
+            EGenericObject* house = place(building04 ? kTownHouse
+                                          : padHouse ? kTownPadHouse
+                                                     : kTownShed,
+                                          name, TownSpot(2, index++));
             if (building04 && house != nullptr)
                 house->SetFlags(kTownAccessible);
         }
@@ -509,15 +557,21 @@ protected:
             person->SetRole(squad);
             if (unit.command != nullptr && !person->HasCommand(BLString(unit.command)))
                 person->AssignCommand(BLString(unit.command), 1);
+            // each is sent about the town by a click on the ground
+            person->AssignCommand(BLString("MoveTo"), 1);
         }
         index = 0;
         for (const char* file : kTownVehicles)
         {
             EGenericObject* vehicle = place(file, u"unit", TownSpot(4, 2 * index++));
-            // the turntable ladder sets up at a house's window
+            // the turntable ladder sets up at a house's window, also to
+            // save the person inside
             const auto* ladder = EActor::AsVehicle(vehicle);
             if (ladder != nullptr && ladder->GetFunctionType() == EMission02::kTurntableLadder)
-                vehicle->AssignCommand(BLString("Install"), 1);
+            {
+                for (const char* order : {"Install", "Save"})
+                    vehicle->AssignCommand(BLString(order), 1);
+            }
         }
         for (const TownVehicle& kind : kTownVehicleKinds)
         {
@@ -580,6 +634,9 @@ protected:
             ++index;
         }
         StandTheEvacueesInFrontOfTheirHouses();
+        HangThePersonsAtTheStation();
+        LayThePersonOfBuilding04InIt();
+        ReadyTheCushion();
         StandTheDoctorBeyondTheIllsReach();
         auto* area = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
         ASSERT_NE(area, nullptr);
@@ -598,6 +655,7 @@ protected:
         }
         AddTownRoadsAndScoring();
         MakeTheParamedicTheStretcherCrew();
+        SetTheBurningHouseAlight();
         ASSERT_TRUE(WriteSceneAsMap(kTownMap));
     }
 
@@ -627,6 +685,45 @@ protected:
         }
     }
 
+    // Each jump-pad house stands in front of its station building, out of
+    // the station's heat, its cushion's place on the open side; its hanging
+    // person is inside it, where the way out over the cushion starts.
+    void HangThePersonsAtTheStation()
+    {
+        const char16_t* const stations[] = {u"sparks09a_09_building01", u"09_building02"};
+        const char16_t* const pads[] = {u"09_oh01_dlkandjumppad", u"09_oh02_dlkandjumppad"};
+        const char16_t* const hanging[] = {u"09_hangingperson01", u"09_hangingperson02"};
+        for (size_t n = 0; n < std::size(stations); ++n)
+        {
+            const EGenericObject* station = Named(stations[n], kActorHouse);
+            EGenericObject* pad = Named(pads[n], kActorOpenHouse);
+            EGenericObject* person = Named(hanging[n], kActorPerson);
+            ASSERT_TRUE(station != nullptr && pad != nullptr && person != nullptr) << n;
+            pad->SetPosition(station->GetPosition() + kit::Vector(0.0f, kPadHouseStandOff, 0.0f));
+            person->SetPosition(pad->GetPosition() + kit::Vector(150.0f, 0.0f, 0.0f));
+            static_cast<EPerson*>(person)->SetHouse(static_cast<EOpenHouse*>(pad));
+        }
+    }
+    // Building 04's person lies inside it, for the ladder's crew to save.
+    void LayThePersonOfBuilding04InIt()
+    {
+        auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
+        auto* person = static_cast<EPerson*>(Named(u"04_injured", kActorPerson));
+        ASSERT_TRUE(building != nullptr && person != nullptr);
+        person->SetPosition(building->GetPosition());
+        person->SetHouse(building);
+    }
+    // The town's RW carries jump cushions, and the firefighter fetches one
+    // and lays it out.
+    void ReadyTheCushion()
+    {
+        EVehicle* rw = VehicleOfFunction(kTownRescueTruck);
+        EGenericObject* firefighter = Named(u"firefighter", kActorPerson);
+        ASSERT_TRUE(rw != nullptr && firefighter != nullptr);
+        rw->SetFlags(kTownCarriesJumpPads);
+        for (const char* order : {"GetJumppad", "UseJumppad"})
+            firefighter->AssignCommand(BLString(order), 1);
+    }
     // An idle doctor goes by itself to treat the nearest ill person within
     // its search radius. The squad's doctor waits at the row's far end, out
     // of the town's ill's reach, so that the ill are cured when the player
@@ -675,6 +772,18 @@ protected:
         source->SetPosition(target->GetPosition() + kit::Vector(kSourceHouseGap, 0, 0));
         for (const auto& [index, value] : kTownScoring)
             mScene->SetScoringValue(index, value);
+    }
+    // The town is on fire when the squad arrives: the house of the last
+    // sparks chain burns from the map's load on, one of its fire objects
+    // alight, and the map keeps the fire's state.
+    void SetTheBurningHouseAlight()
+    {
+        EGenericObject* house = Named(kTownBurningHouse, kActorHouse);
+        ASSERT_NE(house, nullptr);
+        GetEditorHooks().editorExists = [] { return true; };
+        house->IgniteFireObjectById(1);
+        GetEditorHooks().editorExists = nullptr;
+        ASSERT_TRUE(house->IsBurning());
     }
     // The paramedic is the stretcher crew of the ambulance: the pair that
     // lays the hurt on its stretcher and carries them into the ambulance.
@@ -783,6 +892,16 @@ protected:
         ECommand* order = ECommandManager::GetInstance()->Find(BLString(command));
         return order != nullptr && game->IssueCommand(order, target, 0, false, true);
     }
+    // The unit alone selected and sent to the point as a click on the
+    // ground sends it.
+    bool MoveOrder(QOR::Game* game, EGenericObject* unit, const kit::Vector& to)
+    {
+        mClickedAt = to;
+        mScene->ClearSelection(false);
+        return mScene->AddToSelection(unit, false) &&
+               game->IssueCommand(ECommandManager::GetInstance()->Find(BLString("MoveTo")), nullptr, 0, false,
+                                  true);
+    }
     // The scene's vehicle of this function type (the last in the scene's
     // order where there are several).
     EVehicle* VehicleOfFunction(int32_t type) const
@@ -811,6 +930,7 @@ protected:
     }
 
     StepTime mTime;
+    kit::Vector mClickedAt{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<std::string> mHints;
     std::vector<int32_t> mResults;
     bool mOwnsCommands = false;

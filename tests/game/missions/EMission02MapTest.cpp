@@ -1,7 +1,8 @@
 // Campaign mission 2 on its sample town: the committed map is what the
 // program's writers write, the mission binds every name on it, and the game
 // controller's frames carry sparks, hurt the roof persons, send the people
-// of a burning evacuation house out and burn building 04 down.
+// of a burning evacuation house out and burn building 04 down, and the
+// mission is lost for each of its reasons by play.
 
 #include "EMission02MapFixture.h"
 
@@ -249,7 +250,7 @@ TEST_F(Mission02MapTest, TheBurningEvacuationHouseSendsItsPeopleOutHurtUntilTheC
     EXPECT_EQ(m->mEvac2Count, 3);
 }
 
-TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
+TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonInIt)
 {
     QOR::Game* game = LoadAndStart();
     ASSERT_NE(game, nullptr);
@@ -266,20 +267,18 @@ TEST_F(Mission02MapTest, Building04BurnsDownWithItsPersonOnIt)
     EXPECT_EQ(person->mLifeState, kPersonInjured);
     EXPECT_NE(person->mContaminated[EMission02::kContaminationBiological], 0);
     EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_12"), 1);
-    // not on the building: its burning down leaves the person alone
+    // she lies inside, where the vertical trace meets the building
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    ASSERT_TRUE(m->IsStandingOn(personId, building->GetId()));
+    // carried out before it burns down, she is left alone by its end
+    const kit::Vector inside = person->GetPosition();
+    person->SetPosition(inside + kit::Vector(0.0f, 1000.0f, 0.0f));
+    ASSERT_FALSE(m->IsStandingOn(personId, building->GetId()));
     m->OnObjectBurnedDown(building);
     EXPECT_NE(mScene->GetPerson(personId), nullptr);
     EXPECT_EQ(m->GetCounter("Civil deaths"), 0);
-
-    // the person lies where the vertical trace meets the building
-    const kit::Vector at = building->GetPosition();
-    person->SetPlacement(EGenericObject::kPlacementFree);
-    float height = 0.0f;
-    for (; height <= 400.0f && !m->IsStandingOn(personId, building->GetId()); height += 10.0f)
-    {
-        person->SetHeightOffset(height);
-        person->SetPosition(kit::Vector(at.x, at.y, height));
-    }
+    // left inside, she dies with it
+    person->SetPosition(inside);
     ASSERT_TRUE(m->IsStandingOn(personId, building->GetId()));
     const int32_t contaminated = m->mContaminatedTotal;
     m->OnObjectBurnedDown(building);
@@ -381,11 +380,13 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         int32_t maxDeadCivilians = 0;
     };
     const Case cases[] = {
-        {"the injured doctor was the last of its kind", 1, "TOO_MANY_UNITS_INJURED", "SUPERV_M02_FAIL01"},
+        {"the doctor kept beside the burning house was the last of its kind", 1, "TOO_MANY_UNITS_INJURED",
+         "SUPERV_M02_FAIL01"},
         {"five civil deaths", 2, "TOO_MANY_DIED", "SUPERV_M02_FAIL01"},
         {"the town left to itself: the ill and the fires' victims die", 2, "TOO_MANY_DIED",
          "SUPERV_M02_FAIL01", 3},
-        {"the last vehicle of a type destroyed", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED", "SUPERV_M02_FAIL02"},
+        {"the only RW parked beside the burning house burnt out", 3, "TOO_MANY_SQUAD_VEHICLES_DESTROYED",
+         "SUPERV_M02_FAIL02"},
     };
     const std::string parameters =
         vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/specs/missions/mission02.xml");
@@ -408,11 +409,24 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         for (int32_t frame = 0; frame < 20; ++frame)
             Frame(game);
         ASSERT_TRUE(mResults.empty());
+        // the house alight since the squad arrived
+        EGenericObject* burning = Named(kTownBurningHouse, kActorHouse);
+        ASSERT_NE(burning, nullptr);
+        ASSERT_TRUE(burning->IsBurning());
+        const kit::Vector fire = burning->GetPosition();
         if (c.reason == 1)
         {
+            // the doctor is sent up to the house's wall and stays selected
+            // there: the fire's heat wears him down until he is hurt
             auto* doctor = static_cast<EPerson*>(Named(u"doctor", kActorPerson));
             ASSERT_NE(doctor, nullptr);
-            doctor->Injure(0, false, -1);
+            ASSERT_GT(doctor->GetDistance(burning), 3000.0f);
+            ASSERT_TRUE(MoveOrder(game, doctor, fire + kit::Vector(0.0f, kBesideTheHouse, 0.0f)));
+            FramesUntil(
+                game, [doctor] { return doctor->mLifeState >= kPersonInjured; }, 20 * 120);
+            EXPECT_EQ(doctor->mLifeState, kPersonInjured);
+            EXPECT_LT(std::hypot(doctor->GetPosition().x - fire.x, doctor->GetPosition().y - fire.y),
+                      kTownFireReach);
             EXPECT_EQ(m->mDoctorCount, 0);
         }
         else if (c.maxDeadCivilians != 0)
@@ -453,11 +467,17 @@ TEST_F(Mission02MapTest, TheLossRunsForEachReasonWithTheirTexts)
         }
         else
         {
-            // the town's own airlift helicopter is the only one
-            EVehicle* airlift = VehicleOfFunction(102);
-            ASSERT_NE(airlift, nullptr);
-            EXPECT_TRUE(airlift->Explode());
-            EXPECT_EQ(m->mVehicleCount102, 0);
+            // the town's only RW is driven up to the house's side and left
+            // there: the heat eats its energy, it catches fire and burns out
+            EVehicle* rw = VehicleOfFunction(kTownRescueTruck);
+            ASSERT_NE(rw, nullptr);
+            ASSERT_GT(rw->GetDistance(burning), 3000.0f);
+            ASSERT_TRUE(MoveOrder(game, rw, fire + kit::Vector(-kBesideTheHouse - 50.0f, 0.0f, 0.0f)));
+            FramesUntil(
+                game, [rw] { return rw->mDestroyed != 0; }, 20 * 120);
+            EXPECT_NE(rw->mDestroyed, 0);
+            EXPECT_LE(std::hypot(rw->GetPosition().x - fire.x, rw->GetPosition().y - fire.y), kTownFireReach);
+            EXPECT_EQ(m->mVehicleCount7, 0);
         }
         FramesUntil(
             game, [this] { return !mResults.empty(); }, 40);

@@ -1,6 +1,7 @@
 // Campaign mission 2 on its sample town played by orders: the win by the
 // doctor's cure and the fire found at its source, the helicopter's rope
-// airlift, a hurt person carried off, and the turntable ladder at building 04.
+// airlift, a hurt person carried off, the turntable ladder at building 04
+// and the hanging person's jump onto the cushion.
 
 #include "EMission02MapFixture.h"
 
@@ -207,6 +208,103 @@ TEST_F(Mission02MapTest, TheTurntableLadderDrivesToBuilding04AndSecuresItAtItsWi
     EXPECT_GT(std::hypot(ladder->GetPosition().x - start.x, ladder->GetPosition().y - start.y), 1000.0f);
     EXPECT_LT(ladder->GetDistance(building), 1500.0f);
     EXPECT_EQ(ladder->mLadderTargetId, building->GetId());
+}
+
+// The firefighter fetches a jump cushion from the RW and waits in front of
+// the station. The station catches fire (the story's, not a unit's, deed):
+// its cutscene shows the person hanging at it. The cushion is laid out in
+// front of the jump-pad house and blown up, and the person jumps onto it
+// and walks away unhurt; the fall-down timer passes without a fall.
+TEST_F(Mission02MapTest, TheHangingPersonJumpsOntoTheCushionTheFirefighterLaysOut)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    auto* firefighter = static_cast<EPerson*>(Named(u"firefighter", kActorPerson));
+    EVehicle* rw = VehicleOfFunction(kTownRescueTruck);
+    EGenericObject* station = mScene->GetGenericObject(m->mStationIds[0]);
+    EOpenHouse* pad = mScene->GetOpenHouse(m->mJumpPadHouseIds[0]);
+    EPerson* hanging = mScene->GetPerson(m->mHangingPersonIds[0]);
+    ASSERT_TRUE(firefighter != nullptr && rw != nullptr && station != nullptr && pad != nullptr &&
+                hanging != nullptr);
+    EXPECT_EQ(hanging->mHouseId, pad->GetId());
+    ASSERT_TRUE(Order(game, firefighter, "GetJumppad", rw));
+    FramesUntil(
+        game,
+        [firefighter] {
+            return firefighter->GetEquipment() == kTownJumpPad &&
+                   firefighter->GetActionList().GetCount() == 0;
+        },
+        20 * 90);
+    ASSERT_EQ(firefighter->GetEquipment(), kTownJumpPad);
+    // the jump-pad house is hidden until its person shows
+    EXPECT_TRUE(pad->IsHidden());
+    const kit::Vector waitAt = station->GetPosition() + kit::Vector(600.0f, kPadHouseStandOff + 600.0f, 0.0f);
+    ASSERT_TRUE(MoveOrder(game, firefighter, waitAt));
+    FramesUntil(
+        game, [firefighter] { return firefighter->GetActionList().GetCount() == 0; }, 20 * 90);
+
+    ASSERT_TRUE(m->IgniteFireObjectByName(station, u"FireObject1"));
+    EXPECT_TRUE(m->mStation1CutsceneStarted);
+    FramesUntil(
+        game, [&] { return !hanging->IsHidden() && !m->GetCutsceneController().IsCutsceneRunning(); },
+        20 * 60);
+    ASSERT_FALSE(hanging->IsHidden());
+    EXPECT_FALSE(pad->IsHidden());
+    EXPECT_EQ(hanging->GetScriptState(), 1);
+    EXPECT_EQ(hanging->GetHoldCount(), 1);
+    ASSERT_TRUE(m->GetTimers().IsRunning(BLString("Timer_HangingPerson01FallDown")));
+
+    ASSERT_TRUE(Order(game, firefighter, "UseJumppad", pad));
+    FramesUntil(
+        game, [m] { return m->mHanging1Saved; }, 20 * 60);
+    EXPECT_TRUE(m->mHanging1Saved);
+    EXPECT_FALSE(m->mHanging2Saved);
+    // out of the house over the cushion, unhurt, and let go
+    FramesUntil(
+        game, [hanging] { return hanging->mHouseId == -1 && hanging->GetActionList().GetCount() == 0; },
+        20 * 60);
+    EXPECT_EQ(hanging->mHouseId, -1);
+    EXPECT_EQ(hanging->mLifeState, kPersonHealthy);
+    EXPECT_EQ(hanging->GetScriptState(), 2);
+    EXPECT_EQ(hanging->GetHoldCount(), 0);
+    FramesUntil(
+        game, [m] { return !m->GetTimers().IsRunning(BLString("Timer_HangingPerson01FallDown")); }, 20 * 60);
+    EXPECT_FALSE(m->GetTimers().IsRunning(BLString("Timer_HangingPerson01FallDown")));
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_21"), 0);
+    EXPECT_EQ(std::count(mHints.begin(), mHints.end(), "HINT_M02_22"), 0);
+    EXPECT_EQ(hanging->mLifeState, kPersonHealthy);
+}
+
+// Building 04 catches fire and its person appears, hurt, inside it: the
+// turntable ladder ordered to save her drives up, installs itself at the
+// window for the rescue, and the mission counts the building secured.
+TEST_F(Mission02MapTest, TheTurntableLadderIsOrderedToSaveBuilding04sPerson)
+{
+    QOR::Game* game = LoadAndStart();
+    ASSERT_NE(game, nullptr);
+    auto* m = static_cast<EMission02*>(game->GetMission());
+    RunIntro(game, m);
+    EVehicle* ladder = VehicleOfFunction(EMission02::kTurntableLadder);
+    auto* building = static_cast<EOpenHouse*>(Named(u"04_building", kActorOpenHouse));
+    EPerson* person = mScene->GetPerson(m->mPerson04Id);
+    ASSERT_TRUE(ladder != nullptr && building != nullptr && person != nullptr);
+    ASSERT_TRUE(person->IsHidden());
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    // the fire reaches the building: she shows, hurt, and stays inside
+    m->CanIgnite(building, nullptr);
+    ASSERT_FALSE(person->IsHidden());
+    EXPECT_EQ(person->mLifeState, kPersonInjured);
+    EXPECT_EQ(person->mHouseId, building->GetId());
+    EXPECT_EQ(building->GetOccupantCount(), 1);
+    ASSERT_TRUE(Order(game, ladder, "Save", building)) << ::testing::PrintToString(mConsole->Lines());
+    EXPECT_TRUE(ladder->HasAction("EActionInstallAndSaveWithDLK"));
+    FramesUntil(
+        game, [m] { return m->mBuilding04Secured; }, 20 * 180);
+    EXPECT_TRUE(m->mBuilding04Secured);
+    EXPECT_EQ(ladder->mLadderTargetId, building->GetId());
+    EXPECT_LT(ladder->GetDistance(building), 1500.0f);
 }
 
 } // namespace mission02maptest

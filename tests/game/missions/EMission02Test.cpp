@@ -800,14 +800,12 @@ TEST_F(Mission02Test, TheCatIsLostByFireOrChainsawOnTheFlaggedTree)
 
 // ---- Building 04 ----
 
-TEST_F(Mission02Test,
-       Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsRescueInstallHookCountsTheLadderOnly)
+TEST_F(Mission02Test, Building04RevealsItsPersonOnceRefusesTheJumpPadAndItsInstallHookCountsNoOtherTruck)
 {
     EPerson* person = Person(u"04_injured", 0, 0);
     EOpenHouse* building = OpenHouse(u"04_building", 0, 0);
     EObject* avoid = Object(u"AVOIDJUMPPAD", 500, 0);
     EObject* free = Object(u"free", 900, 0);
-    EVehicle* ladder = Vehicle(u"dlk", 6, 0, 0);
     EVehicle* truck = Vehicle(u"rw", 7, 0, 0);
     EMission02& m = Started();
     ASSERT_TRUE(person->IsHidden());
@@ -829,17 +827,15 @@ TEST_F(Mission02Test,
     EXPECT_FALSE(m.IsCommandAvailable(BLString("getfirehose"), nullptr));
     EXPECT_TRUE(m.IsCommandAvailable(BLString("Extinguish"), nullptr));
 
-    // (the ladder's own install is played on the sample town; the rescue
-    // variant of it counts as well, and for the ladder only)
+    // (the ladder's install and its rescue install are played on the
+    // sample town; the hook counts them for a ladder only)
     m.OnActionFinished("EActionInstallAndSaveWithDLK", Info(truck, building->GetId()));
     EXPECT_FALSE(m.mBuilding04Secured);
-    m.OnActionFinished("EActionInstallAndSaveWithDLK", Info(ladder, building->GetId()));
-    EXPECT_TRUE(m.mBuilding04Secured);
 }
 
 // ---- The hanging persons ----
 
-TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessTheBlowupHookSawItsPadBlownUp)
+TEST_F(Mission02Test, AHangingPersonIsRevealedFallsUnlessRescuedAndIsLetGoByItsJump)
 {
     EPerson* first = Person(u"09_hangingperson01", 0, 0, 300);
     EPerson* second = Person(u"09_hangingperson02", 500, 0, 300);
@@ -860,27 +856,28 @@ TEST_F(Mission02Test, AHangingPersonIsRevealedAndFallsUnlessTheBlowupHookSawItsP
     EXPECT_FLOAT_EQ(Interval("Timer_HangingPerson02FallDown"), 60.0f);
     EXPECT_EQ(Printed("?HouseChild not found explodsmut at house 09_building02"), 1);
     (void)station;
-    m.RevealHangingPerson(1);
-    EXPECT_FALSE(first->IsHidden());
+    EXPECT_TRUE(first->IsHidden());
 
-    // person 1's pad is blown up: no hint, no fall
-    m.OnActionFinished("EActionJumppadBlowup", Info(nullptr, pad1->GetId()));
-    EXPECT_TRUE(m.mHanging1Saved);
+    // nobody comes (the rescue over the blown-up cushion is played on the
+    // sample town): the reminder, then person 2 jumps and is hurt
     RunTimers(60050);
     EXPECT_EQ(HintCount("HINT_M02_21"), 1);
     EXPECT_EQ(HintCount("HINT_M02_22"), 1);
-    EXPECT_FALSE(first->HasAction("EActionJump"));
-    EXPECT_EQ(first->GetScriptState(), 1);
-    // person 2 jumps and is hurt
     EXPECT_EQ(Queue(*second), (std::vector<std::string>{"EActionJump", "EActionBecomeInjured"}));
     EXPECT_EQ(second->GetScriptState(), 2);
     EXPECT_EQ(second->GetHoldCount(), 0);
-    // a held person's jump, down to the ground and to its end, releases it
+    // person 1, revealed later and held, jumps down before its time: the
+    // jump's end, down to the ground, lets it go
+    m.RevealHangingPerson(1);
+    EXPECT_FALSE(first->IsHidden());
+    EXPECT_EQ(first->GetScriptState(), 1);
+    EXPECT_EQ(first->GetHoldCount(), 1);
     const EAction* jump = first->PushAction<EActionJump>(0, 0.0f, 200.0f, 0.0f, false);
     ASSERT_NE(jump, nullptr);
     ASSERT_TRUE(missiontest::RunActionToEnd(*first, jump));
     EXPECT_EQ(first->GetScriptState(), 2);
     EXPECT_EQ(first->GetHoldCount(), 0);
+    EXPECT_FALSE(m.mHanging1Saved);
 }
 
 TEST_F(Mission02Test, TheLadderTakesAHangingPersonOffItsPad)
