@@ -1427,3 +1427,61 @@ TEST_F(Mission05MapTest, TheCraneSetsAFoundCarDownAndTheShearsCutItOpen)
 }
 
 } // namespace mission05maptest
+
+namespace mission05maptest
+{
+
+// The player sends the rope helicopter to one of the ship's crew: it hovers
+// over the deck, winches him up off the sinking ship and lets him down on the
+// quay. He counts as taken off the ship, and when the ship goes down he
+// stays ashore.
+TEST_F(Mission05MapTest, TheRopeHelicopterTakesASeamanOffTheDeck)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* helicopter = mScene->FindVehicleByName("rescuehc");
+    EPerson* seaman = Person("SCHIFFertrunkener2");
+    ASSERT_TRUE(helicopter != nullptr && seaman != nullptr);
+    const int32_t seamanId = seaman->GetId();
+    ASSERT_TRUE(mission->IsStandingOn(seamanId, mission->mSinkingShipId));
+    ASSERT_TRUE(Order(helicopter, "EvacuatePerson", seaman)) << ::testing::PrintToString(mConsole->Lines());
+    FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+    ASSERT_EQ(mission->mLiftedPersonId, seamanId);
+    EXPECT_TRUE(mission->mShipPersonLifted);
+    EXPECT_TRUE(mission->mRescueLiftStepDone);
+    EXPECT_EQ(helicopter->GetNumTransported(), 1);
+
+    const kit::Vector quay(harbour::kStageX, harbour::kStageY - 600.0f, 0.0f);
+    ASSERT_TRUE(LetDownOnRope(helicopter, quay));
+    FramesUntil([helicopter] { return helicopter->HasNoActions(); }, 20 * 120);
+    EXPECT_EQ(helicopter->GetNumTransported(), 0);
+    EXPECT_EQ(mission->mLiftedPersonId, -1);
+    EXPECT_EQ(mission->mShipPersons.size(), 2u);
+    EXPECT_TRUE(std::none_of(mission->mShipPersons.begin(), mission->mShipPersons.end(),
+                             [seamanId](const EMission05::ShipPerson& entry) { return entry.mId == seamanId; }));
+    EXPECT_LT(std::hypot(seaman->GetPosition().x - quay.x, seaman->GetPosition().y - quay.y), 150.0f);
+    EXPECT_FALSE(seaman->IsHidden());
+    Frame();
+    const MissionObjective* taken = mission->GetObjectives().Find(BLString("M05_OBJECTIVE_05"));
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetCount(), 1);
+
+    // the ship goes down: he stays ashore, neither jumping nor sinking
+    int32_t jumped = 0;
+    FramesUntil(
+        [this, mission, &jumped]
+        {
+            jumped = std::max(jumped, CrewInTheWater());
+            return mission->mShipSunk;
+        },
+        2000 * 20);
+    ASSERT_TRUE(mission->mShipSunk);
+    EXPECT_GE(jumped, 1);
+    ASSERT_EQ(mScene->GetPerson(seamanId), seaman);
+    EXPECT_NE(seaman->GetRoleType(), kPersonRoleDrowning);
+    EXPECT_FALSE(mScene->GetGrid().IsInWater(seaman->GetPosition().x, seaman->GetPosition().y, 0.0f, true));
+}
+
+} // namespace mission05maptest
+

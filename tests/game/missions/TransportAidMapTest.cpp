@@ -15,7 +15,10 @@
 // every kind the mission counts, two divers, and the hidden reserves. The
 // colliding ship and the first six drowning persons carry the names of the
 // paths they follow from the map's start; the boats sail the basin's deep
-// water, the divers go down in the water over the cars.
+// water, the divers go down in the water over the cars. The first car lies
+// at the quay's edge within the crane's reach, the equipment truck carries
+// the shears that cut the cars open, and the sinking ship rides low enough
+// for the rope helicopter to take its crew off the deck.
 //
 // To regenerate the map after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TransportAidMap*'
@@ -73,6 +76,9 @@ constexpr const char* kRepoCampaign = "data/data/specs/campaign.xml";
 constexpr uint32_t kHelicopterRescuable = 0x1000000;
 // Where the ship's crew jumps into the water, north of the sinking ship.
 constexpr float kJumpY = harbour::kBasinY + 1000.0f;
+// How high the sinking ship's deck stands above the water: low enough for
+// the rope helicopter to take its crew up.
+constexpr float kDeckAboveWater = 15.0f;
 // The object flag of a vehicle the shears are fetched from.
 constexpr uint32_t kShearsSource = 0x20000;
 
@@ -535,6 +541,27 @@ protected:
                                   north);
         mScene->GetRain().SetIntensity(0.8f);
         ReadyTheCarRecovery();
+        LetTheRopeReachTheCrew();
+    }
+
+    // The sinking ship rides low in the water, its deck a step above the
+    // surface, from where the rope helicopter may take its crew up.
+    void LetTheRopeReachTheCrew()
+    {
+        EObject* ship = mScene->FindObjectByName("sinkingShip");
+        ASSERT_NE(ship, nullptr);
+        const float low = kDeckAboveWater - ship->GetBoxMax().z;
+        ship->SetPlacement(EGenericObject::kPlacementFree);
+        ship->SetPosition(ship->GetPosition() + kit::Vector(0.0f, 0.0f, low));
+        ship->SetHeightOffset(low);
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* person = mScene->FindPersonByName(name);
+            ASSERT_NE(person, nullptr) << name;
+            person->SetPosition(person->GetPosition() + kit::Vector(0.0f, 0.0f, low));
+            person->SetHeightOffset(person->GetHeightOffset() + low);
+            person->SetFlags(kHelicopterRescuable);
+        }
     }
 
     // The ship's crew side by side along its deck, standing free at the
