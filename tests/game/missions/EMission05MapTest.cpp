@@ -1369,7 +1369,8 @@ TEST_F(Mission05MapTest, TheCraneSetsAFoundCarDownAndTheShearsCutItOpen)
     const auto listed = [mission, foundId]
     {
         return std::count_if(mission->mSunkenCars.begin(), mission->mSunkenCars.end(),
-                             [foundId](const EMission05::SunkenCar& sunken) { return sunken.mId == foundId; });
+                             [foundId](const EMission05::SunkenCar& sunken)
+                             { return sunken.mId == foundId; });
     };
     ASSERT_EQ(listed(), 1);
     int32_t bubblesId = -1;
@@ -1459,7 +1460,8 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesASeamanOffTheDeck)
     EXPECT_EQ(mission->mLiftedPersonId, -1);
     EXPECT_EQ(mission->mShipPersons.size(), 2u);
     EXPECT_TRUE(std::none_of(mission->mShipPersons.begin(), mission->mShipPersons.end(),
-                             [seamanId](const EMission05::ShipPerson& entry) { return entry.mId == seamanId; }));
+                             [seamanId](const EMission05::ShipPerson& entry)
+                             { return entry.mId == seamanId; }));
     EXPECT_LT(std::hypot(seaman->GetPosition().x - quay.x, seaman->GetPosition().y - quay.y), 150.0f);
     EXPECT_FALSE(seaman->IsHidden());
     Frame();
@@ -1484,4 +1486,3 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesASeamanOffTheDeck)
 }
 
 } // namespace mission05maptest
-

@@ -221,7 +221,8 @@ protected:
     void GiveTheCraneItsBoom(EVehiclePrototype& crane)
     {
         ScanCommittedSamples(harbour::kMapSamples);
-        const EPrototype* truck = EPrototypeManager::GetInstance()->GetPrototype(Mod(harbour::kCraneTruckFile));
+        const EPrototype* truck =
+            EPrototypeManager::GetInstance()->GetPrototype(Mod(harbour::kCraneTruckFile));
         ASSERT_NE(truck, nullptr);
         crane.mModelName = truck->mModelName;
         for (const std::unique_ptr<EPrototypeChild>& part : truck->GetChildren())
