@@ -6,8 +6,9 @@
 // the drowning left alone, the losses these bring, and save games taken
 // during the flight, after it and while things sink; the rescues: the boat
 // bringing the drowning ashore, the rope helicopter taking the high-rise
-// persons out, the doctor, the paramedics and the ambulance taking the
-// injured off.
+// persons and a seaman off the sinking ship's deck, the doctor, the
+// paramedics and the ambulance taking the injured off; the car a diver finds
+// lifted out by the crane and cut open with the shears; the rain fading.
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
@@ -21,6 +22,7 @@
 #include "game/controller/UnitCatalogue.h"
 #include "game/freeplay/EAchievements.h"
 #include "game/freeplay/ECampaignProgress.h"
+#include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission05.h"
 #include "game/missions/MissionFactory.h"
 #include "game/missions/MissionHooks.h"
@@ -397,6 +399,20 @@ TEST_F(Mission05MapTest, TheShipSinksAndItsPersonsJumpIntoTheWater)
     // the crew stands on the deck
     for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
         EXPECT_TRUE(mission->IsStandingOn(Person(name)->GetId(), mission->mSinkingShipId)) << name;
+    // the rain fades out over the shipped file's 90 seconds from the start
+    EXPECT_FLOAT_EQ(mission->mRainDuration, 90.0f);
+    ASSERT_FALSE(mission->mRainFadeDone);
+    ASSERT_GT(mission->mRainDuration - mission->mRainElapsed, 2.0f);
+    const float pouring = mScene->GetRain().GetIntensity();
+    EXPECT_GT(pouring, 0.0f);
+    EXPECT_LT(pouring, 0.8f);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Frame();
+    EXPECT_LT(mScene->GetRain().GetIntensity(), pouring);
+    EXPECT_GT(mScene->GetRain().GetIntensity(), 0.0f);
+    FramesUntil([mission] { return mission->mRainFadeDone; }, 90 * 20);
+    EXPECT_TRUE(mission->mRainFadeDone);
+    EXPECT_FLOAT_EQ(mScene->GetRain().GetIntensity(), 0.0f);
     // the shipped file's cargo time runs out
     const int32_t waited = FramesUntil([mission] { return mission->mShipSinking; }, 400 * 20);
     ASSERT_TRUE(mission->mShipSinking) << waited;
