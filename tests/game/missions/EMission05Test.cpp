@@ -798,56 +798,50 @@ TEST_F(Mission05Test, TheInjuryHintsComeOnceForTheirPersons)
     EXPECT_EQ(mHints, (std::vector<std::string>{"HINT_M05_14", "HINT_M05_00"}));
 }
 
-TEST_F(Mission05Test, TheCarsAreSetDownAndCutOpenByTheirActions)
+// (the crane's lift and set-down, the shears on a car set down and the rope
+// rescues off the ship and the high-rise are played in the map test)
+
+// The action-end hook's own answer for the equipment used: the shears on a
+// listed car count it cut open, whether or not it was set down, and take it
+// off the list for good; other equipment on a listed car changes nothing.
+TEST_F(Mission05Test, TheUseEquipmentHookAnswersOnlyForTheShearsOnAListedCar)
 {
     MakeHarbour();
     EMission05& mission = Running();
-    EVehicle* crane = Vehicle(u"crane", EMission05::kCrane, 7000, 7000);
     EPerson* cutter = Person(u"cutter", 7100, 7000, kPersonRoleSquad);
-    // lifting stops the car's bubbles
-    mCarEffect->StartParticleEffect();
-    mission.OnActionFinished("EActionLiftWithCrane", Info(crane, mCars[1]->GetId()));
-    EXPECT_TRUE(mission.mCraneLifted);
-    // a car cut open before it was set down leaves the list for good
+    EActionInfo hose = Info(cutter, mCars[1]->GetId());
+    hose.SetInt(2, 1);
+    EXPECT_EQ(mission.OnActionFinished("EActionUseEquipment", hose), 0);
+    EXPECT_EQ(mission.mSunkenCars.size(), 2u);
+    EXPECT_EQ(mission.mCarsCutOpen, 0);
+    EXPECT_FALSE(mission.mShearsUsed);
     EActionInfo shears = Info(cutter, mCars[0]->GetId());
     shears.SetInt(2, EMission05::kShears);
-    mission.OnActionFinished("EActionUseEquipment", shears);
+    EXPECT_EQ(mission.OnActionFinished("EActionUseEquipment", shears), 0);
     EXPECT_EQ(mission.mCarsCutOpen, 1);
     EXPECT_TRUE(mission.mShearsUsed);
     ASSERT_EQ(mission.mSunkenCars.size(), 1u);
     EXPECT_EQ(mission.mSunkenCars[0].mId, mCars[1]->GetId());
-    // other equipment on a listed car changes nothing
-    EActionInfo hose = Info(cutter, mCars[1]->GetId());
-    hose.SetInt(2, 1);
-    mission.OnActionFinished("EActionUseEquipment", hose);
-    EXPECT_EQ(mission.mSunkenCars.size(), 1u);
+    // the same car again: it is no longer listed
+    EXPECT_EQ(mission.OnActionFinished("EActionUseEquipment", shears), 0);
+    EXPECT_EQ(mission.mCarsCutOpen, 1);
 }
 
-TEST_F(Mission05Test, RescuesOffTheShipAndTheHighRiseCount)
+// A high-rise person who disappears counts as a correction (its fade runs to
+// its end in its own action list); the action hooks' own answer for an
+// action the mission does not watch is 0 both ways.
+TEST_F(Mission05Test, AHighRiseFadeIsACorrectionAndOtherActionsAnswerZero)
 {
     MakeHarbour();
     EMission05& mission = Running();
-    EVehicle* helicopter = Vehicle(u"heli", EMission05::kRopeHelicopter, 7000, 7000);
     EVehicle* boat = mBoats[0];
-    // (the high-rise persons' lifts and let-downs are played in the map
-    // test; the crew stands on a deck over the water, where neither rope
-    // order takes anyone)
-    mission.OnActionFinished("EActionLiftWithRope", Info(helicopter, mShipPersons[1]->GetId()));
-    EXPECT_TRUE(mission.mShipPersonLifted);
-    EXPECT_TRUE(mission.mRescueLiftStepDone);
-    mission.OnActionFinished("EActionLetDownOnRope", Info(helicopter, -1));
-    EXPECT_EQ(mission.mShipPersons.size(), 2u);
-    EXPECT_EQ(mission.mLiftedPersonId, -1);
-    EXPECT_EQ(mission.mHighrisePersons.size(), 2u);
-    // a high-rise person who disappears counts as a correction: its fade
-    // runs to its end in its own action list
+    ASSERT_EQ(mission.mHighrisePersons.size(), 2u);
     const EAction* fade = mHighriseB->PushAction<EActionDisappear>(0, 0.5f, 0.0f, true);
     ASSERT_NE(fade, nullptr);
     ASSERT_TRUE(missiontest::RunActionToEnd(*mHighriseB, fade));
     EXPECT_EQ(mission.mHighrisePersons.size(), 1u);
     EXPECT_EQ(mission.mHighriseDisappeared, 1);
     EXPECT_EQ(mission.GetCorrectionCounter(), 1);
-    // every action starts as it would
     EXPECT_EQ(mission.OnActionStart("EActionMove", Info(boat, -1)), 0);
     EXPECT_EQ(mission.OnActionFinished("EActionMove", Info(boat, -1)), 0);
 }

@@ -26,6 +26,8 @@ constexpr const char* kLiftArmFile = "Prototypes/Objects/ObjectChildren/fgr_t_li
 constexpr const char* kAmbulanceFile = "Prototypes/Vehicles/Ambulance/rtw_crew.k7p";
 constexpr const char* kDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
 constexpr const char* kParamedicsFile = "Prototypes/Persons/Samples/paramedics.k7p";
+// the recovery crane's truck and boom, which the harbour's crane takes
+constexpr const char* kCraneTruckFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
 // the high-rise parts: a house with a roof fire and a hall fire
 constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
@@ -124,6 +126,21 @@ const SampleFile kMapSamples[] = {
     {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Prototypes/Objects/Equipment/vxcase.k7p", "data/data/prototypes/objects/equipment/vxcase.k7p"},
     {"Models/Objects/Equipment/vxcase.MODEL", "data/data/models/objects/equipment/vxcase.MODEL"},
+    // the crane's truck, its boom's parts and their models
+    {kCraneTruckFile, "data/data/prototypes/vehicles/tec/fgrr.k7p"},
+    {"Prototypes/Objects/Crane/crane_base.k7p", "data/data/prototypes/objects/crane/crane_base.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm.k7p", "data/data/prototypes/objects/crane/crane_arm.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm2.k7p", "data/data/prototypes/objects/crane/crane_arm2.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm3.k7p", "data/data/prototypes/objects/crane/crane_arm3.k7p"},
+    {"Prototypes/Objects/Crane/crane_arm4.k7p", "data/data/prototypes/objects/crane/crane_arm4.k7p"},
+    {"Prototypes/Objects/Crane/crane_hook.k7p", "data/data/prototypes/objects/crane/crane_hook.k7p"},
+    {"Models/Vehicles/Crane/truck.model", "data/data/models/vehicles/crane/truck.model"},
+    {"Models/Vehicles/Crane/base.model", "data/data/models/vehicles/crane/base.model"},
+    {"Models/Vehicles/Crane/arm.model", "data/data/models/vehicles/crane/arm.model"},
+    {"Models/Vehicles/Crane/arm2.model", "data/data/models/vehicles/crane/arm2.model"},
+    {"Models/Vehicles/Crane/arm3.model", "data/data/models/vehicles/crane/arm3.model"},
+    {"Models/Vehicles/Crane/arm4.model", "data/data/models/vehicles/crane/arm4.model"},
+    {"Models/Vehicles/Crane/hook.model", "data/data/models/vehicles/crane/hook.model"},
     // the buoy a diver leaves over what he found
     {"Prototypes/Objects/Misc/buoy01.k7p", "data/data/prototypes/objects/misc/buoy01.k7p"},
     {"Models/Objects/Misc/buoy01.model", "data/data/models/objects/misc/buoy01.model"},
@@ -152,6 +169,9 @@ constexpr float kWhirlpoolY = 7200.0f;
 // the sunken cars and up to the whirlpool's centre; the boats lie south of it.
 constexpr float kDivingX = 5700.0f;
 constexpr float kDivingHalf = 850.0f;
+// The first sunken car lies at the quay's edge, within reach of the crane
+// on the quay.
+constexpr float kCarsY = 4640.0f;
 // The upper parts of the two high-rise houses east of the quay, where
 // their persons are.
 constexpr float kHighriseAX = 9500.0f;

@@ -15,7 +15,10 @@
 // every kind the mission counts, two divers, and the hidden reserves. The
 // colliding ship and the first six drowning persons carry the names of the
 // paths they follow from the map's start; the boats sail the basin's deep
-// water, the divers go down in the water over the cars.
+// water, the divers go down in the water over the cars. The first car lies
+// at the quay's edge within the crane's reach, the equipment truck carries
+// the shears that cut the cars open, and the sinking ship rides low enough
+// for the rope helicopter to take its crew off the deck.
 //
 // To regenerate the map after an intended change of a format:
 //   VX_WRITE_SAMPLES=1 build/test/tests/game_tests --gtest_filter='TransportAidMap*'
@@ -55,6 +58,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +74,13 @@ constexpr const char* kRepoCampaign = "data/data/specs/campaign.xml";
 
 // The object flag of a person a rope helicopter may evacuate.
 constexpr uint32_t kHelicopterRescuable = 0x1000000;
+// Where the ship's crew jumps into the water, north of the sinking ship.
+constexpr float kJumpY = harbour::kBasinY + 1000.0f;
+// How high the sinking ship's deck stands above the water: low enough for
+// the rope helicopter to take its crew up.
+constexpr float kDeckAboveWater = 15.0f;
+// The object flag of a vehicle the shears are fetched from.
+constexpr uint32_t kShearsSource = 0x20000;
 
 using Outline = std::vector<std::pair<float, float>>;
 // The approach paths: road (0), water (1), air (2).
@@ -103,7 +114,8 @@ protected:
         // the vehicles' orders
         for (const char* order :
              {"MoveTo", "FlyTo", "ShipDropWater", "PickUp", "ShipAnchor", "LiftWithRope", "EvacuatePerson",
-              "LetDownOnRope", "PickLetDownOnRopePosition", "Lift", "EnterCar", "EmptyCar", "GoHome"})
+              "LetDownOnRope", "PickLetDownOnRopePosition", "Lift", "EnterCar", "EmptyCar", "GoHome",
+              "LiftWithCrane", "DropWithCrane", "GetShears", "UseShears"})
         {
             if (ECommandManager::GetInstance()->Find(order) == nullptr)
                 new ECommand(order);
@@ -172,6 +184,8 @@ protected:
                 LoadWithFireBoat(vehicle, carried, ramp);
             if (kind.kind == EMission05::kRopeHelicopter)
                 FitTheRope(vehicle, liftArm);
+            if (kind.kind == EMission05::kCrane)
+                GiveTheCraneItsBoom(vehicle);
             // the rescue boat takes the drowning out of the water and puts
             // them ashore at a landing stage
             if (kind.kind == EMission05::kRescueBoat)
@@ -199,6 +213,75 @@ protected:
             child->SetPosition(at[k]);
         }
         truck.AddCommand(BLString("ShipDropWater"));
+    }
+
+    // The harbour's crane is the recovery crane's truck with its boom: it
+    // lifts the cars the divers found out of the water and sets them down
+    // on the quay.
+    void GiveTheCraneItsBoom(EVehiclePrototype& crane)
+    {
+        ScanCommittedSamples(harbour::kMapSamples);
+        const EPrototype* truck =
+            EPrototypeManager::GetInstance()->GetPrototype(Mod(harbour::kCraneTruckFile));
+        ASSERT_NE(truck, nullptr);
+        crane.mModelName = truck->mModelName;
+        for (const std::unique_ptr<EPrototypeChild>& part : truck->GetChildren())
+        {
+            EPrototypeChild* child = crane.AddChild(part->GetPrototype());
+            child->mId = part->mId;
+            child->mName = part->mName;
+            child->SetPosition(part->mPosition);
+            child->SetRotation(part->mRotation);
+        }
+        for (const char* order : {"LiftWithCrane", "DropWithCrane"})
+            crane.AddCommand(BLString(order));
+    }
+
+    // The first sunken car lies in the water at the quay's edge in front of
+    // the crane, within its boom's reach, with water for the divers over it;
+    // the divers who stood there wait on either side. The cars
+    // hold their drivers: once the crane has set a car down on the quay the
+    // firefighter fetches the shears from the equipment truck and cuts it
+    // open. A sunken car's lights are out.
+    void ReadyTheCarRecovery()
+    {
+        EVehicle* crane = mScene->FindVehicleByName("crane");
+        ASSERT_NE(crane, nullptr);
+        for (int32_t n = 1; n <= 4; ++n)
+        {
+            const BLWString name = BLWString::Formatted(u"sunkencar%d", n);
+            EVehicle* car = mScene->FindVehicleByName(name.ToNarrow().GetText());
+            ASSERT_NE(car, nullptr) << n;
+            car->SetLightsOff(true);
+            car->mDriverName = BLWString::Formatted(u"sunkencarDriver%d", n);
+            car->SetFlags(EVehicle::kPersonEnclosedFlag);
+        }
+        const kit::Vector at(crane->GetPosition().x, harbour::kCarsY, 0.0f);
+        EObject* bubbles = mScene->FindObjectByName("sunkencarEffect1");
+        EPerson* diver = mScene->FindPersonByName("diver1");
+        EPerson* second = mScene->FindPersonByName("diver2");
+        ASSERT_TRUE(bubbles != nullptr && diver != nullptr && second != nullptr);
+        mScene->FindVehicleByName("sunkencar1")->SetPosition(at);
+        bubbles->SetPosition(at + kit::Vector(0.0f, 60.0f, 0.0f));
+        diver->SetPosition(kit::Vector(at.x - 320.0f, diver->GetPosition().y, 0.0f));
+        second->SetPosition(kit::Vector(at.x + 600.0f, second->GetPosition().y, 0.0f));
+        auto* water = static_cast<EVirtualObject*>(mScene->CreateVirtualObject());
+        ASSERT_NE(water, nullptr);
+        water->SetName(BLWString(u"divingarea_quay"));
+        EPolygon outline;
+        outline.SetRecordUndo(false);
+        for (const auto& [dx, dy] :
+             {std::pair{-250.0f, -80.0f}, {250.0f, -80.0f}, {250.0f, 250.0f}, {-250.0f, 250.0f}})
+            outline.AddPoint(at.x + dx, at.y + dy, 0.0f, false);
+        water->SetOutline(outline);
+        water->SetTerrainType(BLString("Water"));
+        EVehicle* truck = mScene->FindVehicleByName("rw");
+        ASSERT_NE(truck, nullptr);
+        truck->SetFlags(kShearsSource);
+        EPerson* firefighter = mScene->FindPersonByName("firefighter");
+        ASSERT_NE(firefighter, nullptr);
+        for (const char* order : {"GetShears", "UseShears"})
+            firefighter->AssignCommand(BLString(order), 1);
     }
 
     // Those brought out of the water are hurt: a doctor treats them, the
@@ -406,9 +489,11 @@ protected:
                   "Water");
         // the whirlpool is the basin's water too: the boats it takes go in
         area(u"strudel", kWhirlpoolX, kWhirlpoolY, 300.0f)->SetTerrainType(BLString("Deep Water"));
-        area(u"jump1", 7400.0f, kBasinY + 800.0f, 50.0f);
-        area(u"jump2", 7600.0f, kBasinY + 800.0f, 50.0f);
-        area(u"jump3", 7800.0f, kBasinY + 800.0f, 50.0f);
+        // (far enough off the colliding ship's end for a boat to take up
+        // those who jumped and sail away)
+        area(u"jump1", 7400.0f, kJumpY, 50.0f);
+        area(u"jump2", 7600.0f, kJumpY, 50.0f);
+        area(u"jump3", 7800.0f, kJumpY, 50.0f);
 
         // the triggers: drowning persons near the ship, the colliding ship's
         // two on its way
@@ -456,6 +541,28 @@ protected:
         mScene->AddCameraLocation(BLString("CutsceneShip"), kit::Vector(7600.0f, kBasinY + 400.0f, 0.0f),
                                   north);
         mScene->GetRain().SetIntensity(0.8f);
+        ReadyTheCarRecovery();
+        LetTheRopeReachTheCrew();
+    }
+
+    // The sinking ship rides low in the water, its deck a step above the
+    // surface, from where the rope helicopter may take its crew up.
+    void LetTheRopeReachTheCrew()
+    {
+        EObject* ship = mScene->FindObjectByName("sinkingShip");
+        ASSERT_NE(ship, nullptr);
+        const float low = kDeckAboveWater - ship->GetBoxMax().z;
+        ship->SetPlacement(EGenericObject::kPlacementFree);
+        ship->SetPosition(ship->GetPosition() + kit::Vector(0.0f, 0.0f, low));
+        ship->SetHeightOffset(low);
+        for (const char* name : {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"})
+        {
+            EPerson* person = mScene->FindPersonByName(name);
+            ASSERT_NE(person, nullptr) << name;
+            person->SetPosition(person->GetPosition() + kit::Vector(0.0f, 0.0f, low));
+            person->SetHeightOffset(person->GetHeightOffset() + low);
+            person->SetFlags(kHelicopterRescuable);
+        }
     }
 
     // The ship's crew side by side along its deck, standing free at the
@@ -548,7 +655,7 @@ protected:
                 ->mSpeed = 0.15f;
             x += 250.0f;
         }
-        path(u"ertrunkener07", {{7600.0f, kBasinY + 800.0f}, {7300.0f, kWhirlpoolY - 400.0f}});
+        path(u"ertrunkener07", {{7600.0f, kJumpY}, {7300.0f, kWhirlpoolY - 400.0f}});
         for (int32_t n = 1; n <= 4; ++n)
         {
             const BLWString name = BLWString::Formatted(u"gut%02d", n);

@@ -47,9 +47,11 @@ const std::map<std::string, std::multiset<std::string>> kBeyondTheTerrain = {
 };
 
 // Persons their writers put on top of an object (a ship's deck) rather than
-// on the ground: map -> names.
+// on the ground, and a ship riding low in the water with its hull below the
+// ground's level: map -> names.
 const std::map<std::string, std::set<std::string>> kOnAnObject = {
-    {"missions/mission05.k7m", {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3"}},
+    {"missions/mission05.k7m",
+     {"SCHIFFertrunkener1", "SCHIFFertrunkener2", "SCHIFFertrunkener3", "sinkingShip"}},
 };
 
 // A point of the map that stands on the ground.
