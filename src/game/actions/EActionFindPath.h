@@ -205,6 +205,9 @@ private:
     // the bits found so far come in and go out.
     int32_t CheckAhead(const ERouterPath& path, float from, int32_t bits, const kit::Vector& position,
                        bool stampFilter);
+    // What a check that touched nothing does: at step k7_rf_stepsinadvance
+    // the speed limit is lifted and a slowed person walks normally again.
+    void OnNothingTouched(int32_t step);
     void CommitStep(const kit::Vector& position, const kit::Matrix3& rotation, int32_t flags);
     void ReportUnreachable();
     bool IsOutOfReach(const kit::Vector& point) const;

@@ -14,12 +14,17 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouteFinder.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/EVolumeGrid.h"
+#include "game/router/ERouterPath.h"
 #include "game/router/ERouteTarget.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLScratchList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -52,7 +57,223 @@ bool MovesFreely(const EGenericObject& object)
     return object.mKinematic || !object.IsPhysicsDriven();
 }
 
+// Movement classes of watercraft: their collision query also weighs the
+// water under them.
+constexpr int32_t kClassBoat = 5;
+constexpr int32_t kClassShip = 6;
+// The look-ahead steps whose placements are worked out together; more
+// steps (a console setting) are checked one by one.
+constexpr int32_t kMaxAheadSteps = 16;
+// Added all round to the reach of the owner's volumes: rounding, and the
+// overlap tests' own tolerances, stay far inside it.
+constexpr float kReachPad = 4.0f;
+
+struct Rect
+{
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+
+    bool Meets(const Rect& other) const
+    {
+        return !(other.minX > maxX || other.maxX < minX || other.minY > maxY || other.maxY < minY);
+    }
+};
+
+bool IsNumber(float value)
+{
+    return value == value && std::fabs(value) < 1e30f;
+}
+
+// The ground-plane rectangle that the owner's widened volumes may cover
+// when the owner stands at the point in any rotation.
+Rect ReachAround(const kit::Vector& point, float reach)
+{
+    return Rect{point.x - reach, point.y - reach, point.x + reach, point.y + reach};
+}
+
+kit::Matrix3 TurnAboutVertical(float heading)
+{
+    kit::Matrix3 rotation;
+    MakeRotationZ(heading, rotation);
+    return rotation;
+}
+
+// The volumes of other owners that the look-ahead placements of one tick
+// may touch. A collision query collects only volumes listed in the grid
+// cells its placed box covers that really overlap the box; every one of
+// them is listed in the cells of the rectangle around all placements, and
+// its own bounds meet the rectangle around the placement it touches. A
+// placement whose rectangle meets none of them touches nothing: its query
+// is not asked.
+class AheadVolumes
+{
+public:
+    // False where the query answers otherwise (a collector of its own, a
+    // boat weighing the water under it, an owner without registered
+    // volumes, a placement that is no number): every placement is then
+    // asked.
+    bool Collect(EGenericObject& owner, const kit::Vector* points, int32_t count, float margin)
+    {
+        ERouteFinder* router = ERouteFinder::GetInstance();
+        if (router == nullptr || router->HasCollisionCollector())
+            return false;
+        const int32_t terrainClass = owner.GetTerrainClass();
+        if (terrainClass == kClassBoat || terrainClass == kClassShip)
+            return false;
+        ERouterEnvironment& environment = router->GetEnvironment();
+        const ERouterEnvironment::VolumeList* volumes = environment.GetVolumes(&owner);
+        if (volumes == nullptr || volumes->empty())
+            return false;
+        // a volume placed at the point: its centre lies the local offset
+        // away, its widened box no further than its half diagonal
+        float reach = 0.0f;
+        for (const ECollisionObject* volume : *volumes)
+        {
+            const ECollisionBox* box = ToCollisionBox(volume);
+            if (box == nullptr)
+                continue;
+            const kit::Vector& e = box->GetBox().GetExtents();
+            const kit::Vector widened(e.x + margin, e.y + margin, e.z + margin);
+            const kit::Vector& offset = box->GetLocalOffset();
+            const float offsetLength = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+            reach = std::max(reach, offsetLength + widened.Length());
+        }
+        if (!IsNumber(reach))
+            return false;
+        mReach = reach + kReachPad;
+        Rect all;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (!IsNumber(points[i].x) || !IsNumber(points[i].y))
+                return false;
+            const Rect around = ReachAround(points[i], mReach);
+            if (i == 0)
+            {
+                all = around;
+                continue;
+            }
+            all.minX = std::min(all.minX, around.minX);
+            all.minY = std::min(all.minY, around.minY);
+            all.maxX = std::max(all.maxX, around.maxX);
+            all.maxY = std::max(all.maxY, around.maxY);
+        }
+        BLScratchList<ECollisionObject*> borrowed;
+        std::vector<ECollisionObject*>& listed = borrowed.Get();
+        environment.GetVolumeGrid().QueryBox(kit::Vector(all.minX, all.minY, 0.0f),
+                                             kit::Vector(all.maxX, all.maxY, 0.0f), listed, 0);
+        std::vector<Rect>& near = mNear.Get();
+        for (const ECollisionObject* volume : listed)
+        {
+            if (volume->GetOwner() == &owner)
+                continue;
+            const kit::Vector low = volume->GetBoundsMin();
+            const kit::Vector high = volume->GetBoundsMax();
+            const Rect bounds{low.x, low.y, high.x, high.y};
+            // bounds that are no numbers meet everything
+            if (!IsNumber(low.x) || !IsNumber(low.y) || !IsNumber(high.x) || !IsNumber(high.y))
+                return false;
+            if (bounds.Meets(all))
+                near.push_back(bounds);
+        }
+        return true;
+    }
+
+    // Whether the owner placed at the point may touch one of the volumes.
+    bool MayTouch(const kit::Vector& point) const
+    {
+        const Rect around = ReachAround(point, mReach);
+        const std::vector<Rect>& near = mNear.Get();
+        return std::any_of(near.begin(), near.end(), [&around](const Rect& bounds) { return bounds.Meets(around); });
+    }
+
+private:
+    float mReach = 0.0f;
+    BLScratchList<Rect> mNear;
+};
+
 } // namespace
+
+int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, int32_t bits,
+                                    const kit::Vector& position, bool stampFilter)
+{
+    const float dt = TickSeconds();
+    const float factor = dt * 50.0f * (EActor::AsPerson(mOwner) != nullptr ? 3.0f : 2.0f);
+    const float reach = GetMaxSpeed() * factor;
+    const int32_t steps = k7_rf_stepsinadvance.GetInt();
+    if (steps <= 0)
+        return bits;
+    // near the goal one step ahead is enough: the last regular one when more
+    // movement follows, else one beyond the regular steps
+    int32_t first = 1;
+    int32_t last = steps;
+    const float nearGoal = mOwner->GetRadius2D() * k7_rf_hsiadf.GetFloat();
+    if (mTarget != nullptr && nearGoal > mTarget->GetHeuristic(position))
+    {
+        const bool moreMovement =
+            mOwner->GetActionCount() > 1 &&
+            (mOwner->IsCurrentAction("EActionFindPath") || mOwner->IsCurrentAction("EActionMove"));
+        first = moreMovement ? steps : steps + 1;
+        last = first;
+    }
+    const int32_t count = last - first + 1;
+
+    // the placements along the route first: what they may touch is looked
+    // up once for all of them
+    kit::Vector points[kMaxAheadSteps];
+    float headings[kMaxAheadSteps] = {};
+    const bool together = count <= kMaxAheadSteps;
+    AheadVolumes near;
+    bool filtered = false;
+    if (together)
+    {
+        float at = from;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            at = path.GetLookAheadLimit(at, reach);
+            path.GetPlacementAtDistance(at, points[i], headings[i]);
+        }
+        filtered = near.Collect(*mOwner, points, count, k7_rf_msd.GetFloat());
+    }
+
+    float at = from;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t step = first + i;
+        kit::Vector ahead;
+        float heading = 0.0f;
+        if (together)
+        {
+            ahead = points[i];
+            heading = headings[i];
+        }
+        else
+        {
+            at = path.GetLookAheadLimit(at, reach);
+            path.GetPlacementAtDistance(at, ahead, heading);
+        }
+        ahead.z = mOwner->GetPosition().z;
+        ahead.w = 1.0f;
+        if (filtered && !near.MayTouch(ahead))
+        {
+            // the ground placement keeps x and y: nothing is met there
+            OnNothingTouched(step);
+        }
+        else
+        {
+            kit::Matrix3 aheadRotation = TurnAboutVertical(heading);
+            mOwner->PlaceCustom(ahead, aheadRotation);
+            bits |= CheckCollision(ahead, aheadRotation, step, stampFilter);
+            // what the query met may have moved others (making way): the
+            // later steps ask their own queries
+            filtered = false;
+        }
+        if (bits != 0)
+            break;
+    }
+    return bits;
+}
 
 void EActionFindPath::FollowSpeedAhead(const EGenericObject& other)
 {
@@ -77,6 +298,21 @@ void EActionFindPath::FollowSpeedAhead(const EGenericObject& other)
     }
 }
 
+void EActionFindPath::OnNothingTouched(int32_t step)
+{
+    // free as far as the checks reach: the traffic ahead no longer holds
+    // the owner back
+    if (step != k7_rf_stepsinadvance.GetInt())
+        return;
+    mSpeedLimit = GetMaxSpeed();
+    EPerson* person = EActor::AsPerson(mOwner);
+    if (person != nullptr && mWalkSlowed)
+    {
+        person->UpdateMoveAnimation(false, false);
+        mWalkSlowed = false;
+    }
+}
+
 int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation,
                                         int32_t step, bool stampFilter)
 {
@@ -90,18 +326,7 @@ int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::
     router->FindCollisions(mOwner, position, rotation, hits, 0, k7_rf_msd.GetFloat());
     if (hits.empty())
     {
-        // free as far as the checks reach: the traffic ahead no longer
-        // holds the owner back
-        if (step == stepsAhead)
-        {
-            mSpeedLimit = GetMaxSpeed();
-            EPerson* person = EActor::AsPerson(mOwner);
-            if (person != nullptr && mWalkSlowed)
-            {
-                person->UpdateMoveAnimation(false, false);
-                mWalkSlowed = false;
-            }
-        }
+        OnNothingTouched(step);
         return 0;
     }
 
