@@ -201,10 +201,12 @@ private:
     // ground by the owner; drones roll into the turn.
     void PlaceAlong(const ERouterPath& path, float distance, kit::Vector& position, kit::Matrix3& rotation,
                     float& heading, bool rolls);
-    // The checks up to k7_rf_stepsinadvance steps ahead (one near the goal);
-    // the bits found so far come in and go out.
-    int32_t CheckAhead(const ERouterPath& path, float from, int32_t bits, const kit::Vector& position,
-                       bool stampFilter);
+    // The check at this tick's placement (step 0), then up to
+    // k7_rf_stepsinadvance steps ahead from the distance (one near the
+    // goal); the collected bits of all of them, up to the first step that
+    // found any.
+    int32_t CheckAhead(const ERouterPath& path, float from, const kit::Vector& position,
+                       const kit::Matrix3& rotation, bool stampFilter);
     // What a check that touched nothing does: at step k7_rf_stepsinadvance
     // the speed limit is lifted and a slowed person walks normally again.
     void OnNothingTouched(int32_t step);

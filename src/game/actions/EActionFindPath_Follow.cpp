@@ -320,8 +320,7 @@ int32_t EActionFindPath::ProcessNormal()
     PlaceAlong(mMainPath, aheadAt, ahead, aheadRotation, aheadHeading, rolls);
     mOwner->mSteerAngle = FoldDegrees((aheadHeading - heading) * kit::kRadToDeg);
 
-    int32_t bits = CheckCollision(position, rotation, 0, true);
-    bits = CheckAhead(mMainPath, mTravelled, bits, position, true);
+    const int32_t bits = CheckAhead(mMainPath, mTravelled, position, rotation, true);
     if (bits != 0)
         return HandleBlocked(bits, position, false);
 
@@ -592,8 +591,7 @@ int32_t EActionFindPath::ProcessStreet()
     // the street is not in the local searches' picture of the obstacles:
     // there everything counts
     const bool stampFilter = piece != kPieceMain;
-    int32_t bits = CheckCollision(position, rotation, 0, stampFilter);
-    bits = CheckAhead(path, reached, bits, position, stampFilter);
+    const int32_t bits = CheckAhead(path, reached, position, rotation, stampFilter);
     if (bits != 0)
         return HandleBlocked(bits, position, true);
 

@@ -61,9 +61,9 @@ bool MovesFreely(const EGenericObject& object)
 // water under them.
 constexpr int32_t kClassBoat = 5;
 constexpr int32_t kClassShip = 6;
-// The look-ahead steps whose placements are worked out together; more
-// steps (a console setting) are checked one by one.
-constexpr int32_t kMaxAheadSteps = 16;
+// The look-ahead's region reaches this much beyond the steps' own
+// distances along the route (a step that lands outside it is asked).
+constexpr float kSpreadSlack = 8.0f;
 // Added all round to the reach of the owner's volumes: rounding, and the
 // overlap tests' own tolerances, stay far inside it.
 constexpr float kReachPad = 4.0f;
@@ -103,18 +103,19 @@ kit::Matrix3 TurnAboutVertical(float heading)
 // The volumes of other owners that the look-ahead placements of one tick
 // may touch. A collision query collects only volumes listed in the grid
 // cells its placed box covers that really overlap the box; every one of
-// them is listed in the cells of the rectangle around all placements, and
-// its own bounds meet the rectangle around the placement it touches. A
-// placement whose rectangle meets none of them touches nothing: its query
-// is not asked.
+// them is listed in the cells of a region that holds the box, and its own
+// bounds meet the rectangle around the placement it touches. The region is
+// laid around this tick's placement as far as the steps ahead should reach
+// along the route; a placement whose rectangle lies inside it and meets
+// none of the volumes listed there touches nothing: its query is not asked.
 class AheadVolumes
 {
 public:
     // False where the query answers otherwise (a collector of its own, a
     // boat weighing the water under it, an owner without registered
-    // volumes, a placement that is no number): every placement is then
-    // asked.
-    bool Collect(EGenericObject& owner, const kit::Vector* points, int32_t count, float margin)
+    // volumes, a placement or bounds that are no number): every placement
+    // is then asked.
+    bool Collect(EGenericObject& owner, const kit::Vector& centre, float spread, float margin)
     {
         ERouteFinder* router = ERouteFinder::GetInstance();
         if (router == nullptr || router->HasCollisionCollector())
@@ -140,29 +141,14 @@ public:
             const float offsetLength = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
             reach = std::max(reach, offsetLength + widened.Length());
         }
-        if (!IsNumber(reach))
+        if (!IsNumber(reach) || !IsNumber(spread) || !IsNumber(centre.x) || !IsNumber(centre.y))
             return false;
         mReach = reach + kReachPad;
-        Rect all;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            if (!IsNumber(points[i].x) || !IsNumber(points[i].y))
-                return false;
-            const Rect around = ReachAround(points[i], mReach);
-            if (i == 0)
-            {
-                all = around;
-                continue;
-            }
-            all.minX = std::min(all.minX, around.minX);
-            all.minY = std::min(all.minY, around.minY);
-            all.maxX = std::max(all.maxX, around.maxX);
-            all.maxY = std::max(all.maxY, around.maxY);
-        }
+        mRegion = ReachAround(centre, std::max(spread, 0.0f) + mReach);
         BLScratchList<ECollisionObject*> borrowed;
         std::vector<ECollisionObject*>& listed = borrowed.Get();
-        environment.GetVolumeGrid().QueryBox(kit::Vector(all.minX, all.minY, 0.0f),
-                                             kit::Vector(all.maxX, all.maxY, 0.0f), listed, 0);
+        environment.GetVolumeGrid().QueryBox(kit::Vector(mRegion.minX, mRegion.minY, 0.0f),
+                                             kit::Vector(mRegion.maxX, mRegion.maxY, 0.0f), listed, 0);
         std::vector<Rect>& near = mNear.Get();
         for (const ECollisionObject* volume : listed)
         {
@@ -170,46 +156,51 @@ public:
                 continue;
             const kit::Vector low = volume->GetBoundsMin();
             const kit::Vector high = volume->GetBoundsMax();
-            const Rect bounds{low.x, low.y, high.x, high.y};
-            // bounds that are no numbers meet everything
+            // bounds that are no numbers could meet anything
             if (!IsNumber(low.x) || !IsNumber(low.y) || !IsNumber(high.x) || !IsNumber(high.y))
                 return false;
-            if (bounds.Meets(all))
+            const Rect bounds{low.x, low.y, high.x, high.y};
+            if (bounds.Meets(mRegion))
                 near.push_back(bounds);
         }
         return true;
     }
 
-    // Whether the owner placed at the point may touch one of the volumes.
+    // Whether the owner placed at the point may touch one of the volumes:
+    // always outside the region.
     bool MayTouch(const kit::Vector& point) const
     {
+        if (!IsNumber(point.x) || !IsNumber(point.y))
+            return true;
         const Rect around = ReachAround(point, mReach);
+        if (around.minX < mRegion.minX || around.maxX > mRegion.maxX || around.minY < mRegion.minY ||
+            around.maxY > mRegion.maxY)
+            return true;
         const std::vector<Rect>& near = mNear.Get();
         return std::any_of(near.begin(), near.end(), [&around](const Rect& bounds) { return bounds.Meets(around); });
     }
 
 private:
     float mReach = 0.0f;
+    Rect mRegion;
     BLScratchList<Rect> mNear;
 };
 
 } // namespace
 
-int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, int32_t bits,
-                                    const kit::Vector& position, bool stampFilter)
+int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, const kit::Vector& position,
+                                    const kit::Matrix3& rotation, bool stampFilter)
 {
     const float dt = TickSeconds();
     const float factor = dt * 50.0f * (EActor::AsPerson(mOwner) != nullptr ? 3.0f : 2.0f);
     const float reach = GetMaxSpeed() * factor;
     const int32_t steps = k7_rf_stepsinadvance.GetInt();
-    if (steps <= 0)
-        return bits;
     // near the goal one step ahead is enough: the last regular one when more
     // movement follows, else one beyond the regular steps
     int32_t first = 1;
     int32_t last = steps;
     const float nearGoal = mOwner->GetRadius2D() * k7_rf_hsiadf.GetFloat();
-    if (mTarget != nullptr && nearGoal > mTarget->GetHeuristic(position))
+    if (steps > 0 && mTarget != nullptr && nearGoal > mTarget->GetHeuristic(position))
     {
         const bool moreMovement =
             mOwner->GetActionCount() > 1 &&
@@ -217,42 +208,33 @@ int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, int32_t
         first = moreMovement ? steps : steps + 1;
         last = first;
     }
-    const int32_t count = last - first + 1;
+    const int32_t count = std::max(0, last - first + 1);
 
-    // the placements along the route first: what they may touch is looked
-    // up once for all of them
-    kit::Vector points[kMaxAheadSteps];
-    float headings[kMaxAheadSteps] = {};
-    const bool together = count <= kMaxAheadSteps;
+    // what this tick's placement and the steps ahead may touch is looked up
+    // once for all of them, around the placement as far as the steps reach
     AheadVolumes near;
-    bool filtered = false;
-    if (together)
+    bool filtered = near.Collect(*mOwner, position, static_cast<float>(count) * reach + kSpreadSlack,
+                                 k7_rf_msd.GetFloat());
+    int32_t bits = 0;
+    if (filtered && !near.MayTouch(position))
     {
-        float at = from;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            at = path.GetLookAheadLimit(at, reach);
-            path.GetPlacementAtDistance(at, points[i], headings[i]);
-        }
-        filtered = near.Collect(*mOwner, points, count, k7_rf_msd.GetFloat());
+        OnNothingTouched(0);
     }
-
+    else
+    {
+        bits = CheckCollision(position, rotation, 0, stampFilter);
+        // what the query met may have moved others (making way): the later
+        // steps ask their own queries
+        filtered = false;
+    }
     float at = from;
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t step = first + i;
+        at = path.GetLookAheadLimit(at, reach);
         kit::Vector ahead;
         float heading = 0.0f;
-        if (together)
-        {
-            ahead = points[i];
-            heading = headings[i];
-        }
-        else
-        {
-            at = path.GetLookAheadLimit(at, reach);
-            path.GetPlacementAtDistance(at, ahead, heading);
-        }
+        path.GetPlacementAtDistance(at, ahead, heading);
         ahead.z = mOwner->GetPosition().z;
         ahead.w = 1.0f;
         if (filtered && !near.MayTouch(ahead))
@@ -265,8 +247,6 @@ int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, int32_t
             kit::Matrix3 aheadRotation = TurnAboutVertical(heading);
             mOwner->PlaceCustom(ahead, aheadRotation);
             bits |= CheckCollision(ahead, aheadRotation, step, stampFilter);
-            // what the query met may have moved others (making way): the
-            // later steps ask their own queries
             filtered = false;
         }
         if (bits != 0)

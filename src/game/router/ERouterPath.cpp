@@ -240,6 +240,18 @@ bool ERouterPath::SearchesByHalving(float distance) const
 
 int32_t ERouterPath::FirstNodeAtOrPast(int32_t begin, float distance) const
 {
+    // a mover asks about the same stretch tick after tick: the node found
+    // last, or the one after it, mostly answers at once
+    const int32_t count = mNodes.GetCount();
+    for (int32_t hint = mHintNode; hint <= mHintNode + 1; ++hint)
+    {
+        if (hint >= begin && hint < count && mNodes[hint].mDistance >= distance &&
+            (hint == begin || mNodes[hint - 1].mDistance < distance))
+        {
+            mHintNode = hint;
+            return hint;
+        }
+    }
     int32_t low = begin;
     int32_t high = mNodes.GetCount();
     while (low < high)
@@ -250,6 +262,7 @@ int32_t ERouterPath::FirstNodeAtOrPast(int32_t begin, float distance) const
         else
             high = middle;
     }
+    mHintNode = low;
     return low;
 }
 
@@ -379,7 +392,7 @@ float ERouterPath::GetLookAheadLimit(float distance, float lookAhead) const
     if (distance >= length)
         return length;
     const float end = distance + lookAhead;
-    const bool halving = SearchesByHalving(distance) && end == end;
+    const bool halving = SearchesByHalving(distance);
     int32_t s = 1;
     if (halving)
         s = FirstNodeAtOrPast(1, distance);
@@ -388,12 +401,10 @@ float ERouterPath::GetLookAheadLimit(float distance, float lookAhead) const
             ++s;
     if (s >= count)
         return length;
+    // the end lies mostly on the same segment or the next
     int32_t j = s;
-    if (halving)
-        j = FirstNodeAtOrPast(s, end);
-    else
-        while (j < count && end > mNodes[j].mDistance)
-            ++j;
+    while (j < count && end > mNodes[j].mDistance)
+        ++j;
     if (j >= count)
         return length;
     if (((mNodes[j].mMoveFlags ^ mNodes[s].mMoveFlags) & 1) != 0)

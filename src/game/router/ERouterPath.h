@@ -178,7 +178,7 @@ private:
     // the distance asked is a number; else they walk from the start.
     bool SearchesByHalving(float distance) const;
     // The first node from begin on whose distance is not below the given
-    // one; the node count when none is.
+    // one; the node count when none is. Only for distances in order.
     int32_t FirstNodeAtOrPast(int32_t begin, float distance) const;
 
     int32_t mType = kTypeEmpty;
@@ -192,4 +192,6 @@ private:
     // whether the node distances never decrease: -1 not known since the
     // last change, 0 no, 1 yes
     mutable int8_t mOrderKnown = -1;
+    // the node FirstNodeAtOrPast found last
+    mutable int32_t mHintNode = 1;
 };
