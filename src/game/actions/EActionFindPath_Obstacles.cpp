@@ -61,6 +61,8 @@ bool MovesFreely(const EGenericObject& object)
 // water under them.
 constexpr int32_t kClassBoat = 5;
 constexpr int32_t kClassShip = 6;
+// The ticks without a look-up after one that spared no query.
+constexpr int32_t kLookUpPause = 8;
 // The look-ahead's region reaches this much beyond the steps' own
 // distances along the route (a step that lands outside it is asked).
 constexpr float kSpreadSlack = 8.0f;
@@ -86,6 +88,12 @@ bool IsNumber(float value)
     return value == value && std::fabs(value) < 1e30f;
 }
 
+// A turn about the vertical axis: it keeps z and moves nothing into it.
+bool IsUpright(const kit::Matrix3& rotation)
+{
+    return rotation(0, 2) == 0.0f && rotation(1, 2) == 0.0f && rotation(2, 0) == 0.0f && rotation(2, 1) == 0.0f;
+}
+
 // The ground-plane rectangle that the owner's widened volumes may cover
 // when the owner stands at the point in any rotation.
 Rect ReachAround(const kit::Vector& point, float reach)
@@ -102,7 +110,8 @@ kit::Matrix3 TurnAboutVertical(float heading)
 
 // The volumes of other owners that the look-ahead placements of one tick
 // may touch. A collision query collects only volumes listed in the grid
-// cells its placed box covers that really overlap the box; every one of
+// cells its placed box covers that really overlap the box and that the
+// owner may not cross (no speed for it); every one of
 // them is listed in the cells of a region that holds the box, and its own
 // bounds meet the rectangle around the placement it touches. The region is
 // laid around this tick's placement as far as the steps ahead should reach
@@ -128,7 +137,11 @@ public:
         if (volumes == nullptr || volumes->empty())
             return false;
         // a volume placed at the point: its centre lies the local offset
-        // away, its widened box no further than its half diagonal
+        // away, its widened box no further than its half diagonal. A person
+        // is placed turned about the vertical only (its ground placement
+        // keeps the rotation): an upright box then reaches no further on
+        // the ground than the diagonal of its ground rectangle.
+        const bool turnedAboutVertical = EActor::AsPerson(&owner) != nullptr;
         float reach = 0.0f;
         for (const ECollisionObject* volume : *volumes)
         {
@@ -136,10 +149,17 @@ public:
             if (box == nullptr)
                 continue;
             const kit::Vector& e = box->GetBox().GetExtents();
-            const kit::Vector widened(e.x + margin, e.y + margin, e.z + margin);
+            const float wx = e.x + margin;
+            const float wy = e.y + margin;
+            const float wz = e.z + margin;
             const kit::Vector& offset = box->GetLocalOffset();
-            const float offsetLength = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-            reach = std::max(reach, offsetLength + widened.Length());
+            const float offsetOnGround = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+            const float onGround = std::sqrt(wx * wx + wy * wy);
+            if (turnedAboutVertical && !box->HasFixedRotation() && IsUpright(box->GetLocalRotation()))
+                reach = std::max(reach, offsetOnGround + onGround);
+            else
+                reach = std::max(reach, std::sqrt(offsetOnGround * offsetOnGround + offset.z * offset.z) +
+                                            std::sqrt(onGround * onGround + wz * wz));
         }
         if (!IsNumber(reach) || !IsNumber(spread) || !IsNumber(centre.x) || !IsNumber(centre.y))
             return false;
@@ -152,7 +172,9 @@ public:
         std::vector<Rect>& near = mNear.Get();
         for (const ECollisionObject* volume : listed)
         {
-            if (volume->GetOwner() == &owner)
+            // the owner's own volumes, and ground it may cross (the query
+            // passes over both)
+            if (volume->GetOwner() == &owner || volume->GetSpeedValue(&owner) > 0.0f)
                 continue;
             const kit::Vector low = volume->GetBoundsMin();
             const kit::Vector high = volume->GetBoundsMax();
@@ -212,20 +234,30 @@ int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, const k
 
     // what this tick's placement and the steps ahead may touch is looked up
     // once for all of them, around the placement as far as the steps reach
+    // (in a crowd every placement has volumes near it: after a look-up that
+    // spared no query the next few ticks ask every query without one)
     AheadVolumes near;
-    bool filtered = near.Collect(*mOwner, position, static_cast<float>(count) * reach + kSpreadSlack,
-                                 k7_rf_msd.GetFloat());
+    bool filtered = false;
+    if (mAheadLookUpPause > 0)
+        --mAheadLookUpPause;
+    else
+        filtered = near.Collect(*mOwner, position, static_cast<float>(count) * reach + kSpreadSlack,
+                                k7_rf_msd.GetFloat());
+    const bool lookedUp = filtered;
+    int32_t spared = 0;
     int32_t bits = 0;
     if (filtered && !near.MayTouch(position))
     {
         OnNothingTouched(0);
+        ++spared;
     }
     else
     {
-        bits = CheckCollision(position, rotation, 0, stampFilter);
-        // what the query met may have moved others (making way): the later
+        bool touched = false;
+        bits = CheckCollision(position, rotation, 0, stampFilter, &touched);
+        // what the query met may have been moved (making way): the later
         // steps ask their own queries
-        filtered = false;
+        filtered = filtered && !touched;
     }
     float at = from;
     for (int32_t i = 0; i < count; ++i)
@@ -241,17 +273,21 @@ int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, const k
         {
             // the ground placement keeps x and y: nothing is met there
             OnNothingTouched(step);
+            ++spared;
         }
         else
         {
             kit::Matrix3 aheadRotation = TurnAboutVertical(heading);
             mOwner->PlaceCustom(ahead, aheadRotation);
-            bits |= CheckCollision(ahead, aheadRotation, step, stampFilter);
-            filtered = false;
+            bool touched = false;
+            bits |= CheckCollision(ahead, aheadRotation, step, stampFilter, &touched);
+            filtered = filtered && !touched;
         }
         if (bits != 0)
             break;
     }
+    if (lookedUp && spared == 0)
+        mAheadLookUpPause = kLookUpPause;
     return bits;
 }
 
@@ -294,8 +330,10 @@ void EActionFindPath::OnNothingTouched(int32_t step)
 }
 
 int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation,
-                                        int32_t step, bool stampFilter)
+                                        int32_t step, bool stampFilter, bool* touched)
 {
+    if (touched != nullptr)
+        *touched = false;
     const ERouteFinder* router = ERouteFinder::GetInstance();
     if (mOwner == nullptr || router == nullptr)
         return 0;
@@ -309,6 +347,8 @@ int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::
         OnNothingTouched(step);
         return 0;
     }
+    if (touched != nullptr)
+        *touched = true;
 
     float heading = HeadingFromMatrix(rotation);
     if (mOwner->mReversing)
