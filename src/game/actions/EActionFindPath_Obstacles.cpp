@@ -14,10 +14,10 @@
 #include "game/persons/EPerson.h"
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouteFinder.h"
-#include "game/router/ERouterEnvironment.h"
-#include "game/router/EVolumeGrid.h"
-#include "game/router/ERouterPath.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterPath.h"
+#include "game/router/EVolumeGrid.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
@@ -91,7 +91,8 @@ bool IsNumber(float value)
 // A turn about the vertical axis: it keeps z and moves nothing into it.
 bool IsUpright(const kit::Matrix3& rotation)
 {
-    return rotation(0, 2) == 0.0f && rotation(1, 2) == 0.0f && rotation(2, 0) == 0.0f && rotation(2, 1) == 0.0f;
+    return rotation(0, 2) == 0.0f && rotation(1, 2) == 0.0f && rotation(2, 0) == 0.0f &&
+           rotation(2, 1) == 0.0f;
 }
 
 // The ground-plane rectangle that the owner's widened volumes may cover
@@ -199,7 +200,8 @@ public:
             around.maxY > mRegion.maxY)
             return true;
         const std::vector<Rect>& near = mNear.Get();
-        return std::any_of(near.begin(), near.end(), [&around](const Rect& bounds) { return bounds.Meets(around); });
+        return std::any_of(near.begin(), near.end(),
+                           [&around](const Rect& bounds) { return bounds.Meets(around); });
     }
 
 private:

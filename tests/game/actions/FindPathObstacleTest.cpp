@@ -358,7 +358,6 @@ TEST_F(FindPathObstacleTest, ABlockedStepDoesNotMoveTheUnit)
     EXPECT_GT(mOwner->GetPosition().x, 10.0f);
 }
 
-
 // The environment's own collision query behind the look-ahead (no volumes
 // set by the test): a person standing at any step ahead, however far from
 // this tick's placement, is met and the walker plans again; one standing
@@ -377,7 +376,8 @@ protected:
     {
         FollowingTest::SetUp();
         ERouteFinder::GetInstance()->SetCollisionCollector(nullptr);
-        mPrototype = std::make_unique<EPersonPrototype>(BLWString(), BLWString(u"man"), BLWString(u"man.k7p"));
+        mPrototype =
+            std::make_unique<EPersonPrototype>(BLWString(), BLWString(u"man"), BLWString(u"man.k7p"));
     }
     void TearDown() override
     {
