@@ -159,14 +159,15 @@ class EActionFindPath : public EAction
     // (position, rotation, step, stamp filter): bit 1 a moving unit in the
     // way, 2 a standing obstacle the route does not know, 4 a standing unit
     // about to move; it also caps mSpeedLimit behind slower traffic and asks
-    // others to make way. WaitOrReplan (stop now): true while waiting or
+    // others to make way; touched, when given, tells whether the query met
+    // any volume. WaitOrReplan (stop now): true while waiting or
     // re-planned, false to give up (close enough, or a redirect queued).
     int32_t ProcessNormal();
     int32_t ProcessStreet();
     void UpdateIndicator(float distance, int32_t piece);
     void UpdateDriveThroughEffect(const kit::Vector& point);
     int32_t CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation, int32_t step,
-                           bool stampFilter);
+                           bool stampFilter, bool* touched = nullptr);
     bool WaitOrReplan(bool stopNow);
     // What both followers do with the bits found at the placement: count
     // as arrived near the goal, plan again, or wait.
@@ -201,10 +202,15 @@ private:
     // ground by the owner; drones roll into the turn.
     void PlaceAlong(const ERouterPath& path, float distance, kit::Vector& position, kit::Matrix3& rotation,
                     float& heading, bool rolls);
-    // The checks up to k7_rf_stepsinadvance steps ahead (one near the goal);
-    // the bits found so far come in and go out.
-    int32_t CheckAhead(const ERouterPath& path, float from, int32_t bits, const kit::Vector& position,
-                       bool stampFilter);
+    // The check at this tick's placement (step 0), then up to
+    // k7_rf_stepsinadvance steps ahead from the distance (one near the
+    // goal); the collected bits of all of them, up to the first step that
+    // found any.
+    int32_t CheckAhead(const ERouterPath& path, float from, const kit::Vector& position,
+                       const kit::Matrix3& rotation, bool stampFilter);
+    // What a check that touched nothing does: at step k7_rf_stepsinadvance
+    // the speed limit is lifted and a slowed person walks normally again.
+    void OnNothingTouched(int32_t step);
     void CommitStep(const kit::Vector& position, const kit::Matrix3& rotation, int32_t flags);
     void ReportUnreachable();
     bool IsOutOfReach(const kit::Vector& point) const;
@@ -263,6 +269,9 @@ public:
     float mWaitTime = 0.0f;
     bool mClearWay = false;
     bool mHasRedirect = false; // not saved
+    // ticks the look-ahead asks every query without looking up what is
+    // near first (not saved: it changes no result)
+    int32_t mAheadLookUpPause = 0;
     uint32_t mRequestFlags = 2;
     uint32_t mSetupFlags = 0;
     int32_t mAttempts = 0;

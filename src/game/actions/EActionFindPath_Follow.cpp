@@ -241,44 +241,6 @@ void EActionFindPath::PlaceAlong(const ERouterPath& path, float distance, kit::V
     mOwner->PlaceCustom(position, rotation);
 }
 
-int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, int32_t bits,
-                                    const kit::Vector& position, bool stampFilter)
-{
-    const float dt = TickSeconds();
-    const float factor = dt * 50.0f * (EActor::AsPerson(mOwner) != nullptr ? 3.0f : 2.0f);
-    const float reach = GetMaxSpeed() * factor;
-    const int32_t steps = k7_rf_stepsinadvance.GetInt();
-    const float nearGoal = mOwner->GetRadius2D() * k7_rf_hsiadf.GetFloat();
-    float at = from;
-    for (int32_t i = 0; i < steps;)
-    {
-        // near the goal one step ahead is enough: the last regular one when
-        // more movement follows, else one beyond the regular steps
-        if (mTarget != nullptr && nearGoal > mTarget->GetHeuristic(position))
-        {
-            const bool moreMovement =
-                mOwner->GetActionCount() > 1 &&
-                (mOwner->IsCurrentAction("EActionFindPath") || mOwner->IsCurrentAction("EActionMove"));
-            i = moreMovement ? steps - 1 : steps;
-        }
-        const float next = path.GetLookAheadLimit(at, reach);
-        kit::Vector ahead;
-        kit::Matrix3 aheadRotation;
-        float heading = 0.0f;
-        path.GetPlacementAtDistance(next, ahead, heading);
-        ahead.z = mOwner->GetPosition().z;
-        ahead.w = 1.0f;
-        aheadRotation = TurnAboutVertical(heading);
-        mOwner->PlaceCustom(ahead, aheadRotation);
-        ++i;
-        bits |= CheckCollision(ahead, aheadRotation, i, stampFilter);
-        if (bits != 0)
-            break;
-        at = next;
-    }
-    return bits;
-}
-
 void EActionFindPath::CommitStep(const kit::Vector& position, const kit::Matrix3& rotation, int32_t flags)
 {
     mOwner->MoveTo(position, rotation, false);
@@ -358,8 +320,7 @@ int32_t EActionFindPath::ProcessNormal()
     PlaceAlong(mMainPath, aheadAt, ahead, aheadRotation, aheadHeading, rolls);
     mOwner->mSteerAngle = FoldDegrees((aheadHeading - heading) * kit::kRadToDeg);
 
-    int32_t bits = CheckCollision(position, rotation, 0, true);
-    bits = CheckAhead(mMainPath, mTravelled, bits, position, true);
+    const int32_t bits = CheckAhead(mMainPath, mTravelled, position, rotation, true);
     if (bits != 0)
         return HandleBlocked(bits, position, false);
 
@@ -630,8 +591,7 @@ int32_t EActionFindPath::ProcessStreet()
     // the street is not in the local searches' picture of the obstacles:
     // there everything counts
     const bool stampFilter = piece != kPieceMain;
-    int32_t bits = CheckCollision(position, rotation, 0, stampFilter);
-    bits = CheckAhead(path, reached, bits, position, stampFilter);
+    const int32_t bits = CheckAhead(path, reached, position, rotation, stampFilter);
     if (bits != 0)
         return HandleBlocked(bits, position, true);
 

@@ -15,11 +15,16 @@
 #include "game/router/ECollisionObject.h"
 #include "game/router/ERouteFinder.h"
 #include "game/router/ERouteTarget.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/router/ERouterPath.h"
+#include "game/router/EVolumeGrid.h"
 #include "game/vehicles/EVehicle.h"
 #include "game/world/EActorTypes.h"
 #include "ge_baselib/BLMath.h"
 #include "ge_baselib/BLScratchList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace
@@ -52,7 +57,241 @@ bool MovesFreely(const EGenericObject& object)
     return object.mKinematic || !object.IsPhysicsDriven();
 }
 
+// Movement classes of watercraft: their collision query also weighs the
+// water under them.
+constexpr int32_t kClassBoat = 5;
+constexpr int32_t kClassShip = 6;
+// The ticks without a look-up after one that spared no query.
+constexpr int32_t kLookUpPause = 8;
+// The look-ahead's region reaches this much beyond the steps' own
+// distances along the route (a step that lands outside it is asked).
+constexpr float kSpreadSlack = 8.0f;
+// Added all round to the reach of the owner's volumes: rounding, and the
+// overlap tests' own tolerances, stay far inside it.
+constexpr float kReachPad = 4.0f;
+
+struct Rect
+{
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+
+    bool Meets(const Rect& other) const
+    {
+        return !(other.minX > maxX || other.maxX < minX || other.minY > maxY || other.maxY < minY);
+    }
+};
+
+bool IsNumber(float value)
+{
+    return value == value && std::fabs(value) < 1e30f;
+}
+
+// A turn about the vertical axis: it keeps z and moves nothing into it.
+bool IsUpright(const kit::Matrix3& rotation)
+{
+    return rotation(0, 2) == 0.0f && rotation(1, 2) == 0.0f && rotation(2, 0) == 0.0f &&
+           rotation(2, 1) == 0.0f;
+}
+
+// The ground-plane rectangle that the owner's widened volumes may cover
+// when the owner stands at the point in any rotation.
+Rect ReachAround(const kit::Vector& point, float reach)
+{
+    return Rect{point.x - reach, point.y - reach, point.x + reach, point.y + reach};
+}
+
+kit::Matrix3 TurnAboutVertical(float heading)
+{
+    kit::Matrix3 rotation;
+    MakeRotationZ(heading, rotation);
+    return rotation;
+}
+
+// The volumes of other owners that the look-ahead placements of one tick
+// may touch. A collision query collects only volumes listed in the grid
+// cells its placed box covers that really overlap the box and that the
+// owner may not cross (no speed for it); every one of
+// them is listed in the cells of a region that holds the box, and its own
+// bounds meet the rectangle around the placement it touches. The region is
+// laid around this tick's placement as far as the steps ahead should reach
+// along the route; a placement whose rectangle lies inside it and meets
+// none of the volumes listed there touches nothing: its query is not asked.
+class AheadVolumes
+{
+public:
+    // False where the query answers otherwise (a collector of its own, a
+    // boat weighing the water under it, an owner without registered
+    // volumes, a placement or bounds that are no number): every placement
+    // is then asked.
+    bool Collect(EGenericObject& owner, const kit::Vector& centre, float spread, float margin)
+    {
+        ERouteFinder* router = ERouteFinder::GetInstance();
+        if (router == nullptr || router->HasCollisionCollector())
+            return false;
+        const int32_t terrainClass = owner.GetTerrainClass();
+        if (terrainClass == kClassBoat || terrainClass == kClassShip)
+            return false;
+        ERouterEnvironment& environment = router->GetEnvironment();
+        const ERouterEnvironment::VolumeList* volumes = environment.GetVolumes(&owner);
+        if (volumes == nullptr || volumes->empty())
+            return false;
+        // a volume placed at the point: its centre lies the local offset
+        // away, its widened box no further than its half diagonal. A person
+        // is placed turned about the vertical only (its ground placement
+        // keeps the rotation): an upright box then reaches no further on
+        // the ground than the diagonal of its ground rectangle.
+        const bool turnedAboutVertical = EActor::AsPerson(&owner) != nullptr;
+        float reach = 0.0f;
+        for (const ECollisionObject* volume : *volumes)
+        {
+            const ECollisionBox* box = ToCollisionBox(volume);
+            if (box == nullptr)
+                continue;
+            const kit::Vector& e = box->GetBox().GetExtents();
+            const float wx = e.x + margin;
+            const float wy = e.y + margin;
+            const float wz = e.z + margin;
+            const kit::Vector& offset = box->GetLocalOffset();
+            const float offsetOnGround = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+            const float onGround = std::sqrt(wx * wx + wy * wy);
+            if (turnedAboutVertical && !box->HasFixedRotation() && IsUpright(box->GetLocalRotation()))
+                reach = std::max(reach, offsetOnGround + onGround);
+            else
+                reach = std::max(reach, std::sqrt(offsetOnGround * offsetOnGround + offset.z * offset.z) +
+                                            std::sqrt(onGround * onGround + wz * wz));
+        }
+        if (!IsNumber(reach) || !IsNumber(spread) || !IsNumber(centre.x) || !IsNumber(centre.y))
+            return false;
+        mReach = reach + kReachPad;
+        mRegion = ReachAround(centre, std::max(spread, 0.0f) + mReach);
+        BLScratchList<ECollisionObject*> borrowed;
+        std::vector<ECollisionObject*>& listed = borrowed.Get();
+        environment.GetVolumeGrid().QueryBox(kit::Vector(mRegion.minX, mRegion.minY, 0.0f),
+                                             kit::Vector(mRegion.maxX, mRegion.maxY, 0.0f), listed, 0);
+        std::vector<Rect>& near = mNear.Get();
+        for (const ECollisionObject* volume : listed)
+        {
+            // the owner's own volumes, and ground it may cross (the query
+            // passes over both)
+            if (volume->GetOwner() == &owner || volume->GetSpeedValue(&owner) > 0.0f)
+                continue;
+            const kit::Vector low = volume->GetBoundsMin();
+            const kit::Vector high = volume->GetBoundsMax();
+            // bounds that are no numbers could meet anything
+            if (!IsNumber(low.x) || !IsNumber(low.y) || !IsNumber(high.x) || !IsNumber(high.y))
+                return false;
+            const Rect bounds{low.x, low.y, high.x, high.y};
+            if (bounds.Meets(mRegion))
+                near.push_back(bounds);
+        }
+        return true;
+    }
+
+    // Whether the owner placed at the point may touch one of the volumes:
+    // always outside the region.
+    bool MayTouch(const kit::Vector& point) const
+    {
+        if (!IsNumber(point.x) || !IsNumber(point.y))
+            return true;
+        const Rect around = ReachAround(point, mReach);
+        if (around.minX < mRegion.minX || around.maxX > mRegion.maxX || around.minY < mRegion.minY ||
+            around.maxY > mRegion.maxY)
+            return true;
+        const std::vector<Rect>& near = mNear.Get();
+        return std::any_of(near.begin(), near.end(),
+                           [&around](const Rect& bounds) { return bounds.Meets(around); });
+    }
+
+private:
+    float mReach = 0.0f;
+    Rect mRegion;
+    BLScratchList<Rect> mNear;
+};
+
 } // namespace
+
+int32_t EActionFindPath::CheckAhead(const ERouterPath& path, float from, const kit::Vector& position,
+                                    const kit::Matrix3& rotation, bool stampFilter)
+{
+    const float dt = TickSeconds();
+    const float factor = dt * 50.0f * (EActor::AsPerson(mOwner) != nullptr ? 3.0f : 2.0f);
+    const float reach = GetMaxSpeed() * factor;
+    const int32_t steps = k7_rf_stepsinadvance.GetInt();
+    // near the goal one step ahead is enough: the last regular one when more
+    // movement follows, else one beyond the regular steps
+    int32_t first = 1;
+    int32_t last = steps;
+    const float nearGoal = mOwner->GetRadius2D() * k7_rf_hsiadf.GetFloat();
+    if (steps > 0 && mTarget != nullptr && nearGoal > mTarget->GetHeuristic(position))
+    {
+        const bool moreMovement =
+            mOwner->GetActionCount() > 1 &&
+            (mOwner->IsCurrentAction("EActionFindPath") || mOwner->IsCurrentAction("EActionMove"));
+        first = moreMovement ? steps : steps + 1;
+        last = first;
+    }
+    const int32_t count = std::max(0, last - first + 1);
+
+    // what this tick's placement and the steps ahead may touch is looked up
+    // once for all of them, around the placement as far as the steps reach
+    // (in a crowd every placement has volumes near it: after a look-up that
+    // spared no query the next few ticks ask every query without one)
+    AheadVolumes near;
+    bool filtered = false;
+    if (mAheadLookUpPause > 0)
+        --mAheadLookUpPause;
+    else
+        filtered = near.Collect(*mOwner, position, static_cast<float>(count) * reach + kSpreadSlack,
+                                k7_rf_msd.GetFloat());
+    const bool lookedUp = filtered;
+    int32_t spared = 0;
+    int32_t bits = 0;
+    if (filtered && !near.MayTouch(position))
+    {
+        OnNothingTouched(0);
+        ++spared;
+    }
+    else
+    {
+        bool touched = false;
+        bits = CheckCollision(position, rotation, 0, stampFilter, &touched);
+        // what the query met may have been moved (making way): the later
+        // steps ask their own queries
+        filtered = filtered && !touched;
+    }
+    float at = from;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t step = first + i;
+        at = path.GetLookAheadLimit(at, reach);
+        kit::Vector ahead;
+        float heading = 0.0f;
+        path.GetPlacementAtDistance(at, ahead, heading);
+        ahead.z = mOwner->GetPosition().z;
+        ahead.w = 1.0f;
+        if (filtered && !near.MayTouch(ahead))
+        {
+            // the ground placement keeps x and y: nothing is met there
+            OnNothingTouched(step);
+            ++spared;
+        }
+        else
+        {
+            kit::Matrix3 aheadRotation = TurnAboutVertical(heading);
+            mOwner->PlaceCustom(ahead, aheadRotation);
+            bool touched = false;
+            bits |= CheckCollision(ahead, aheadRotation, step, stampFilter, &touched);
+            filtered = filtered && !touched;
+        }
+        if (bits != 0)
+            break;
+    }
+    if (lookedUp && spared == 0)
+        mAheadLookUpPause = kLookUpPause;
+    return bits;
+}
 
 void EActionFindPath::FollowSpeedAhead(const EGenericObject& other)
 {
@@ -77,9 +316,26 @@ void EActionFindPath::FollowSpeedAhead(const EGenericObject& other)
     }
 }
 
-int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation,
-                                        int32_t step, bool stampFilter)
+void EActionFindPath::OnNothingTouched(int32_t step)
 {
+    // free as far as the checks reach: the traffic ahead no longer holds
+    // the owner back
+    if (step != k7_rf_stepsinadvance.GetInt())
+        return;
+    mSpeedLimit = GetMaxSpeed();
+    EPerson* person = EActor::AsPerson(mOwner);
+    if (person != nullptr && mWalkSlowed)
+    {
+        person->UpdateMoveAnimation(false, false);
+        mWalkSlowed = false;
+    }
+}
+
+int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::Matrix3& rotation,
+                                        int32_t step, bool stampFilter, bool* touched)
+{
+    if (touched != nullptr)
+        *touched = false;
     const ERouteFinder* router = ERouteFinder::GetInstance();
     if (mOwner == nullptr || router == nullptr)
         return 0;
@@ -90,20 +346,11 @@ int32_t EActionFindPath::CheckCollision(const kit::Vector& position, const kit::
     router->FindCollisions(mOwner, position, rotation, hits, 0, k7_rf_msd.GetFloat());
     if (hits.empty())
     {
-        // free as far as the checks reach: the traffic ahead no longer
-        // holds the owner back
-        if (step == stepsAhead)
-        {
-            mSpeedLimit = GetMaxSpeed();
-            EPerson* person = EActor::AsPerson(mOwner);
-            if (person != nullptr && mWalkSlowed)
-            {
-                person->UpdateMoveAnimation(false, false);
-                mWalkSlowed = false;
-            }
-        }
+        OnNothingTouched(step);
         return 0;
     }
+    if (touched != nullptr)
+        *touched = true;
 
     float heading = HeadingFromMatrix(rotation);
     if (mOwner->mReversing)

@@ -26,6 +26,14 @@ constexpr double kShortcutBudget = 0.1;
 // it long before this.
 constexpr int32_t kMaxShortcutSlices = 100000;
 
+// The shortcut search's clock stands still: it runs to its end inside the
+// update anyway, and the route finder's clock (the one its slices and the
+// benchmarks measure with) is not read outside the route finder's slice.
+double StandingClock()
+{
+    return 0.0;
+}
+
 kit::Matrix3 HeadingRotation(float heading)
 {
     return kit::Matrix3::FromAxisAngle(kit::Vector(0.0f, 0.0f, 1.0f), heading);
@@ -137,6 +145,7 @@ bool EActionFindPath::TryShortcut(int32_t piece, int32_t i, int32_t j, ERouterCu
                           (reversing ? 0 : ERouterLocalSearch::kFlagNoReverse);
     ERouterLocalSearch search(mOwner, from.mPosition, startRotation, &target, flags,
                               &router->GetEnvironment());
+    search.SetClock(StandingClock);
     for (int32_t slice = 0;
          search.GetStatus() == ERouterSearch::kStatusComputing && slice < kMaxShortcutSlices; ++slice)
         search.Compute(kShortcutBudget);

@@ -338,6 +338,7 @@ public:
     bool FindCollisions(EActor* object, const kit::Vector& position, const kit::Matrix3& rotation,
                         std::vector<ECollisionObject*>& hits, int32_t flags, float radius) const;
     void SetCollisionCollector(CollisionCollector collector) { mCollisionCollector = std::move(collector); }
+    bool HasCollisionCollector() const { return static_cast<bool>(mCollisionCollector); }
     // ---- end of the crane queries ----
 
     // ---- Collision by movement class (helicopter spot tests) ----

@@ -212,12 +212,58 @@ int32_t ERouterPath::FindNodeAtDistance(float distance) const
         return count - 1;
     if (count == 1)
         return 1;
+    if (SearchesByHalving(distance))
+        return std::min(FirstNodeAtOrPast(1, distance), count - 1);
     for (int32_t i = 1; i < count; ++i)
     {
         if (distance <= mNodes[i].mDistance)
             return i;
     }
     return count - 1;
+}
+
+bool ERouterPath::SearchesByHalving(float distance) const
+{
+    if (!(distance == distance))
+        return false;
+    if (mOrderKnown < 0)
+    {
+        // numbers that never decrease from node to node
+        const int32_t count = mNodes.GetCount();
+        bool inOrder = count == 0 || mNodes[0].mDistance == mNodes[0].mDistance;
+        for (int32_t i = 1; inOrder && i < count; ++i)
+            inOrder = mNodes[i].mDistance >= mNodes[i - 1].mDistance;
+        mOrderKnown = inOrder ? 1 : 0;
+    }
+    return mOrderKnown == 1;
+}
+
+int32_t ERouterPath::FirstNodeAtOrPast(int32_t begin, float distance) const
+{
+    // a mover asks about the same stretch tick after tick: the node found
+    // last, or the one after it, mostly answers at once
+    const int32_t count = mNodes.GetCount();
+    for (int32_t hint = mHintNode; hint <= mHintNode + 1; ++hint)
+    {
+        if (hint >= begin && hint < count && mNodes[hint].mDistance >= distance &&
+            (hint == begin || mNodes[hint - 1].mDistance < distance))
+        {
+            mHintNode = hint;
+            return hint;
+        }
+    }
+    int32_t low = begin;
+    int32_t high = mNodes.GetCount();
+    while (low < high)
+    {
+        const int32_t middle = low + (high - low) / 2;
+        if (mNodes[middle].mDistance < distance)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    mHintNode = low;
+    return low;
 }
 
 float ERouterPath::GetSegmentStartDistance(int32_t index) const
@@ -320,6 +366,11 @@ int32_t ERouterPath::GetMoveFlagsAtDistance(float distance) const
     const int32_t count = mNodes.GetCount();
     if (count == 0 || distance < 0.0f || distance >= mNodes[count - 1].mDistance)
         return 0;
+    if (SearchesByHalving(distance))
+    {
+        const int32_t i = FirstNodeAtOrPast(1, distance);
+        return i < count ? mNodes[i].mMoveFlags : 0;
+    }
     for (int32_t i = 1; i < count; ++i)
     {
         if (distance <= mNodes[i].mDistance)
@@ -340,12 +391,17 @@ float ERouterPath::GetLookAheadLimit(float distance, float lookAhead) const
         return lookAhead;
     if (distance >= length)
         return length;
+    const float end = distance + lookAhead;
+    const bool halving = SearchesByHalving(distance);
     int32_t s = 1;
-    while (s < count && distance > mNodes[s].mDistance)
-        ++s;
+    if (halving)
+        s = FirstNodeAtOrPast(1, distance);
+    else
+        while (s < count && distance > mNodes[s].mDistance)
+            ++s;
     if (s >= count)
         return length;
-    const float end = distance + lookAhead;
+    // the end lies mostly on the same segment or the next
     int32_t j = s;
     while (j < count && end > mNodes[j].mDistance)
         ++j;

@@ -167,8 +167,19 @@ private:
     // The parameter on curve index at the local length, through the trail
     // of the curve asked last.
     float ParameterAtLength(int32_t index, float local) const;
-    // Every change of the curves forgets the trail.
-    void ForgetTrail() const { mTrailCurve = -1; }
+    // Every change of the nodes or curves forgets the trail and the order.
+    void ForgetTrail() const
+    {
+        mTrailCurve = -1;
+        mOrderKnown = -1;
+    }
+    // The queries by distance find their node by halving when the node
+    // distances are numbers that never decrease (checked once a change) and
+    // the distance asked is a number; else they walk from the start.
+    bool SearchesByHalving(float distance) const;
+    // The first node from begin on whose distance is not below the given
+    // one; the node count when none is. Only for distances in order.
+    int32_t FirstNodeAtOrPast(int32_t begin, float distance) const;
 
     int32_t mType = kTypeEmpty;
     BLVector<ERouterPathNode> mNodes;
@@ -178,4 +189,9 @@ private:
     // same curve tick after tick.
     mutable ERouterCurve::BisectionTrail mTrail;
     mutable int32_t mTrailCurve = -1;
+    // whether the node distances never decrease: -1 not known since the
+    // last change, 0 no, 1 yes
+    mutable int8_t mOrderKnown = -1;
+    // the node FirstNodeAtOrPast found last
+    mutable int32_t mHintNode = 1;
 };

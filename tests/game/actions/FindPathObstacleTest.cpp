@@ -7,6 +7,8 @@
 #include "game/actions/EActionEvade.h"
 #include "game/map/EVirtualObject.h"
 #include "game/persons/PersonRole.h"
+#include "game/router/ERouterEnvironment.h"
+#include "game/scene/EPersonPrototype.h"
 
 namespace
 {
@@ -354,6 +356,91 @@ TEST_F(FindPathObstacleTest, ABlockedStepDoesNotMoveTheUnit)
     EXPECT_EQ(mAction->ProcessNormal(), kActionRunning);
     EXPECT_FALSE(mAction->mWaiting);
     EXPECT_GT(mOwner->GetPosition().x, 10.0f);
+}
+
+// The environment's own collision query behind the look-ahead (no volumes
+// set by the test): a person standing at any step ahead, however far from
+// this tick's placement, is met and the walker plans again; one standing
+// beside every step is not, and the walker walks on with its cap lifted.
+class FindPathLookAheadTest : public FollowingTest
+{
+protected:
+    class Walker : public EPerson
+    {
+    public:
+        explicit Walker(EPrototype* prototype) : EPerson(prototype) {}
+        float GetMoveSpeed() const override { return 4.0f; }
+    };
+
+    void SetUp() override
+    {
+        FollowingTest::SetUp();
+        ERouteFinder::GetInstance()->SetCollisionCollector(nullptr);
+        mPrototype =
+            std::make_unique<EPersonPrototype>(BLWString(), BLWString(u"man"), BLWString(u"man.k7p"));
+    }
+    void TearDown() override
+    {
+        FollowingTest::TearDown();
+        mPrototype.reset();
+    }
+    EPerson* Stand(EPerson* person, const kit::Vector& at)
+    {
+        Add(person, at);
+        ERouteFinder::GetInstance()->GetEnvironment().AddObject(person);
+        return person;
+    }
+
+    std::unique_ptr<EPersonPrototype> mPrototype;
+};
+
+TEST_F(FindPathLookAheadTest, WhatStandsAtAnyStepAheadIsMetAndWhatStandsBesideIsNot)
+{
+    // capped at 1, this tick's step reaches x 12.5; the five steps ahead go
+    // by the maximum speed 4, 30 apart from x 40 to x 160
+    struct Case
+    {
+        const char* what;
+        kit::Vector standing;
+        bool met;
+    };
+    const Case cases[] = {
+        {"at the last step ahead", kit::Vector(160.0f, 0.0f, 0.0f), true},
+        {"at the second step ahead", kit::Vector(70.0f, 0.0f, 0.0f), true},
+        {"beside the way", kit::Vector(100.0f, 400.0f, 0.0f), false},
+        {"beyond the last step", kit::Vector(600.0f, 0.0f, 0.0f), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EPerson* walker = Stand(new Walker(mPrototype.get()), kit::Vector(0.0f, 0.0f, 0.0f));
+        EPerson* other = Stand(new EPerson(mPrototype.get()), c.standing);
+        SetStanding(other, true);
+        auto action = Following(walker, StraightRoute(kit::Vector(0.0f, 0.0f, 0.0f), 5000.0f),
+                                kit::Vector(5000.0f, 0.0f, 0.0f));
+        Travelled(*action, 10.0f);
+        action->mSpeedLimit = 1.0f;
+        action->mSpeed = 4.0f;
+        EXPECT_EQ(action->ProcessNormal(), kActionRunning);
+        if (c.met)
+        {
+            EXPECT_EQ(action->mState, EActionFindPath::kStateMainSearch);
+            EXPECT_FLOAT_EQ(walker->GetPosition().x, 10.0f);
+        }
+        else
+        {
+            EXPECT_EQ(action->mState, EActionFindPath::kStateFollow);
+            EXPECT_FLOAT_EQ(action->mTravelled, 12.5f);
+            EXPECT_FLOAT_EQ(walker->GetPosition().x, 12.5f);
+            EXPECT_FLOAT_EQ(action->mSpeedLimit, 4.0f);
+        }
+        ERouteFinder::GetInstance()->CancelSearch(walker);
+        action.reset();
+        ERouteFinder::GetInstance()->GetEnvironment().RemoveObject(walker);
+        ERouteFinder::GetInstance()->GetEnvironment().RemoveObject(other);
+        mScene->RemoveActor(walker);
+        mScene->RemoveActor(other);
+    }
 }
 
 } // namespace
