@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <squish.h>
 #include <thread>
 
@@ -542,6 +543,35 @@ TEST_F(TerrainFloorBakeTest, TheShippedDefaultFloorIsWhatTheWritersMake)
     ASSERT_TRUE(game.AssignTileTextures(8, 7, true, true, &colour, &normal));
     game.Update();
     EXPECT_EQ(game.GetSlot(0).mState, 3);
+    ASSERT_TRUE(colour);
+    EXPECT_EQ(colour->GetLevel0().size(), size_t(TerrainFloor::kColourBytes));
+}
+
+// The harbour's floor ("base:maps/missions/mission05.vft"): one tile of
+// weathered grey concrete, the quays' and the basin's bed under its water,
+// written like the default floor; the tiles without data borrow it, so the
+// whole harbour is paved.
+TEST_F(TerrainFloorBakeTest, TheHarbourFloorIsOneConcreteTileTheWritersMake)
+{
+    const std::filesystem::path committed = vxtest::SourceDir() / "data/data/maps/missions/mission05.vft";
+    {
+        TerrainFloor floor;
+        ASSERT_TRUE(floor.Import(Write("concrete.tga", PlainTarga('\x5c', '\x60', '\x62', '\x40'))));
+        ASSERT_TRUE(floor.Save(PathOf("mission05.vft")));
+    }
+    const std::string made = Read("mission05.vft");
+    ASSERT_EQ(made.size(), size_t(1028 + TerrainFloor::kTileBytes));
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(committed, made));
+
+    TerrainFloor::SetEditorMode(false);
+    TerrainFloor game;
+    ASSERT_TRUE(game.Load(FSDevice::FromOsPath(committed.string())));
+    for (int32_t tile = 0; tile < TerrainFloor::kTileCount; ++tile)
+        EXPECT_EQ(game.GetTileOffset(tile) != 0, tile == kPlainTile) << tile;
+    std::shared_ptr<kit::Texture> colour;
+    std::shared_ptr<kit::Texture> normal;
+    ASSERT_TRUE(game.AssignTileTextures(8, 7, true, true, &colour, &normal));
+    game.Update();
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->GetLevel0().size(), size_t(TerrainFloor::kColourBytes));
 }
