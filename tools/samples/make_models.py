@@ -25,7 +25,7 @@ the hips; their body parts are skinned to the bone they hang from. Each
 person file keeps its own sequences (a wave, a put); persons/adult_anim.anim
 is the adults' set the game adds to every person of that skeleton: standing,
 walking and running, the carrying walks and stands, kneeling down and up,
-lying wounded and falling down, drowning, swimming and treading water.
+lying wounded or unconscious and falling down, drowning, swimming and treading water.
 
 Usage, from the repository's root:
   python3 tools/samples/make_models.py            writes data/data/models
@@ -418,6 +418,10 @@ ADULT_SEQUENCES = {
     "layingwounded03": lying(arm=-20.0),
     "becomeunconsc": falling(1.2),
     "becomeunconsc2": falling(0.9),
+    # unconscious or dead on the ground
+    "unconscious01": lying(),
+    "unconscious02": lying(thigh=20.0),
+    "unconscious03": lying(arm=-30.0),
     # in the water: drowning (struggling with the head up, or lifeless face
     # down), swimming and treading water
     "drown1": in_water(0.62, 20.0, 15.0, 0.8),
