@@ -362,14 +362,15 @@ def lying(thigh=0.0, arm=0.0):
     return channels
 
 
-def in_water(depth, lean, arm_swing, length):
-    """Up to the chest in water: the body down by depth (of the height),
-    the upper body leant back by lean and swaying by arm_swing, the legs
-    treading below (looped)."""
+def in_water(depth, lean, sway, length):
+    """In the water to the chest: the body down by depth (of the height) and
+    leant back at the feet by lean, rocking by sway, the head and arms
+    reaching up out of it and the legs treading below (looped)."""
     times = [0.0, length / 2, length]
     down = -depth * PERSON_HEIGHT
     return [(BONE_ROOT, "translation", times, [(0, 0, down), (0, 0, down + 6.0), (0, 0, down)]),
-            (BONE_ARM, "rotation", times, [turn(-lean), turn(-lean + arm_swing), turn(-lean)]),
+            (BONE_ROOT, "rotation", times, [turn(-lean), turn(-lean + sway), turn(-lean)]),
+            (BONE_ARM, "rotation", times, [turn(lean / 2), turn(lean / 2 + sway), turn(lean / 2)]),
             (BONE_LEFT_THIGH, "rotation", times, [turn(-20), turn(10), turn(-20)]),
             (BONE_RIGHT_THIGH, "rotation", times, [turn(10), turn(-20), turn(10)])]
 
@@ -424,10 +425,10 @@ ADULT_SEQUENCES = {
     "unconscious03": lying(arm=-30.0),
     # in the water: drowning (struggling with the head up, or lifeless face
     # down), swimming and treading water
-    "drown1": in_water(0.62, 20.0, 15.0, 0.8),
+    "drown1": in_water(0.3, 50.0, 10.0, 0.8),
     "drown3": floating(True),
     "swim": floating(False),
-    "swimidle": in_water(0.6, 5.0, 4.0, 1.6),
+    "swimidle": in_water(0.45, 25.0, 3.0, 1.6),
 }
 
 
