@@ -28,16 +28,14 @@ constexpr const char16_t* kWhirlpoolEffect = u"whirlpool";
 constexpr const char* kFloorFile = "base:/maps/missions/mission05.vft";
 constexpr const char* kRepoFloorFile = "data/data/maps/missions/mission05.vft";
 // The basin's water: from the quay's edge north and out to both sides of
-// the basin's deep water, a little see-through so that what lies in it
-// shows; it keeps the ground's heights (the boats and the drowning keep
+// the basin's deep water, as full as water is (its texture lets what lies
+// in it show a little); it keeps the ground's heights (the boats and the drowning keep
 // their places on the route data).
 constexpr float kWaterWest = 3500.0f;
 constexpr float kWaterEast = 9500.0f;
 constexpr float kWaterNorth = 10500.0f;
 constexpr float kWaterBorder = 120.0f;
-constexpr float kWaterLevel = 0.85f;
-// The foam floats just over the surface.
-constexpr float kFoamHeight = ELiquid::kSurfaceLift + 5.0f;
+constexpr float kWaterLevel = 1.0f;
 
 inline void AddHarbourWater(EScene& scene)
 {
@@ -63,10 +61,10 @@ inline void AddHarbourWater(EScene& scene)
     auto* whirl = foam != nullptr ? EActor::AsGenericObject(scene.CreateObject(foam, -1)) : nullptr;
     if (whirl == nullptr)
         return;
+    // standing on the basin's bed like everything else: the foam rises
+    // through the surface
     whirl->SetName(BLWString(u"whirlpool"));
-    whirl->SetPlacement(EGenericObject::kPlacementFree);
-    whirl->SetPosition(kit::Vector(kWhirlpoolX, kWhirlpoolY, kFoamHeight));
-    whirl->SetHeightOffset(kFoamHeight);
+    whirl->SetPosition(kit::Vector(kWhirlpoolX, kWhirlpoolY, 0.0f));
 }
 
 } // namespace harbour
