@@ -30,7 +30,8 @@ class HarbourLookSamplesTest : public PrototypeTest
 protected:
     void WriteSamples()
     {
-        for (const char* folder : {"Prototypes/Persons/Samples", "Prototypes/Objects/Particles", "Models/Persons"})
+        for (const char* folder :
+             {"Prototypes/Persons/Samples", "Prototypes/Objects/Particles", "Models/Persons"})
             std::filesystem::create_directories(Path(std::string("game/data/") + folder));
         CopyCommittedSample("Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model");
 

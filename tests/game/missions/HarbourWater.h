@@ -48,7 +48,9 @@ inline void AddHarbourWater(EScene& scene)
     basin->SetUpdateHeight(false);
     EPolygon outline;
     outline.SetRecordUndo(false);
-    for (const auto& [x, y] : {std::pair{kWaterWest, kQuayY}, {kWaterEast, kQuayY}, {kWaterEast, kWaterNorth},
+    for (const auto& [x, y] : {std::pair{kWaterWest, kQuayY},
+                               {kWaterEast, kQuayY},
+                               {kWaterEast, kWaterNorth},
                                {kWaterWest, kWaterNorth}})
         outline.AddPoint(x, y, 0.0f, false);
     basin->SetPolygon(outline, true);
