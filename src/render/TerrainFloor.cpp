@@ -276,7 +276,7 @@ bool TerrainFloor::Load(const BLWString& path)
     return true;
 }
 
-bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& offsets) const
+bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& offsets, bool flat) const
 {
     const int32_t mark = kFormatMark;
     if (!WriteInt32s(file, &mark, 1) || !WriteInt32s(file, mTileOffsets.data(), kTileCount))
@@ -285,7 +285,7 @@ bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& off
     for (int32_t i = 0; i < kTileCount; ++i)
     {
         const FloorTile& tile = mTiles[static_cast<size_t>(i)];
-        if (!tile.mBaseImage || !tile.mBaseImage->HoldsPixels())
+        if (!tile.mBaseImage || !tile.mBaseImage->HoldsPixels() || (flat && position > kHeaderSize))
         {
             offsets[static_cast<size_t>(i)] = 0;
             continue;
@@ -307,6 +307,9 @@ bool TerrainFloor::WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& off
             return false;
         position += kTileBytes;
     }
+    // the one tile written stands for every tile
+    if (flat && position > kHeaderSize)
+        offsets.fill(kHeaderSize);
     return file->Seek(4, 0) == 4 && WriteInt32s(file, offsets.data(), kTileCount);
 }
 
@@ -327,7 +330,7 @@ void TerrainFloor::FinishBaking()
     }
 }
 
-bool TerrainFloor::Save(const BLWString& path)
+bool TerrainFloor::Save(const BLWString& path, bool flat)
 {
     if (!mEditor)
         return false;
@@ -344,7 +347,7 @@ bool TerrainFloor::Save(const BLWString& path)
         return false;
     }
     std::array<int32_t, kTileCount> offsets = mTileOffsets;
-    if (!WriteFloor(out, offsets) || !fs->Close(out))
+    if (!WriteFloor(out, offsets, flat) || !fs->Close(out))
     {
         if (out != nullptr)
             fs->Discard(out);

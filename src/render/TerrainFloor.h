@@ -201,8 +201,9 @@ public:
     bool Load(const BLWString& path);
     // Editor only: bakes what is dirty, then writes the file through a
     // temporary one; a failure leaves the old file and the store as they
-    // were.
-    bool Save(const BLWString& path);
+    // were. A flat floor keeps only the first tile that holds data, and
+    // every tile's offset points at it: one tile's bytes pave the map.
+    bool Save(const BLWString& path, bool flat = false);
     // Editor: replaces every base image by the tiles of a 32-bit Targa.
     bool Import(const BLWString& path);
     bool ReadTargaTiles(const BLWString& path);
@@ -287,7 +288,7 @@ private:
     static void ReleaseTileTextures(FloorTile& tile);
     void MessageBox(const char* text) const;
     bool ValidateOffsets() const;
-    bool WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& offsets) const;
+    bool WriteFloor(BLFile* file, std::array<int32_t, kTileCount>& offsets, bool flat) const;
 
     std::array<FloorTile, kTileCount> mTiles;
     BLFile* mFile = nullptr;

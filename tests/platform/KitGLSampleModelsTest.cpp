@@ -303,6 +303,53 @@ TEST_F(KitGLSampleModels, AWalkingPersonsLegsMoveBetweenFrames)
     EXPECT_LT(static_cast<size_t>(above), changed.size() / 10);
 }
 
+// The adults' set in the water: a drowning or treading person is in it up
+// to the chest, leant back (no more than about half of a person stands out,
+// its feet deep under); one floating or swimming lies flat on the surface.
+TEST_F(KitGLSampleModels, ThePersonsInTheWaterAreInItUpToTheirChests)
+{
+    files["persons/adult_anim.anim"] =
+        vxtest::ReadFileBytes(vxtest::SourceDir() / "data/data/models/persons/adult_anim.anim");
+    const std::shared_ptr<kit::AnimSequenceSet> set =
+        kit::GetAnimSequenceSetManager().LoadAnimSequenceSet("persons/adult_anim.anim");
+    ASSERT_NE(set, nullptr);
+    kit::Entity* person = Place("persons/civilian.model", Vector(0, 0, 0));
+    ASSERT_NE(person, nullptr);
+    ASSERT_TRUE(person->GetModel()->AddSequenceSet(set));
+    auto config = kit::AnimConfig::CreateSkeletal(person->GetModelShared());
+    ASSERT_TRUE(config);
+    const struct
+    {
+        const char* sequence;
+        float lowest;
+        float highest;
+    } poses[] = {
+        {"drown1", -140.0f, 100.0f},
+        {"swimidle", -140.0f, 100.0f},
+        {"drown3", -20.0f, 35.0f},
+        {"swim", -30.0f, 45.0f},
+    };
+    for (const auto& pose : poses)
+    {
+        SCOPED_TRACE(pose.sequence);
+        auto control = std::make_shared<kit::SkeletalAnimControl>();
+        control->SetCurrentSequence(set->GetSequence(pose.sequence));
+        ASSERT_NE(control->GetCurrentSequence(), nullptr);
+        control->SetCurrentSequenceTime(0.0f);
+        config->SetFinalResult(control);
+        float low = 1e9f;
+        float high = -1e9f;
+        for (const Vector& v : config->GetCurrentSkinnedPositions())
+        {
+            low = std::min(low, v.z);
+            high = std::max(high, v.z);
+        }
+        EXPECT_GT(low, pose.lowest);
+        EXPECT_LT(high, pose.highest);
+        EXPECT_GT(high, 10.0f) << "something shows over the surface";
+    }
+}
+
 // All of them side by side, for the eye (and the docs' picture).
 TEST_F(KitGLSampleModels, TheLineUpShowsEveryKindApart)
 {

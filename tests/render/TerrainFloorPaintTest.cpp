@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <squish.h>
 #include <thread>
+#include <utility>
 
 using namespace floortest;
 
@@ -544,6 +546,45 @@ TEST_F(TerrainFloorBakeTest, TheShippedDefaultFloorIsWhatTheWritersMake)
     EXPECT_EQ(game.GetSlot(0).mState, 3);
     ASSERT_TRUE(colour);
     EXPECT_EQ(colour->GetLevel0().size(), size_t(TerrainFloor::kColourBytes));
+}
+
+// The harbour's floor ("base:maps/missions/mission05.vft"): a flat floor of
+// one tile of weathered grey concrete, the quays' and the basin's bed under
+// its water, that every tile of the map streams; a floor of one tile saved
+// plainly shows only where that tile is in view.
+TEST_F(TerrainFloorBakeTest, TheHarbourFloorIsOneConcreteTileForEveryTile)
+{
+    const std::filesystem::path committed = vxtest::SourceDir() / "data/data/maps/missions/mission05.vft";
+    std::string plain;
+    {
+        TerrainFloor floor;
+        ASSERT_TRUE(floor.Import(Write("concrete.tga", PlainTarga('\x5c', '\x60', '\x62', '\x40'))));
+        ASSERT_TRUE(floor.Save(PathOf("plain.vft")));
+        plain = Read("plain.vft");
+        ASSERT_TRUE(floor.Save(PathOf("mission05.vft"), true));
+        for (int32_t tile = 0; tile < TerrainFloor::kTileCount; ++tile)
+            EXPECT_EQ(floor.GetTileOffset(tile), TerrainFloor::kHeaderSize) << tile;
+    }
+    const std::string made = Read("mission05.vft");
+    ASSERT_EQ(made.size(), size_t(1028 + TerrainFloor::kTileBytes));
+    // the same tile's bytes as the plain save's
+    EXPECT_EQ(made.substr(1028), plain.substr(1028));
+    EXPECT_TRUE(vxtest::MatchesCommittedSample(committed, made));
+
+    TerrainFloor::SetEditorMode(false);
+    TerrainFloor game;
+    ASSERT_TRUE(game.Load(FSDevice::FromOsPath(committed.string())));
+    // a tile far from the middle one gets the concrete too
+    for (const auto& [column, row] : {std::pair{8, 7}, std::pair{11, 10}, std::pair{0, 15}})
+    {
+        SCOPED_TRACE(column * 100 + row);
+        std::shared_ptr<kit::Texture> colour;
+        std::shared_ptr<kit::Texture> normal;
+        ASSERT_TRUE(game.AssignTileTextures(column, row, true, true, &colour, &normal));
+        game.Update();
+        ASSERT_TRUE(colour);
+        EXPECT_EQ(colour->GetLevel0().size(), size_t(TerrainFloor::kColourBytes));
+    }
 }
 
 } // namespace

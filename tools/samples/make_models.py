@@ -25,7 +25,7 @@ the hips; their body parts are skinned to the bone they hang from. Each
 person file keeps its own sequences (a wave, a put); persons/adult_anim.anim
 is the adults' set the game adds to every person of that skeleton: standing,
 walking and running, the carrying walks and stands, kneeling down and up,
-lying wounded and falling down.
+lying wounded or unconscious and falling down, drowning, swimming and treading water.
 
 Usage, from the repository's root:
   python3 tools/samples/make_models.py            writes data/data/models
@@ -362,6 +362,33 @@ def lying(thigh=0.0, arm=0.0):
     return channels
 
 
+def in_water(depth, lean, sway, length):
+    """In the water to the chest: the body down by depth (of the height) and
+    leant back at the feet by lean, rocking by sway, the head and arms
+    reaching up out of it and the legs treading below (looped)."""
+    times = [0.0, length / 2, length]
+    down = -depth * PERSON_HEIGHT
+    return [(BONE_ROOT, "translation", times, [(0, 0, down), (0, 0, down + 6.0), (0, 0, down)]),
+            (BONE_ROOT, "rotation", times, [turn(-lean), turn(-lean + sway), turn(-lean)]),
+            (BONE_ARM, "rotation", times, [turn(lean / 2), turn(lean / 2 + sway), turn(lean / 2)]),
+            (BONE_LEFT_THIGH, "rotation", times, [turn(-20), turn(10), turn(-20)]),
+            (BONE_RIGHT_THIGH, "rotation", times, [turn(10), turn(-20), turn(10)])]
+
+
+def floating(face_down):
+    """Flat on the surface, face down (lifeless) or on the belly kicking:
+    the whole body turned ahead at the feet, half of its depth under."""
+    times = [0.0, 1.0, 2.0]
+    channels = [(BONE_ROOT, "rotation", times, [turn(-90)] * 3),
+                (BONE_ROOT, "translation", times,
+                 [(0, 0, PERSON_DEPTH / 4), (0, 0, PERSON_DEPTH / 4 + (0 if face_down else 4.0)),
+                  (0, 0, PERSON_DEPTH / 4)])]
+    if not face_down:
+        channels += [(BONE_LEFT_THIGH, "rotation", times, [turn(-15), turn(15), turn(-15)]),
+                     (BONE_RIGHT_THIGH, "rotation", times, [turn(15), turn(-15), turn(15)])]
+    return channels
+
+
 def falling(length):
     """Falling over onto the ground, head ahead."""
     times = [0.0, length * 0.7, length]
@@ -392,6 +419,16 @@ ADULT_SEQUENCES = {
     "layingwounded03": lying(arm=-20.0),
     "becomeunconsc": falling(1.2),
     "becomeunconsc2": falling(0.9),
+    # unconscious or dead on the ground
+    "unconscious01": lying(),
+    "unconscious02": lying(thigh=20.0),
+    "unconscious03": lying(arm=-30.0),
+    # in the water: drowning (struggling with the head up, or lifeless face
+    # down), swimming and treading water
+    "drown1": in_water(0.3, 50.0, 10.0, 0.8),
+    "drown3": floating(True),
+    "swim": floating(False),
+    "swimidle": in_water(0.45, 25.0, 3.0, 1.6),
 }
 
 
@@ -672,11 +709,23 @@ def flat_truck(body, cab):
     return m
 
 
-def crane_truck():
+def crane_truck(jib=False):
+    """A crane truck: the turntable behind the cab and the operator's house
+    on it. The harbour's crane (jib) carries its own jib, laid forward over
+    the cab with the hook block hanging from the tip; the big crane's arms
+    are models of their own."""
     m = road_vehicle(BLUE, BLUE, stripe=WHITE, cab_len=0.22, body_top=0.5, cab_top=0.75, beacon=ORANGE)
     m.box((0.05, 0.3, 0.5), (0.7, 0.7, 0.62), YELLOW, "crane")
     m.cylinder((0.2, 0.5, 0.8), (0.15, 0.15), 0.2, YELLOW, material="crane")
     m.box((0.1, 0.42, 0.8), (0.3, 0.58, 1.0), YELLOW, "crane")
+    if not jib:
+        return m
+    # the jib: a beam from the turntable to past the cab
+    m.box((0.15, 0.45, 0.86), (1.0, 0.55, 0.95), YELLOW, "jib")
+    m.box((0.15, 0.46, 0.95), (0.95, 0.54, 0.97), DARK, "jib")
+    # its cable and hook block at the tip
+    m.box((0.955, 0.495, 0.72), (0.965, 0.505, 0.86), DARK, "cable")
+    m.box((0.93, 0.47, 0.66), (0.99, 0.53, 0.72), ORANGE, "hook")
     return m
 
 
@@ -929,7 +978,7 @@ MODELS = {
     "vehicles/ambulance/rhf.model": dog_van,
     "vehicles/tec/gkw.model": equipment_truck,
     "vehicles/tec/blf.model": boat_carrier,
-    "vehicles/tec/crane.model": crane_truck,
+    "vehicles/tec/crane.model": lambda: crane_truck(jib=True),
     "vehicles/police/gtw.model": prisoner_van,
     "vehicles/police/sw.model": armoured_car,
     "vehicles/heli/bh.model": lambda: helicopter(BLUE, WHITE),

@@ -28,6 +28,8 @@ constexpr const char* kDoctorFile = "Prototypes/Persons/Samples/doctor.k7p";
 constexpr const char* kParamedicsFile = "Prototypes/Persons/Samples/paramedics.k7p";
 // the recovery crane's truck and boom, which the harbour's crane takes
 constexpr const char* kCraneTruckFile = "Prototypes/Vehicles/Tec/fgrr.k7p";
+// the paramedic pair once it carries a patient on its stretcher
+constexpr const char* kParamedicsCarryingFile = "Prototypes/Persons/Samples/paramedicsinjured.k7p";
 // the high-rise parts: a house with a roof fire and a hall fire
 constexpr const char* kHighriseFile = "Prototypes/Houses/Samples/house.k7p";
 
@@ -122,6 +124,9 @@ const SampleFile kMapSamples[] = {
     {"Models/Vehicles/Ambulance/rtw.model", "data/data/models/vehicles/ambulance/rtw.model"},
     {kDoctorFile, "data/data/prototypes/persons/samples/doctor.k7p"},
     {kParamedicsFile, "data/data/prototypes/persons/samples/paramedics.k7p"},
+    {kParamedicsCarryingFile, "data/data/prototypes/persons/samples/paramedicsinjured.k7p"},
+    // the whirlpool's foam
+    {"Prototypes/Objects/Particles/whirlpool.k7p", "data/data/prototypes/objects/particles/whirlpool.k7p"},
     {"Models/Persons/paramedics.model", "data/data/models/persons/paramedics.model"},
     {"Models/Persons/doctor.model", "data/data/models/persons/doctor.model"},
     {"Prototypes/Objects/Equipment/vxcase.k7p", "data/data/prototypes/objects/equipment/vxcase.k7p"},

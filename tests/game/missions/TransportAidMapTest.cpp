@@ -25,6 +25,7 @@
 
 #include "../objects/KindTestFixture.h"
 #include "HarbourSamples.h"
+#include "HarbourWater.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -689,6 +690,7 @@ protected:
                  kit::Vector(1.0f, 0.0f, 0.0f), 600.0f);
         AddEntry(*mScene, EntryExitPoint::kAir, kit::Vector(0.0f, 0.0f, 0.0f),
                  kit::Vector(0.70710678f, 0.70710678f, 0.0f), 0.0f);
+        harbour::AddHarbourWater(*mScene);
         ASSERT_TRUE(WriteSceneAsMap(kMapFile));
     }
 
