@@ -9,6 +9,7 @@
 #include "MissionFrames.h"
 #include "audio/EMusicManager.h"
 #include "game/actions/EActionDive.h"
+#include "ge_baselib/BLRandom.h"
 #include "game/commands/ECommand.h"
 #include "game/commands/ECommandManager.h"
 #include "game/controller/Game.h"
@@ -56,6 +57,9 @@ protected:
     void SetUp() override
     {
         KindTest::SetUp();
+        // every run draws the game's shared sequence from its start, whatever
+        // ran before it in this process
+        BLSRand(1);
         const kit::Camera& camera = kit::GetMainRenderContext().GetCamera();
         mCameraPosition = camera.GetPosition();
         mCameraRotation = camera.GetRotationMatrix();

@@ -80,6 +80,9 @@ constexpr float kJumpY = harbour::kBasinY + 1000.0f;
 // How high the sinking ship's deck stands above the water: low enough for
 // the rope helicopter to take its crew up.
 constexpr float kDeckAboveWater = 15.0f;
+// The basin area's height: what stands on the deck lies above the water it
+// counts as in (the area reaches 10 above its height).
+constexpr float kBasinAreaHeight = 2.0f;
 // The object flag of a vehicle the shears are fetched from.
 constexpr uint32_t kShearsSource = 0x20000;
 
@@ -482,7 +485,11 @@ protected:
             made->SetOutline(outline);
             return made;
         };
-        area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f)->SetTerrainType(BLString("Deep Water"));
+        // the basin's water is shallow as areas go: those standing on the
+        // sinking ship's deck, 15 above the surface, are on board, not in it
+        EVirtualObject* basin = area(u"basin", kWhirlpoolX, kBasinY + 1000.0f, 3000.0f);
+        basin->SetTerrainType(BLString("Deep Water"));
+        basin->SetHeight(kBasinAreaHeight);
         ASSERT_EQ(std::string(mScene->FindVirtualObjectByName("basin")->GetTerrainName().GetText()),
                   "Deep Water");
         area(u"divingarea", kDivingX, kBasinY, kDivingHalf)->SetTerrainType(BLString("Water"));
