@@ -925,11 +925,20 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
 
     auto* crane = static_cast<EVehicle*>(Named(u"bkf", kActorVehicle));
     ASSERT_NE(crane, nullptr);
-    // the road: the crane drives up to the blocking car, lifts it off and
-    // sets it down beside itself
+    // the first rubble off a trapped person while the car still blocks the
+    // road: another load lifted leaves the blocked area as it is
     EGenericObject* box = Named(u"box", kActorObject);
     ASSERT_NE(box->GetFlags() & EMission03::kFlagIgnored, 0u);
     const int32_t blockingCar = m->mBlockingCarId;
+    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, Named(u"rubble1", kActorObject)));
+    EXPECT_EQ(m->mTrappedRemaining, 1);
+    EXPECT_EQ(m->mBlockingCarId, blockingCar);
+    EXPECT_EQ(m->mBlockedArea.size(), 1u);
+    EXPECT_NE(box->GetFlags() & EMission03::kFlagIgnored, 0u);
+    EXPECT_NE(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
+    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
+    // the road: the crane drives up to the blocking car, lifts it off and
+    // sets it down beside itself
     ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, mScene->GetGenericObject(blockingCar)));
     EXPECT_EQ(m->mBlockingCarId, -1);
     EXPECT_EQ(box->GetFlags() & EMission03::kFlagIgnored, 0u);
@@ -974,11 +983,8 @@ TEST_F(Mission03MapTest, TheWinRunFreesEverythingAndSavesTheCabinPerson)
     EXPECT_TRUE(m->mPowerOff);
     EXPECT_EQ(mScene->GetActor(m->mSparksId), nullptr);
 
-    // the crane lifts the rubble off the trapped persons, one piece after
-    // the other; the last one freed wins the site while it is hooked
-    ASSERT_NO_FATAL_FAILURE(CraneLifts(game, crane, Named(u"rubble1", kActorObject)));
-    EXPECT_EQ(m->mTrappedRemaining, 1);
-    ASSERT_NO_FATAL_FAILURE(CraneDrops(game, crane));
+    // the crane lifts the other rubble off the last trapped person, which
+    // wins the site while it is hooked
     EXPECT_EQ(mResults, std::vector<int32_t>{});
     mScene->ClearSelection(false);
     ASSERT_TRUE(mScene->AddToSelection(crane, false));

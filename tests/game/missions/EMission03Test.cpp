@@ -881,14 +881,15 @@ TEST_F(Mission03Test, TheUseActionTakesTheSwitchesOwnTimes)
     }
 }
 
-// The hooks at the ends of the crane's lift and of the tow; the crane and the
-// bridge truck are played by orders in the sample site's win run.
-TEST_F(Mission03Test, TheLiftAndTowHooksReleaseTheAreaOnlyForTheBlockingCarAndOnce)
+// The tow's own report: the crane's lifts of the blocking car and of another
+// load are played in the sample site's win run, but the site has no tow
+// truck, so the tow's answer is checked here.
+TEST_F(Mission03Test, TheTowHookReleasesTheAreaOnlyForTheBlockingCarAndOnce)
 {
     MakeSite();
     EMission03& m = Running();
-    // another object lifted: the area stays
-    m.OnActionFinished("EActionLiftWithCrane", Info(mTank, mBlockedBox->GetId()));
+    // another object towed: the area stays
+    m.OnActionFinished("EActionLoadUp", Info(mTank, mBlockedBox->GetId()));
     EXPECT_EQ(m.mBlockedArea.size(), 1u);
     EXPECT_NE(mScene->FindVirtualObjectByName("ign_area_block"), nullptr);
     m.OnActionFinished("EActionLoadUp", Info(mTank, mBlockingCar->GetId()));
@@ -903,7 +904,10 @@ TEST_F(Mission03Test, TheLiftAndTowHooksReleaseTheAreaOnlyForTheBlockingCarAndOn
     EXPECT_EQ(m.mBlockingCarId, -1);
 }
 
-TEST_F(Mission03Test, TheInstallHookReleasesTheRightSideOnlyOnceTheBridgeIsInstalled)
+// The install hooks' answers the played bridge does not show: another
+// vehicle's install, and a boat's install that ended without the bridge
+// laid. The laid bridge is played in the sample site's win run.
+TEST_F(Mission03Test, TheInstallHooksAnswerNothingForAnotherVehicleOrAnUnlaidBridge)
 {
     MakeSite();
     EVehicle* boat = Vehicle(u"blf", EMission03::kTypeBoat, 9000.0f, 9000.0f);
@@ -912,40 +916,36 @@ TEST_F(Mission03Test, TheInstallHookReleasesTheRightSideOnlyOnceTheBridgeIsInsta
     EMission03& m = Running();
     EXPECT_EQ(m.OnActionStart("EActionInstall", Info(mTank, -1)), 0);
     EXPECT_FALSE(m.mHint17Done);
-    m.OnActionStart("EActionInstall", Info(boat, -1));
-    EXPECT_TRUE(m.mHint17Done);
-    // not installed: nothing released
+    m.OnActionFinished("EActionInstall", Info(mTank, -1));
+    EXPECT_EQ(m.mBlockedRight.size(), 7u);
+    // the boat's install ended with nothing laid
+    ASSERT_FALSE(function->mInstalled);
     m.OnActionFinished("EActionInstall", Info(boat, -1));
     EXPECT_EQ(m.mBlockedRight.size(), 7u);
-    function->mInstalled = true;
-    m.OnActionFinished("EActionInstall", Info(boat, -1));
-    EXPECT_TRUE(m.mBlockedRight.empty());
     for (EGenericObject* right :
          std::initializer_list<EGenericObject*>{mRightCar, mRightPerson, mHotel, mPowerSwitch})
-        EXPECT_EQ(right->GetFlags() & EMission03::kFlagIgnored, 0u);
+        EXPECT_NE(right->GetFlags() & EMission03::kFlagIgnored, 0u);
 }
 
-// The jump's hooks; the cushion laid out and the jump are played by orders
-// in the sample site's win run.
-TEST_F(Mission03Test, TheJumpOnPadHooksSaveOnlyTheCabinPersonWithTheAchievementOnce)
+// The jump hooks' answers the played jump does not show: another person's
+// jump, and the cabin person's jump once the achievement is earned. The
+// cabin person's first jump is played in the sample site's win run.
+TEST_F(Mission03Test, TheJumpOnPadHooksAnswerOnlyTheCabinPersonAndShowAnEarnedAchievementNoMore)
 {
     MakeSite();
     EMission03& m = Running();
     m.OnActionStart("EActionJumpOnPad", Info(mRightPerson, -1));
     EXPECT_NE(mRightPerson->mPlacement, EGenericObject::kPlacementCustom);
-    m.OnActionStart("EActionJumpOnPad", Info(mCabinPerson, -1));
-    EXPECT_EQ(mCabinPerson->mPlacement, EGenericObject::kPlacementCustom);
+    m.OnActionFinished("EActionJumpOnPad", Info(mRightPerson, -1));
     EXPECT_FALSE(m.mCabinPersonSafe);
+    // earned in an earlier play: the cabin person is saved, nothing shown
+    EAchievements::GetInstance()->Unlock(EMission03::kCabinAchievement);
+    m.OnActionStart("EActionJumpOnPad", Info(mCabinPerson, -1));
     m.OnActionFinished("EActionJumpOnPad", Info(mCabinPerson, -1));
     EXPECT_TRUE(m.mCabinPersonSafe);
     EXPECT_EQ(mCabinPerson->GetHoldCount(), 0);
     EXPECT_EQ(m.GetPersonFlagValue(mCabinPerson->GetId()), EMission03::kFlagValueNormal);
-    EXPECT_TRUE(EAchievements::GetInstance()->IsUnlocked(EMission03::kCabinAchievement));
-    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "achievement 4"), 1);
-    // already earned: not shown again; the hold stays at 0
-    m.OnActionFinished("EActionJumpOnPad", Info(mCabinPerson, -1));
-    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "achievement 4"), 1);
-    EXPECT_EQ(mCabinPerson->GetHoldCount(), 0);
+    EXPECT_EQ(std::count(mLog.begin(), mLog.end(), "achievement 4"), 0);
 }
 
 // ---- Timers ----
