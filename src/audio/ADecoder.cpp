@@ -533,6 +533,12 @@ bool ADecoderOGG::SetTime(float seconds)
 {
     if (!IsOpen())
         return false;
+    // with the whole piece kept, every seek lands in its bytes
+    if (mWhole && !mReplaying && seconds >= 0.0f)
+    {
+        mReplaying = true;
+        mReplayAt = 0;
+    }
     if (mReplaying)
     {
         if (!(seconds >= 0.0f))
@@ -545,10 +551,16 @@ bool ADecoderOGG::SetTime(float seconds)
         mReplayAt = static_cast<size_t>(at) * frame;
         return true;
     }
-    // a seek leaves the first pass: its bytes would not follow on (a whole
-    // pass kept already stays for the loops)
-    StopKeeping();
-    return ov_time_seek(mVorbisFile.get(), seconds) == 0;
+    // a seek to the first sample starts the first pass again (every play
+    // does so); any other leaves it, as its bytes would not follow on
+    const bool toStart =
+        seconds >= 0.0f && std::floor(static_cast<double>(seconds) * static_cast<double>(mSamplesPerSec)) == 0.0;
+    const bool done = ov_time_seek(mVorbisFile.get(), seconds) == 0;
+    if (done && toStart && mKeeping)
+        mKept.clear();
+    else
+        StopKeeping();
+    return done;
 }
 
 float ADecoderOGG::GetDuration()

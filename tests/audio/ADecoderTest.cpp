@@ -431,9 +431,15 @@ TEST_F(ADecoderTest, AShortOggOpenedAgainPlaysFromTheStore)
         ReadAll(d, 4096);
         ASSERT_EQ(d.StreamReset(), 0);
         EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 0u) << "a pass left by a seek";
+        // as a stream plays: a reset and a seek to the start, then the pass
         ASSERT_TRUE(d.OpenStream(url));
         EXPECT_FALSE(d.IsOpenFromStore());
+        std::vector<uint8_t> start(4000);
+        ASSERT_EQ(d.Read(4000, start.data()), 4000);
+        ASSERT_EQ(d.StreamReset(), 0);
+        ASSERT_TRUE(d.SetTime(0.0f));
         first = ReadAll(d, 4096);
+        EXPECT_EQ(first.substr(0, 4000), std::string(start.begin(), start.end()));
         ASSERT_EQ(first.size(), 11025u * 4u);
         duration = d.GetDuration();
         EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 1u);
