@@ -300,8 +300,9 @@ void ADecoderOGG::PublishKept()
         return;
     while (store.mBytes + bytes > kStoredPcmBytes && !store.mPieces.empty())
     {
-        auto oldest = std::min_element(store.mPieces.begin(), store.mPieces.end(),
-                                       [](const StoredPiece& a, const StoredPiece& b) { return a.mUsed < b.mUsed; });
+        auto oldest =
+            std::min_element(store.mPieces.begin(), store.mPieces.end(),
+                             [](const StoredPiece& a, const StoredPiece& b) { return a.mUsed < b.mUsed; });
         store.mBytes -= oldest->mBytes->size();
         store.mPieces.erase(oldest);
     }
@@ -553,8 +554,8 @@ bool ADecoderOGG::SetTime(float seconds)
     }
     // a seek to the first sample starts the first pass again (every play
     // does so); any other leaves it, as its bytes would not follow on
-    const bool toStart =
-        seconds >= 0.0f && std::floor(static_cast<double>(seconds) * static_cast<double>(mSamplesPerSec)) == 0.0;
+    const bool toStart = seconds >= 0.0f && std::floor(static_cast<double>(seconds) *
+                                                       static_cast<double>(mSamplesPerSec)) == 0.0;
     const bool done = ov_time_seek(mVorbisFile.get(), seconds) == 0;
     if (done && toStart && mKeeping)
         mKept.clear();
