@@ -83,6 +83,48 @@ long OggTell(void* source)
     return Self(source)->CacheTell();
 }
 
+// The whole first passes of short pieces, for every decoder: a piece opened
+// again plays from them. Forgotten as soon as the file system reports a
+// change, as its file may be another one now.
+struct StoredPiece
+{
+    BLWString mUrl;
+    std::shared_ptr<const std::vector<uint8_t>> mBytes;
+    int32_t mChannels = 0;
+    int32_t mSamplesPerSec = 0;
+    float mDuration = 0.0f;
+    uint64_t mUsed = 0;
+};
+
+struct PieceStore
+{
+    std::mutex mLock;
+    std::vector<StoredPiece> mPieces;
+    size_t mBytes = 0;
+    uint64_t mClock = 0;
+    uint64_t mChanges = 0;
+    bool mSeenChanges = false;
+
+    // Drops everything when the files changed since the last look.
+    void Check()
+    {
+        const BLFileSystem* files = BLFileSystem::GetInstance();
+        const uint64_t changes = files != nullptr ? files->GetChangeCount() : 0;
+        if (mSeenChanges && changes == mChanges)
+            return;
+        mSeenChanges = true;
+        mChanges = changes;
+        mPieces.clear();
+        mBytes = 0;
+    }
+};
+
+PieceStore& Store()
+{
+    static PieceStore store;
+    return store;
+}
+
 } // namespace
 
 std::unique_ptr<ADecoder> ADecoder::CreateFromURL(const BLWString& url, bool precache)
@@ -201,9 +243,85 @@ ADecoderOGG::~ADecoderOGG()
     CloseStream();
 }
 
+size_t ADecoderOGG::GetStoredPieceCount()
+{
+    PieceStore& store = Store();
+    const std::lock_guard<std::mutex> hold(store.mLock);
+    store.Check();
+    return store.mPieces.size();
+}
+
+void ADecoderOGG::ForgetStoredPieces()
+{
+    PieceStore& store = Store();
+    const std::lock_guard<std::mutex> hold(store.mLock);
+    store.mPieces.clear();
+    store.mBytes = 0;
+}
+
+bool ADecoderOGG::OpenFromStore(const BLWString& url)
+{
+    PieceStore& store = Store();
+    const std::lock_guard<std::mutex> hold(store.mLock);
+    store.Check();
+    for (StoredPiece& piece : store.mPieces)
+    {
+        if (!(piece.mUrl == url))
+            continue;
+        piece.mUsed = ++store.mClock;
+        mWhole = piece.mBytes;
+        mChannels = piece.mChannels;
+        mSamplesPerSec = piece.mSamplesPerSec;
+        mBitsPerSample = 16;
+        mDuration = piece.mDuration;
+        mFromStore = true;
+        mReplaying = true;
+        mReplayAt = 0;
+        return true;
+    }
+    return false;
+}
+
+void ADecoderOGG::PublishKept()
+{
+    if (!mKeeping || mKept.size() != mKeptBytes || mWhole)
+        return;
+    mWhole = std::make_shared<const std::vector<uint8_t>>(std::move(mKept));
+    mKept = {};
+    mKeeping = false;
+    PieceStore& store = Store();
+    const std::lock_guard<std::mutex> hold(store.mLock);
+    store.Check();
+    for (const StoredPiece& piece : store.mPieces)
+        if (piece.mUrl == mUrl)
+            return;
+    const size_t bytes = mWhole->size();
+    if (bytes > kStoredPcmBytes)
+        return;
+    while (store.mBytes + bytes > kStoredPcmBytes && !store.mPieces.empty())
+    {
+        auto oldest =
+            std::min_element(store.mPieces.begin(), store.mPieces.end(),
+                             [](const StoredPiece& a, const StoredPiece& b) { return a.mUsed < b.mUsed; });
+        store.mBytes -= oldest->mBytes->size();
+        store.mPieces.erase(oldest);
+    }
+    StoredPiece piece;
+    piece.mUrl = mUrl;
+    piece.mBytes = mWhole;
+    piece.mChannels = mChannels;
+    piece.mSamplesPerSec = mSamplesPerSec;
+    piece.mDuration = GetDuration();
+    piece.mUsed = ++store.mClock;
+    store.mPieces.push_back(std::move(piece));
+    store.mBytes += bytes;
+}
+
 bool ADecoderOGG::OpenStream(const BLWString& url)
 {
     CloseStream();
+    if (OpenFromStore(url))
+        return true;
     mFile = OpenForReading(url);
     if (mFile == nullptr)
     {
@@ -250,6 +368,7 @@ bool ADecoderOGG::OpenStream(const BLWString& url)
     mChannels = info->channels;
     mSamplesPerSec = static_cast<int32_t>(info->rate);
     mBitsPerSample = 16;
+    mUrl = url;
     StartKeeping();
     return true;
 }
@@ -287,6 +406,9 @@ int32_t ADecoderOGG::CloseStream()
     mCachePosition = 0;
     StopKeeping();
     mKept.shrink_to_fit();
+    mWhole.reset();
+    mFromStore = false;
+    mDuration = 0.0f;
     mReplayAt = 0;
     mChannels = 0;
     mSamplesPerSec = 0;
@@ -296,7 +418,7 @@ int32_t ADecoderOGG::CloseStream()
 
 int32_t ADecoderOGG::StreamReset()
 {
-    if (!mVorbisFile)
+    if (!IsOpen())
         return -1;
     if (mReplaying)
     {
@@ -304,7 +426,8 @@ int32_t ADecoderOGG::StreamReset()
         return 0;
     }
     // a first pass that reached the end whole plays on from its bytes
-    if (mKeeping && mKept.size() == mKeptBytes)
+    PublishKept();
+    if (mWhole)
     {
         mReplaying = true;
         mReplayAt = 0;
@@ -346,7 +469,7 @@ int32_t ADecoderOGG::StreamReset()
 
 int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
 {
-    if (!mVorbisFile)
+    if (!IsOpen())
         return -1;
     // the library refuses a request smaller than one frame, which would throw
     // away what this call decoded already: such a rest stays for the next call
@@ -354,9 +477,9 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
     if (mReplaying)
     {
         const size_t wanted = size > 0 ? static_cast<size_t>(size - size % frame) : 0;
-        const size_t n = std::min(wanted, mKept.size() - mReplayAt);
+        const size_t n = std::min(wanted, mWhole->size() - mReplayAt);
         if (n > 0)
-            std::memcpy(buffer, mKept.data() + mReplayAt, n);
+            std::memcpy(buffer, mWhole->data() + mReplayAt, n);
         mReplayAt += n;
         return static_cast<int32_t>(n);
     }
@@ -375,7 +498,10 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
         if (result < 0)
             return static_cast<int32_t>(result);
         if (result == 0)
+        {
+            PublishKept();
             break;
+        }
         if (mKeeping)
         {
             // more than the headers promised: the piece is not kept
@@ -391,7 +517,7 @@ int32_t ADecoderOGG::Read(int32_t size, uint8_t* buffer)
 
 bool ADecoderOGG::GetTime(float& seconds)
 {
-    if (!mVorbisFile)
+    if (!IsOpen())
         return false;
     if (mReplaying)
     {
@@ -406,27 +532,42 @@ bool ADecoderOGG::GetTime(float& seconds)
 
 bool ADecoderOGG::SetTime(float seconds)
 {
-    if (!mVorbisFile)
+    if (!IsOpen())
         return false;
+    // with the whole piece kept, every seek lands in its bytes
+    if (mWhole && !mReplaying && seconds >= 0.0f)
+    {
+        mReplaying = true;
+        mReplayAt = 0;
+    }
     if (mReplaying)
     {
         if (!(seconds >= 0.0f))
             return false;
         const size_t frame = static_cast<size_t>(mChannels) * 2u;
         const double at = std::floor(static_cast<double>(seconds) * static_cast<double>(mSamplesPerSec));
-        const size_t frames = mKept.size() / frame;
+        const size_t frames = mWhole->size() / frame;
         if (at > static_cast<double>(frames))
             return false;
         mReplayAt = static_cast<size_t>(at) * frame;
         return true;
     }
-    // a seek leaves the first pass: its bytes would not follow on
-    StopKeeping();
-    return ov_time_seek(mVorbisFile.get(), seconds) == 0;
+    // a seek to the first sample starts the first pass again (every play
+    // does so); any other leaves it, as its bytes would not follow on
+    const bool toStart = seconds >= 0.0f && std::floor(static_cast<double>(seconds) *
+                                                       static_cast<double>(mSamplesPerSec)) == 0.0;
+    const bool done = ov_time_seek(mVorbisFile.get(), seconds) == 0;
+    if (done && toStart && mKeeping)
+        mKept.clear();
+    else
+        StopKeeping();
+    return done;
 }
 
 float ADecoderOGG::GetDuration()
 {
+    if (mFromStore)
+        return mDuration;
     return mVorbisFile ? static_cast<float>(ov_time_total(mVorbisFile.get(), -1)) : 0.0f;
 }
 

@@ -14,15 +14,20 @@
 // - ADecoderOGG reads Ogg Vorbis through vorbisfile from a copy of the whole
 //   file held in memory, in slices of at most kOggReadSlice bytes; a Read
 //   gives whole frames only. It can only be streamed: GetSize is 0. Its
-//   messages are always printed.
+//   messages are always printed. A short piece's whole first pass is kept
+//   in a store shared by all decoders (keyed by the URL, forgotten when the
+//   file system reports a change): the piece opened again plays from those
+//   bytes without reading the file or setting the library up.
 //
 // A failed open leaves the decoder closed; it may be opened again. Main
-// thread only (or one thread per decoder).
+// thread only (or one thread per decoder; the store of kept pieces is
+// locked).
 
 #include "ge_baselib/BLWString.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class BLFile;
@@ -127,6 +132,14 @@ public:
     int32_t GetLibraryReadCount() const { return mLibraryReads; }
     // Whether Read now gives the kept bytes of a whole first pass.
     bool IsReplayingKeptBytes() const { return mReplaying; }
+    // Whether the open came from the store of kept pieces.
+    bool IsOpenFromStore() const { return mFromStore; }
+
+    // The kept pieces together hold at most this many bytes; the piece used
+    // longest ago goes first.
+    static constexpr size_t kStoredPcmBytes = 16u << 20;
+    static size_t GetStoredPieceCount();
+    static void ForgetStoredPieces();
 
     // The data source of the library, over the cached bytes; each answers
     // -1 while the decoder holds neither a file nor a cache.
@@ -138,6 +151,10 @@ public:
 private:
     void StartKeeping();
     void StopKeeping();
+    // A whole first pass goes to the store; Read and the seeks use it.
+    void PublishKept();
+    bool OpenFromStore(const BLWString& url);
+    bool IsOpen() const { return mVorbisFile != nullptr || mFromStore; }
 
     BLFile* mFile = nullptr;
     std::unique_ptr<OggVorbis_File> mVorbisFile;
@@ -150,4 +167,9 @@ private:
     bool mKeeping = false;
     bool mReplaying = false;
     size_t mReplayAt = 0;
+    // the whole piece, once kept; shared with the store
+    std::shared_ptr<const std::vector<uint8_t>> mWhole;
+    BLWString mUrl;
+    float mDuration = 0.0f;
+    bool mFromStore = false;
 };

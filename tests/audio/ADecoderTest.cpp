@@ -2,6 +2,7 @@
 
 #include "audio/SoundFixtures.h"
 #include "ge_baselib/BLBaseSettings.h"
+#include "ge_baselib/BLFile.h"
 #include "ge_baselib/BLFileSystem.h"
 #include "ge_baselib/ConsoleCapture.h"
 #include "ge_baselib/FSDevice.h"
@@ -38,6 +39,7 @@ protected:
         if (mMadeFileSystem)
             BLFileSystem::Create();
         mLocal = std::make_unique<FSDeviceLocal>();
+        ADecoderOGG::ForgetStoredPieces();
         mConsole->Forget();
     }
 
@@ -286,7 +288,7 @@ TEST_F(ADecoderTest, OggDecodesToItsLengthInSlices)
     {
         const std::string ogg = soundtest::EncodeOggTone(c.channels, c.rate, c.frames, 440.0);
         ASSERT_FALSE(ogg.empty());
-        const BLWString url = Write("tone.ogg", ogg);
+        const BLWString url = Write("tone" + std::to_string(c.channels) + ".ogg", ogg);
         std::unique_ptr<ADecoder> d = ADecoder::CreateFromURL(url, false);
         auto* ogd = dynamic_cast<ADecoderOGG*>(d.get());
         ASSERT_NE(ogd, nullptr);
@@ -380,7 +382,9 @@ TEST_F(ADecoderTest, AShortOggLoopsFromItsFirstPassBytes)
     EXPECT_NEAR(d.GetDuration(), 0.5f, 1e-3);
 
     // reset halfway through the first pass: decoded again, then kept whole
+    ADecoderOGG::ForgetStoredPieces();
     ASSERT_TRUE(d.OpenStream(url));
+    EXPECT_FALSE(d.IsOpenFromStore());
     std::vector<uint8_t> half(20000);
     ASSERT_EQ(d.Read(20000, half.data()), 20000);
     ASSERT_EQ(d.StreamReset(), 0);
@@ -391,6 +395,7 @@ TEST_F(ADecoderTest, AShortOggLoopsFromItsFirstPassBytes)
     EXPECT_EQ(ReadAll(d, 4096), first);
 
     // a seek during the first pass gives up keeping: loops use the library
+    ADecoderOGG::ForgetStoredPieces();
     ASSERT_TRUE(d.OpenStream(url));
     ASSERT_TRUE(d.SetTime(0.1f));
     ReadAll(d, 4096);
@@ -399,6 +404,83 @@ TEST_F(ADecoderTest, AShortOggLoopsFromItsFirstPassBytes)
     const int32_t before = d.GetLibraryReadCount();
     EXPECT_EQ(ReadAll(d, 4096), first);
     EXPECT_GT(d.GetLibraryReadCount(), before);
+    EXPECT_EQ(mConsole->CountStartingWith('?') + mConsole->CountStartingWith('!'), 0u);
+}
+
+// A short piece decoded whole once is opened again from the store: the same
+// samples, format, duration, times and loops, without the file or the
+// library. A pass cut short or left by a seek is not stored, and a change
+// through the file system drops what was stored.
+TEST_F(ADecoderTest, AShortOggOpenedAgainPlaysFromTheStore)
+{
+    const std::string ogg = soundtest::EncodeOggTone(2, 22050, 11025, 440.0);
+    ASSERT_FALSE(ogg.empty());
+    const BLWString url = Write("store.ogg", ogg);
+    std::string first;
+    float duration = 0.0f;
+    {
+        ADecoderOGG d(false);
+        ASSERT_TRUE(d.OpenStream(url));
+        EXPECT_FALSE(d.IsOpenFromStore());
+        std::vector<uint8_t> part(8000);
+        ASSERT_EQ(d.Read(8000, part.data()), 8000);
+        d.CloseStream();
+        EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 0u) << "a pass cut short";
+        ASSERT_TRUE(d.OpenStream(url));
+        ASSERT_TRUE(d.SetTime(0.1f));
+        ReadAll(d, 4096);
+        ASSERT_EQ(d.StreamReset(), 0);
+        EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 0u) << "a pass left by a seek";
+        // as a stream plays: a reset and a seek to the start, then the pass
+        ASSERT_TRUE(d.OpenStream(url));
+        EXPECT_FALSE(d.IsOpenFromStore());
+        std::vector<uint8_t> start(4000);
+        ASSERT_EQ(d.Read(4000, start.data()), 4000);
+        ASSERT_EQ(d.StreamReset(), 0);
+        ASSERT_TRUE(d.SetTime(0.0f));
+        first = ReadAll(d, 4096);
+        EXPECT_EQ(first.substr(0, 4000), std::string(start.begin(), start.end()));
+        ASSERT_EQ(first.size(), 11025u * 4u);
+        duration = d.GetDuration();
+        EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 1u);
+    }
+
+    ADecoderOGG again(false);
+    ASSERT_TRUE(again.OpenStream(url));
+    EXPECT_TRUE(again.IsOpenFromStore());
+    EXPECT_EQ(again.GetChannels(), 2);
+    EXPECT_EQ(again.GetSamplesPerSec(), 22050);
+    EXPECT_EQ(again.GetBitsPerSample(), 16);
+    EXPECT_EQ(again.GetSize(), 0) << "still streamed";
+    EXPECT_FLOAT_EQ(again.GetDuration(), duration);
+    float t = -1.0f;
+    ASSERT_TRUE(again.GetTime(t));
+    EXPECT_FLOAT_EQ(t, 0.0f);
+    EXPECT_EQ(ReadAll(again, 3001), first);
+    ASSERT_TRUE(again.GetTime(t));
+    EXPECT_NEAR(t, 0.5f, 1e-4);
+    ASSERT_EQ(again.StreamReset(), 0);
+    EXPECT_EQ(ReadAll(again, 4096), first) << "the loop";
+    ASSERT_TRUE(again.SetTime(0.25f));
+    std::vector<uint8_t> quarter(400);
+    ASSERT_EQ(again.Read(400, quarter.data()), 400);
+    EXPECT_EQ(std::string(quarter.begin(), quarter.end()), first.substr(5512u * 4u, 400));
+    EXPECT_EQ(again.GetLibraryReadCount(), 0);
+    again.CloseStream();
+    EXPECT_EQ(again.Read(400, quarter.data()), -1);
+    EXPECT_FALSE(again.GetTime(t));
+
+    // the file written anew through the file system: another piece
+    const std::string mono = soundtest::EncodeOggTone(1, 11025, 5000, 220.0);
+    BLFile* file = BLFileSystem::GetInstance()->Open(url, BLFM_WRITE, false, 0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->Write(mono.data(), static_cast<int32_t>(mono.size())), static_cast<int32_t>(mono.size()));
+    BLFileSystem::GetInstance()->Close(file);
+    EXPECT_EQ(ADecoderOGG::GetStoredPieceCount(), 0u);
+    ASSERT_TRUE(again.OpenStream(url));
+    EXPECT_FALSE(again.IsOpenFromStore());
+    EXPECT_EQ(again.GetChannels(), 1);
+    EXPECT_EQ(ReadAll(again, 4096).size(), 5000u * 2u);
     EXPECT_EQ(mConsole->CountStartingWith('?') + mConsole->CountStartingWith('!'), 0u);
 }
 

@@ -278,11 +278,14 @@ void EVFCannon::AutoAim()
     const kit::Vector& from = mCannon->GetPosition();
     SceneGrid& grid = scene->GetGrid();
     grid.CollectActorsNearPoint(from.x, from.y, from.z, mReach, kAimTypeMask);
-    // the mission's answers may ask the grid again: walk a copy
-    const std::vector<EActor*> candidates = grid.GetResults();
+    // the mission's answers may ask the grid again: walk a copy (in the
+    // kept room, taken out while it is walked)
+    std::vector<EActor*> candidates = std::move(mAimCandidates);
+    const std::vector<EActor*>& results = grid.GetResults();
+    candidates.assign(results.begin(), results.end());
 
     EMission* mission = RunningMission();
-    const BLString command(kExtinguishCommand);
+    static const BLString command(kExtinguishCommand);
     EGenericObject* winner = nullptr;
     float nearest = mReach;
     for (EActor* actor : candidates)
@@ -304,6 +307,8 @@ void EVFCannon::AutoAim()
             winner = object;
         }
     }
+    candidates.clear();
+    mAimCandidates = std::move(candidates);
     if (winner == nullptr || InReplicaGame())
         return;
     const EAction* head = mVehicle->GetCurrentAction();

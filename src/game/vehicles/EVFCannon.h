@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class EActor;
 class EArchive;
@@ -138,6 +139,9 @@ private:
     // The class's constants, set by the constructor.
     float mBarrelHeightFactor;
     float mBarrelShortening;
+    // The automatic aim's copy of the grid's answer, its room kept between
+    // frames.
+    std::vector<EActor*> mAimCandidates;
     // The jet's collision trace; a change marks the jet for recomputing.
     void SetJetTrace(bool on);
 };
