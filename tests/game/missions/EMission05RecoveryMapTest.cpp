@@ -157,7 +157,7 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesASeamanOffTheDeck)
         },
         2000 * 20);
     ASSERT_TRUE(mission->mShipSunk);
-    EXPECT_GE(jumped, 1);
+    EXPECT_EQ(jumped, 2);
     ASSERT_EQ(mScene->GetPerson(seamanId), seaman);
     EXPECT_NE(seaman->GetRoleType(), kPersonRoleDrowning);
     EXPECT_FALSE(mScene->GetGrid().IsInWater(seaman->GetPosition().x, seaman->GetPosition().y, 0.0f, true));
