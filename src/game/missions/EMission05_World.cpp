@@ -294,9 +294,13 @@ void EMission05::UpdateSinkingShip()
         if (number == -1)
             continue;
         // a head that cannot be interrupted refuses the wait: the jump
-        // then comes right after it
-        person->PushAction<EActionWait>(4, kJumpWaits[number]);
-        person->PushAction<EActionTag>(0, "jumpIntoWater");
+        // then comes right after it. Neither the wait nor the jump's tag
+        // may be taken over by the person's own stops and flights while it
+        // waits its turn on the sinking deck.
+        if (EAction* wait = person->PushAction<EActionWait>(4, kJumpWaits[number]))
+            wait->SetInterruptible(false);
+        if (EAction* jump = person->PushAction<EActionTag>(0, "jumpIntoWater"))
+            jump->SetInterruptible(false);
     }
 }
 
@@ -330,6 +334,9 @@ int32_t EMission05::OnTag(EGenericObject* owner, const char* tag)
         person->SetPlacement(EGenericObject::kPlacementCustom);
         person->SetRole(kPersonRoleDrowning);
         person->SetPathByWideName(m05names::kPaths[kPathDrowning07], true, mDrowningPathSpeed);
+        // the running tag gives way to the turn and the jump
+        if (EAction* head = person->GetActionList().GetHead(); head != nullptr && head->IsClass("EActionTag"))
+            head->SetInterruptible(true);
         if (person->CanTakeOrders())
             person->PushAction<EActionTurnTo>(4, spot.x, spot.y, spot.z, kJumpTurnSpeed);
         person->PushAction<EActionJump>(0, spot.x, spot.y, spot.z, true);

@@ -157,10 +157,29 @@ TEST_F(Mission05MapTest, TheRopeHelicopterTakesASeamanOffTheDeck)
         },
         2000 * 20);
     ASSERT_TRUE(mission->mShipSunk);
-    EXPECT_GE(jumped, 1);
+    EXPECT_EQ(jumped, 2);
     ASSERT_EQ(mScene->GetPerson(seamanId), seaman);
     EXPECT_NE(seaman->GetRoleType(), kPersonRoleDrowning);
     EXPECT_FALSE(mScene->GetGrid().IsInWater(seaman->GetPosition().x, seaman->GetPosition().y, 0.0f, true));
+}
+
+// The divers' water keeps clear of the berths: a click just in front of a
+// boat sends it there.
+TEST_F(Mission05MapTest, AClickJustInFrontOfABoatSendsItThere)
+{
+    EMission05* mission = StartFromCampaign();
+    ASSERT_NE(mission, nullptr);
+    RunOpeningFlight(mission);
+    EVehicle* boat = mScene->FindVehicleByName("fireboat");
+    ASSERT_NE(boat, nullptr);
+    const kit::Vector berth = boat->GetPosition();
+    const kit::Vector ahead(berth.x, berth.y + 250.0f, 0.0f);
+    ASSERT_TRUE(SendTo(boat, ahead)) << ::testing::PrintToString(mConsole->Lines());
+    const auto offBerth = [boat, berth]
+    { return std::hypot(boat->GetPosition().x - berth.x, boat->GetPosition().y - berth.y); };
+    FramesUntil([&offBerth] { return offBerth() > 150.0f; }, 20 * 30);
+    EXPECT_GT(offBerth(), 150.0f);
+    EXPECT_LT(std::hypot(boat->GetPosition().x - ahead.x, boat->GetPosition().y - ahead.y), 150.0f);
 }
 
 } // namespace mission05maptest

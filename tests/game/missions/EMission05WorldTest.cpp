@@ -15,6 +15,7 @@
 #include "game/freeplay/EAchievements.h"
 #include "game/map/EPath.h"
 #include "game/map/EVirtualObject.h"
+#include "game/map/EWaitingPoint.h"
 #include "game/map/EWeatherLayers.h"
 #include "game/missions/EMission05.h"
 #include "game/objects/EHouse.h"
@@ -237,6 +238,25 @@ TEST_F(Mission05WorldTest, TheShipsPersonsWaitTheirTurnThenJumpUnlessTheirAction
         EXPECT_FLOAT_EQ(wait->GetDuration(), c.interruptible ? 2.5f : 50.0f);
         // off the deck: nothing to jump from
         EXPECT_FALSE(beside->HasActions());
+
+        // a stroller's stop at a waiting point on the deck takes neither
+        // the wait nor the jump: its turn is refused, its pause queues last
+        auto* point = static_cast<EWaitingPoint*>(mScene->CreateWaitingPoint());
+        point->SetPosition(second->GetPosition());
+        point->SetRadius(300.0f);
+        point->SetDirection(kit::Vector(1.0f, 0.0f, 0.0f));
+        point->SetActive(true);
+        ASSERT_TRUE(second->GetRole()->StopAtWaitingPoint(0));
+        ASSERT_GE(second->GetActionCount(), 2);
+        EXPECT_EQ(ActionAt(*second, 0), "EActionWait");
+        EXPECT_EQ(ActionAt(*second, 1), "EActionTag jumpIntoWater");
+        // the wait over, the tag at the head still holds against the stop
+        second->GetActionList().RemoveHead();
+        point->SetPosition(second->GetPosition() + kit::Vector(100.0f, 0.0f, 0.0f));
+        second->GetRole()->mWaitingPointId = -1;
+        second->GetRole()->mLastStopPosition = kit::Vector(-9000.0f, 0.0f, 0.0f);
+        second->GetRole()->StopAtWaitingPoint(0);
+        EXPECT_EQ(ActionAt(*second, 0), "EActionTag jumpIntoWater");
     }
 }
 

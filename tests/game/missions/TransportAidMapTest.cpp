@@ -77,6 +77,8 @@ constexpr const char* kRepoCampaign = "data/data/specs/campaign.xml";
 constexpr uint32_t kHelicopterRescuable = 0x1000000;
 // Where the ship's crew jumps into the water, north of the sinking ship.
 constexpr float kJumpY = harbour::kBasinY + 1000.0f;
+// how much farther than before the divers' water starts from the berths
+constexpr float kBerthClearance = 300.0f;
 // How high the sinking ship's deck stands above the water: low enough for
 // the rope helicopter to take its crew up.
 constexpr float kDeckAboveWater = 15.0f;
@@ -551,6 +553,25 @@ protected:
         mScene->GetRain().SetIntensity(0.8f);
         ReadyTheCarRecovery();
         LetTheRopeReachTheCrew();
+        ClearTheBerthsOfTheDivingWater();
+    }
+
+    // The divers' water keeps its distance from the boats' berths, so that
+    // a click just in front of a boat is a move and not a dive.
+    void ClearTheBerthsOfTheDivingWater()
+    {
+        using namespace harbour;
+        auto* water = mScene->FindVirtualObjectByName("divingarea");
+        ASSERT_NE(water, nullptr);
+        const float south = kBasinY - kDivingHalf + kBerthClearance;
+        EPolygon outline;
+        outline.SetRecordUndo(false);
+        for (const auto& [x, y] : {std::pair{kDivingX - kDivingHalf, south},
+                                   {kDivingX + kDivingHalf, south},
+                                   {kDivingX + kDivingHalf, kBasinY + kDivingHalf},
+                                   {kDivingX - kDivingHalf, kBasinY + kDivingHalf}})
+            outline.AddPoint(x, y, 0.0f, false);
+        water->SetOutline(outline);
     }
 
     // The sinking ship rides low in the water, its deck a step above the
