@@ -355,6 +355,9 @@ EFFECTS = {
                       2),
     "watersplash02": layer(40, (25, 90, 15), (0.8, 0.3), WATER, 0.7, 50, (200, 20), (30, 30, 2), -500,
                            (0, 0, 1, 0.6, 0.6, 0.2), 2),
+    # the rings a swimmer or a diver at the surface spreads round him
+    "waves01": layer(12, (30, 90, 20), (1.5, 0.5), WATER, 0.5, 20, (20, 5), (40, 40, 0), 0,
+                     (0, 0, 1, 0.3, 0.3, 0)),
     "watercloud01": layer(15, (80, 300, 40), (3.0, 1.0), WATER, 0.35, 45, (40, 5), (80, 80, 10), 15),
     # the harbour's whirlpool: a wide ring of foam turning slowly on the
     # surface round its dark, churning eye

@@ -2,11 +2,17 @@
 """Writes the two fixed textures of the objects' drawing into
 data/media/Textures: selector.dds, the selection marker under a unit (a
 white ring on transparency), and fullburned.dds, the char that darkens a
-burning object (grey-black soot). Both 16 x 16 DXT1. Run from the
-repository root."""
+burning object (grey-black soot). Both 16 x 16 DXT1. Also the ground
+marker of the places a bridge or pontoon may be laid,
+data/data/textures/bridgeinstall.tga: a white frame with a faint fill,
+16 x 16, uncompressed 32-bit colour. Run from the repository root."""
 
 import struct
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from make_weather_textures import tga  # noqa: E402
 
 OUT = Path("data/media/Textures")
 SIZE = 16
@@ -57,3 +63,15 @@ def soot(x, y):
 
 write("selector.dds", (255, 255, 255), (255, 255, 255), ring)
 write("fullburned.dds", (24, 22, 20), (70, 66, 60), soot)
+
+
+def install_square():
+    rows = []
+    for y in range(SIZE):
+        for x in range(SIZE):
+            edge = min(x, y, SIZE - 1 - x, SIZE - 1 - y)
+            rows.append((255, 255, 255, 230 if edge <= 1 else 60))
+    return rows
+
+
+Path("data/data/textures/bridgeinstall.tga").write_bytes(tga(SIZE, SIZE, install_square()))

@@ -109,6 +109,9 @@ TEST(NamedDataFiles, EveryParticleEffectTheGameCodeStartsIsInTheSampleData)
     const std::regex call(R"re(\b(?:CreateEffect|PlaceEffect|PlayEffect)\("([^"]+)")re");
     std::map<std::string, std::string> named = NamesIn("src/game", constant, "Effect");
     named.merge(NamesIn("src/game", call, "Effect(\""));
+    // and both names of a choice made in the call ("CanDive() ? ... : ...")
+    const std::regex choice(R"re([?:]\s*"([^"]+)")re");
+    named.merge(NamesIn("src/game", choice, "CreateEffect("));
     // the ground spots' shading technique, which is no particle effect
     named.erase("dirtspot");
     ASSERT_FALSE(named.empty()) << "no particle effect names found in src/game";
