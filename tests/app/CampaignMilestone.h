@@ -58,6 +58,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,6 +69,19 @@ namespace apptest::milestone
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+
+// A parent's run of one child test, off-screen at the milestone's size; the
+// child's trace of its waits goes to its standard error, and a folder for
+// copies of its screenshots is passed on.
+inline void RunChild(const char* test)
+{
+    ChildProgram child;
+    std::map<std::string, std::string> extra =
+        EnvironmentPassedOn({"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"});
+    extra["VX_KIT_BACKEND"] = "offscreen";
+    ASSERT_TRUE(child.Start(test, "", std::to_string(kWidth) + "x" + std::to_string(kHeight), extra));
+    EXPECT_EQ(child.Finish(), 0);
+}
 
 using Shot = Picture;
 

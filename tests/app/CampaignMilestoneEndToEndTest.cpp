@@ -43,35 +43,14 @@
 #include <map>
 #include <string>
 
-namespace
-{
-
-// The child run of the test, off-screen at the milestone's size.
-void RunMilestoneChild(const char* test)
-{
-    apptest::ChildProgram child;
-    // the child's trace of its waits on its standard error, and a folder
-    // for copies of its screenshots
-    std::map<std::string, std::string> extra =
-        apptest::EnvironmentPassedOn({"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"});
-    extra["VX_KIT_BACKEND"] = "offscreen";
-    ASSERT_TRUE(child.Start(test, "",
-                            std::to_string(apptest::milestone::kWidth) + "x" +
-                                std::to_string(apptest::milestone::kHeight),
-                            extra));
-    EXPECT_EQ(child.Finish(), 0);
-}
-
-} // namespace
-
 TEST(CampaignMilestoneEndToEnd, ANewCampaignPlaysTheTutorialByInputThenMissionOneToItsHighScoresAndOut)
 {
-    RunMilestoneChild("CampaignMilestoneChild.PlaysANewCampaignThroughTheTutorialAndMissionOne");
+    apptest::milestone::RunChild("CampaignMilestoneChild.PlaysANewCampaignThroughTheTutorialAndMissionOne");
 }
 
 TEST(CampaignMilestoneEndToEnd, FromTheMainMenuThroughMissionOneToItsHighScoresAndOut)
 {
-    RunMilestoneChild("CampaignMilestoneChild.PlaysMissionOneToItsHighScores");
+    apptest::milestone::RunChild("CampaignMilestoneChild.PlaysMissionOneToItsHighScores");
 }
 
 // ---- The child's half.

@@ -25,27 +25,9 @@
 #include <map>
 #include <string>
 
-namespace
-{
-
-void RunMission05Child(const char* test)
-{
-    apptest::ChildProgram child;
-    std::map<std::string, std::string> extra =
-        apptest::EnvironmentPassedOn({"VX_MILESTONE_TRACE", "VX_MILESTONE_SHOTS", "VX_TUTORIAL_INPUT_TRACE"});
-    extra["VX_KIT_BACKEND"] = "offscreen";
-    ASSERT_TRUE(child.Start(test, "",
-                            std::to_string(apptest::milestone::kWidth) + "x" +
-                                std::to_string(apptest::milestone::kHeight),
-                            extra));
-    EXPECT_EQ(child.Finish(), 0);
-}
-
-} // namespace
-
 TEST(Mission05ByMouseEndToEnd, ABoatAndADiverAreSentOutByMouseAfterTheCampaignStartedTheHarbour)
 {
-    RunMission05Child("Mission05ByMouseChild.SendsABoatAndADiverByMouse");
+    apptest::milestone::RunChild("Mission05ByMouseChild.SendsABoatAndADiverByMouse");
 }
 
 // ---- The child's half.
