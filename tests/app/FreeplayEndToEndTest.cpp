@@ -138,7 +138,11 @@ TEST(FreeplayEndToEnd, OffscreenTheFinishedDialogShowsThenTheMainMenuComesBack)
             shots.push_back(entry.path());
     }
     ASSERT_EQ(shots.size(), 2u);
-    std::sort(shots.begin(), shots.end());
+    // in the order they were written: two shots of one second are named
+    // "...-HHMMSS.jpg" and "...-HHMMSS-2.jpg", which sort the other way round
+    std::sort(shots.begin(), shots.end(),
+              [](const fs::path& a, const fs::path& b)
+              { return fs::last_write_time(a) < fs::last_write_time(b); });
     apptest::Picture finished;
     apptest::Picture menu;
     ASSERT_TRUE(apptest::DecodeJpeg(vxtest::ReadFileBytes(shots[0]), finished));
